@@ -1,0 +1,58 @@
+#pragma once
+// Where the game's files are: the writable directory (the store, the copied assets), the
+// search paths the assets are looked up through, and the package directory that is always
+// the last place looked. Thread-safe: the host copies assets from its own thread.
+
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+
+    // The writable directory with a trailing '/', created on demand. On the desktop it is
+    // $XDG_DATA_HOME/ronda, or ~/.local/share/ronda when that variable is unset or relative.
+    std::string getWritablePath();
+    // Points the writable directory elsewhere (tests, a command-line flag); empty restores
+    // the default.
+    void setWritablePath(std::string_view directory);
+
+    // Replaces the search paths. A relative entry is taken relative to the package directory.
+    void setSearchPaths(std::vector<std::string> paths);
+    std::vector<std::string> getSearchPaths() const;
+    void setPackagePath(std::string_view directory);
+    std::string getPackagePath() const;
+
+    // An absolute name as it is when it exists; a relative name through the search paths in
+    // order and then the package directory. Empty when nothing is found, and for a relative
+    // name with a ".." component (it could leave its search root).
+    std::string fullPathForFilename(std::string_view filename) const;
+    // The whole file, found as above, as bytes; empty when it cannot be read.
+    std::string getStringFromFile(std::string_view filename) const;
+    // True when the name resolves to a regular file.
+    bool isFileExist(std::string_view filename) const;
+
+    static bool isAbsolutePath(std::string_view path);
+    // Reads the regular file at `path` into `bytes`; false (and `bytes` untouched) when it is
+    // missing, not a regular file or cannot be read.
+    static bool readFile(const std::string& path, std::string& bytes);
+    bool createDirectory(std::string_view path);
+    // Removes a directory and everything under it. Only directories strictly inside the
+    // writable directory are removed; anything else is refused and returns false.
+    bool removeDirectory(std::string_view path);
+
+private:
+    FileUtils() = default;
+    std::string resolveWritable();
+
+    mutable std::mutex mutex_;
+    std::string writableOverride_;
+    std::vector<std::string> searchPaths_;
+    std::string packagePath_;
+};
+
+}  // namespace engine

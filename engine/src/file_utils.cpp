@@ -1,0 +1,182 @@
+#include "engine/file_utils.h"
+
+#include "engine/log.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <iterator>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace engine {
+namespace {
+
+std::string withTrailingSlash(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') dir.push_back('/');
+    return dir;
+}
+
+std::string homeDirectory() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    return ".";
+}
+
+std::string defaultWritableDirectory() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    // Relative values are invalid by the XDG rules and must be ignored.
+    if (xdg && *xdg == '/') return std::string(xdg) + "/ronda";
+    return homeDirectory() + "/.local/share/ronda";
+}
+
+bool hasParentComponent(std::string_view name) {
+    for (const auto& part : fs::path(name)) {
+        if (part == "..") return true;
+    }
+    return false;
+}
+
+// True when `inner` lies strictly below `outer`; both already canonical.
+bool strictlyInside(const fs::path& inner, const fs::path& outer) {
+    auto [o, i] = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
+    // A trailing separator on `outer` shows up as one empty last element.
+    if (o != outer.end() && !(std::next(o) == outer.end() && o->empty())) return false;
+    return i != inner.end() && !i->empty();
+}
+
+}  // namespace
+
+FileUtils* FileUtils::getInstance() {
+    static FileUtils instance;
+    return &instance;
+}
+
+std::string FileUtils::resolveWritable() {
+    std::lock_guard lock(mutex_);
+    return writableOverride_.empty() ? defaultWritableDirectory() : writableOverride_;
+}
+
+std::string FileUtils::getWritablePath() {
+    std::string dir = resolveWritable();
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) log::error("cannot create the writable directory {}: {}", dir, ec.message());
+    return withTrailingSlash(std::move(dir));
+}
+
+void FileUtils::setWritablePath(std::string_view directory) {
+    std::lock_guard lock(mutex_);
+    writableOverride_ = directory;
+}
+
+void FileUtils::setSearchPaths(std::vector<std::string> paths) {
+    std::lock_guard lock(mutex_);
+    searchPaths_ = std::move(paths);
+}
+
+std::vector<std::string> FileUtils::getSearchPaths() const {
+    std::lock_guard lock(mutex_);
+    return searchPaths_;
+}
+
+void FileUtils::setPackagePath(std::string_view directory) {
+    std::lock_guard lock(mutex_);
+    packagePath_ = directory;
+}
+
+std::string FileUtils::getPackagePath() const {
+    std::lock_guard lock(mutex_);
+    return packagePath_;
+}
+
+bool FileUtils::isAbsolutePath(std::string_view path) { return !path.empty() && path.front() == '/'; }
+
+std::string FileUtils::fullPathForFilename(std::string_view filename) const {
+    if (filename.empty()) return {};
+    std::error_code ec;
+    if (isAbsolutePath(filename)) {
+        return fs::exists(filename, ec) ? std::string(filename) : std::string();
+    }
+    if (hasParentComponent(filename)) return {};
+
+    std::vector<std::string> roots;
+    std::string package;
+    {
+        std::lock_guard lock(mutex_);
+        roots = searchPaths_;
+        package = packagePath_;
+    }
+    for (auto& root : roots) {
+        if (!isAbsolutePath(root) && !package.empty()) root = withTrailingSlash(package) + root;
+    }
+    if (!package.empty()) roots.push_back(package);
+
+    for (const auto& root : roots) {
+        std::string candidate = withTrailingSlash(root) + std::string(filename);
+        if (fs::exists(candidate, ec)) return candidate;
+    }
+    return {};
+}
+
+std::string FileUtils::getStringFromFile(std::string_view filename) const {
+    std::string text;
+    readFile(fullPathForFilename(filename), text);
+    return text;
+}
+
+bool FileUtils::readFile(const std::string& path, std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    std::string text;
+    char buffer[65536];
+    while (ok) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    if (ok) bytes = std::move(text);
+    return ok;
+}
+
+bool FileUtils::isFileExist(std::string_view filename) const {
+    std::string path = fullPathForFilename(filename);
+    std::error_code ec;
+    return !path.empty() && fs::is_regular_file(path, ec);
+}
+
+bool FileUtils::createDirectory(std::string_view path) {
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    return !ec && fs::is_directory(path, ec);
+}
+
+bool FileUtils::removeDirectory(std::string_view path) {
+    std::error_code ec;
+    const fs::path target = fs::weakly_canonical(fs::path(path), ec);
+    if (ec) return false;
+    const fs::path writable = fs::weakly_canonical(fs::path(getWritablePath()), ec);
+    if (ec || !strictlyInside(target, writable)) {
+        log::warn("refusing to remove {}: not inside the writable directory", std::string(path));
+        return false;
+    }
+    if (!fs::exists(target, ec)) return true;
+    if (!fs::is_directory(target, ec)) return false;
+    fs::remove_all(target, ec);
+    if (ec) log::error("cannot remove {}: {}", target.string(), ec.message());
+    return !ec;
+}
+
+}  // namespace engine

@@ -1,0 +1,185 @@
+#include "engine/user_default.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+using engine::UserDefault;
+
+namespace {
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const fs::path& path, std::string_view bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string everyByte() {
+    std::string bytes;
+    for (int b = 0; b < 256; ++b) bytes.push_back(static_cast<char>(b));
+    return bytes;
+}
+
+class UserDefaultTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/ronda-store-XXXXXX";
+        dir = mkdtemp(tmpl);
+        reopen();
+        storePath = dir / UserDefault::kFileName;
+    }
+    void TearDown() override {
+        store->setDirectory("");
+        fs::remove_all(dir);
+    }
+    // Forgets what is in memory and reads the store back from disk.
+    void reopen() { store->setDirectory(dir.string()); }
+    std::vector<fs::path> setAsideFiles() const {
+        std::vector<fs::path> found;
+        for (const auto& e : fs::directory_iterator(dir)) {
+            if (e.path().filename().string().starts_with(std::string(UserDefault::kFileName) + ".corrupt-")) {
+                found.push_back(e.path());
+            }
+        }
+        return found;
+    }
+
+    UserDefault* store = UserDefault::getInstance();
+    fs::path dir;
+    fs::path storePath;
+};
+
+TEST_F(UserDefaultTest, MissingKeysReadAsTheDefaultWithoutWriting) {
+    EXPECT_TRUE(store->getBoolForKey("sndeffects", true));
+    EXPECT_EQ(store->getIntegerForKey("resver", 0), 0);
+    EXPECT_EQ(store->getStringForKey("CONSENT_NPA", "UNKNOWN"), "UNKNOWN");
+    EXPECT_FALSE(fs::exists(storePath));
+}
+
+TEST_F(UserDefaultTest, ValuesSurviveAReopenByteForByte) {
+    const std::string bytes = everyByte();
+    const std::string keyWithNul("key\0with nul", 12);
+    store->setStringForKey("bytes", bytes);
+    store->setStringForKey(keyWithNul, "v");
+    store->setStringForKey("empty", "");
+    store->setBoolForKey("IN_EEA", true);
+    store->setIntegerForKey("resver", 11);
+    store->setIntegerForKey("negative", -2147483647 - 1);
+    store->setStringForKey("resver2", "old");
+    store->setStringForKey("resver2", "new");
+
+    reopen();
+    EXPECT_EQ(store->getStringForKey("bytes"), bytes);
+    EXPECT_EQ(store->getStringForKey(keyWithNul), "v");
+    EXPECT_EQ(store->getStringForKey("key"), "");
+    EXPECT_EQ(store->getStringForKey("empty", "default"), "");
+    EXPECT_TRUE(store->getBoolForKey("IN_EEA", false));
+    EXPECT_EQ(store->getIntegerForKey("resver", 0), 11);
+    EXPECT_EQ(store->getIntegerForKey("negative", 0), -2147483647 - 1);
+    EXPECT_EQ(store->getStringForKey("resver2"), "new");
+}
+
+TEST_F(UserDefaultTest, ValuesOfAnotherFormReadAsTheDefault) {
+    store->setStringForKey("flag", "yes");
+    store->setStringForKey("number", "12a");
+    store->setStringForKey("huge", "99999999999");
+    EXPECT_TRUE(store->getBoolForKey("flag", true));
+    EXPECT_FALSE(store->getBoolForKey("flag", false));
+    EXPECT_EQ(store->getIntegerForKey("number", 5), 5);
+    EXPECT_EQ(store->getIntegerForKey("huge", 5), 5);
+    store->setStringForKey("flag", "true");
+    EXPECT_TRUE(store->getBoolForKey("flag", false));
+}
+
+TEST_F(UserDefaultTest, AnUnfinishedWriteLeavesTheOldStore) {
+    store->setStringForKey("oncoins", "scrambled");
+    // A crash between writing the temporary file and renaming it over the store.
+    writeFile(storePath.string() + ".tmp", "half a sto");
+
+    reopen();
+    EXPECT_EQ(store->getStringForKey("oncoins"), "scrambled");
+    EXPECT_FALSE(fs::exists(storePath.string() + ".tmp"));
+    EXPECT_TRUE(setAsideFiles().empty());
+}
+
+TEST_F(UserDefaultTest, ADamagedStoreIsSetAsideAndTheStoreStartsEmpty) {
+    store->setStringForKey("oncoins", everyByte());
+    store->setIntegerForKey("resver", 11);
+    const std::string good = readFile(storePath);
+
+    std::string flipped = good;
+    flipped[flipped.size() / 2] ^= 0x01;
+    std::string badCount = good;
+    badCount[8] = 7;  // entry count no longer matches the entries
+    struct Case { const char* what; std::string bytes; };
+    const Case cases[] = {
+        {"truncated", good.substr(0, good.size() - 1)},
+        {"cut in the header", good.substr(0, 6)},
+        {"one bit flipped", flipped},
+        {"wrong entry count", badCount},
+        {"empty file", ""},
+        {"another format", "<?xml version=\"1.0\"?><userDefaultRoot/>"},
+    };
+    for (const auto& c : cases) {
+        for (const auto& old : setAsideFiles()) fs::remove(old);
+        writeFile(storePath, c.bytes);
+
+        reopen();
+        EXPECT_EQ(store->getIntegerForKey("resver", 0), 0) << c.what;
+        const auto aside = setAsideFiles();
+        ASSERT_EQ(aside.size(), 1u) << c.what;
+        EXPECT_EQ(readFile(aside[0]), c.bytes) << c.what;
+        EXPECT_FALSE(fs::exists(storePath)) << c.what;
+
+        // The next write makes a sound store again.
+        store->setIntegerForKey("resver", 11);
+        reopen();
+        EXPECT_EQ(store->getIntegerForKey("resver", 0), 11) << c.what;
+    }
+}
+
+TEST_F(UserDefaultTest, AStoreThatCannotBeReadIsSetAsideToo) {
+    fs::create_directory(storePath);  // not a file at all
+
+    reopen();
+    EXPECT_EQ(store->getStringForKey("oncoins", "none"), "none");
+    ASSERT_EQ(setAsideFiles().size(), 1u);
+    store->setStringForKey("oncoins", "x");
+    reopen();
+    EXPECT_EQ(store->getStringForKey("oncoins", "none"), "x");
+}
+
+TEST_F(UserDefaultTest, WritesFromSeveralThreadsAreAllKept) {
+    constexpr int kThreads = 6, kKeys = 40;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([this, t] {
+            for (int k = 0; k < kKeys; ++k) {
+                store->setStringForKey("t" + std::to_string(t) + "k" + std::to_string(k), std::string(k, char('a' + t)));
+                store->setIntegerForKey("shared", t);
+                (void)store->getStringForKey("t0k0");
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+
+    reopen();
+    for (int t = 0; t < kThreads; ++t) {
+        for (int k = 0; k < kKeys; ++k) {
+            EXPECT_EQ(store->getStringForKey("t" + std::to_string(t) + "k" + std::to_string(k), "missing"),
+                      std::string(k, char('a' + t)));
+        }
+    }
+    const int shared = store->getIntegerForKey("shared", -1);
+    EXPECT_TRUE(shared >= 0 && shared < kThreads);
+}
+
+}  // namespace
