@@ -1,0 +1,29 @@
+#pragma once
+// Typed preferences kept scrambled in the engine's user store. A value is stored as its text
+// (integers in base 10), behind the installation's marker, scrambled by ZMEncryption. A stored
+// value that does not unscramble to a text holding the marker reads as the caller's default.
+// Nothing is cached here: every call goes to the store.
+
+#include <cstdint>
+#include <string>
+
+class ZMSharedPrefs {
+public:
+    // The text after the marker. A missing value stores `defaultValue` and returns it; a value
+    // without the marker returns `defaultValue` and is left as it is.
+    static std::string getString(const char* key, const std::string& defaultValue);
+    // Stores `value` scrambled; returns the stored text.
+    static std::string storeString(const char* key, const std::string& value);
+
+    // Only texts of the digits 0-9 that fit the type are numbers; anything else (a negative
+    // number, an empty text, "12a", too many digits) reads as `defaultValue`.
+    static std::int32_t getInteger(const char* key, std::int32_t defaultValue);
+    static void storeInteger(const char* key, std::int32_t value);
+    static std::int64_t getLong(const char* key, std::int64_t defaultValue);
+    static void storeLong(const char* key, std::int64_t value);
+
+    // max(read, 0) + amount, stored and returned.
+    static std::int64_t plusLong(const char* key, std::int64_t defaultValue, std::int64_t amount);
+    // max(max(read, 0) - amount, 0), stored and returned: never below 0.
+    static std::int64_t minusLong(const char* key, std::int64_t defaultValue, std::int64_t amount);
+};
