@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+
+#include "rules/decisions/card.h"
+
+namespace ronda::rules {
+
+struct SlotChoice {
+    int slot = 0;
+    bool captures = false;  // the slot holds the card of the played rank
+};
+
+// Where a played card of `rank` goes: walking the slots in the shuffled `order`, the slot
+// holding that rank (a capture), else the first empty slot met (a random empty slot).
+// The table never holds a rank twice, so a full table always has the matching slot; only a
+// table breaking that rule can leave no slot, which gives nothing.
+std::optional<SlotChoice> chooseSlot(const Table& table, const SlotOrder& order, int rank);
+
+}  // namespace ronda::rules

@@ -1,0 +1,16 @@
+#include "rules/decisions/slot_order.h"
+
+#include <numeric>
+
+#include "rules/ZMRandom.h"
+
+namespace ronda::rules {
+
+SlotOrder shuffledSlotOrder(std::uint32_t seed) {
+    SlotOrder order;
+    std::iota(order.begin(), order.end(), 0);
+    ZMRandom::shuffleFromFront(order, seed);
+    return order;
+}
+
+}  // namespace ronda::rules
