@@ -20,7 +20,8 @@ struct ComputerView {
 // first of a tringa's cards; the first of a two-card pair; a darba on the previous seat's laid
 // card; the last card of the hand that captures; else a random card, `randomDraw() % size`
 // (non-negative, as the C library's rand() gives; called only when it is needed). In an open
-// answer window it plays only a card of the window's rank, and nothing means it passes.
+// answer window it plays only a card of the window's rank, and nothing means it passes. An
+// empty hand plays nothing.
 std::optional<int> computerChoice(const ComputerView& view, const std::function<int()>& randomDraw);
 
 }  // namespace ronda::rules
