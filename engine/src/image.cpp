@@ -1,0 +1,125 @@
+#include "engine/image.h"
+
+#include "engine/file_utils.h"
+#include "engine/log.h"
+
+#include <SDL2/SDL_image.h>
+
+#include <cstdint>
+#include <filesystem>
+
+namespace engine {
+namespace {
+
+std::uint32_t bigEndian16(std::string_view b, std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) << 8 |
+           static_cast<unsigned char>(b[at + 1]);
+}
+std::uint32_t bigEndian32(std::string_view b, std::size_t at) {
+    return bigEndian16(b, at) << 16 | bigEndian16(b, at + 2);
+}
+
+bool probePng(std::string_view b, int& width, int& height) {
+    static constexpr std::string_view kSignature = "\x89PNG\r\n\x1a\n";
+    // The signature, then the IHDR chunk: length, "IHDR", width, height.
+    if (b.size() < 24 || b.substr(0, 8) != kSignature || b.substr(12, 4) != "IHDR") return false;
+    const std::uint32_t w = bigEndian32(b, 16), h = bigEndian32(b, 20);
+    width = w > INT32_MAX ? INT32_MAX : static_cast<int>(w);
+    height = h > INT32_MAX ? INT32_MAX : static_cast<int>(h);
+    return true;
+}
+
+bool isStartOfFrame(unsigned char marker) {
+    // SOF0..SOF15 except DHT (C4), JPG (C8) and DAC (CC).
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+bool probeJpeg(std::string_view b, int& width, int& height) {
+    if (b.size() < 4 || static_cast<unsigned char>(b[0]) != 0xFF || static_cast<unsigned char>(b[1]) != 0xD8)
+        return false;
+    std::size_t at = 2;
+    while (at + 4 <= b.size()) {
+        if (static_cast<unsigned char>(b[at]) != 0xFF) return false;
+        const auto marker = static_cast<unsigned char>(b[at + 1]);
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // no length
+            at += 2;
+            continue;
+        }
+        const std::uint32_t length = bigEndian16(b, at + 2);
+        if (length < 2) return false;
+        if (isStartOfFrame(marker)) {
+            // length, precision, height, width
+            if (at + 9 > b.size()) return false;
+            height = static_cast<int>(bigEndian16(b, at + 5));
+            width = static_cast<int>(bigEndian16(b, at + 7));
+            return true;
+        }
+        if (marker == 0xDA || marker == 0xD9) return false;  // scan data or end before any frame
+        at += 2 + length;
+    }
+    return false;
+}
+
+bool sizeAllowed(int width, int height) {
+    return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide;
+}
+
+}  // namespace
+
+bool probeImageSize(std::string_view bytes, int& width, int& height) {
+    return probePng(bytes, width, height) || probeJpeg(bytes, width, height);
+}
+
+SurfacePtr createImage(int width, int height) {
+    if (!sizeAllowed(width, height)) return nullptr;
+    SurfacePtr image(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+    if (image) SDL_FillRect(image.get(), nullptr, 0);
+    return image;
+}
+
+SurfacePtr decodeImage(std::string_view bytes) {
+    if (bytes.empty()) return nullptr;
+    if (bytes.size() > kMaxEncodedImageBytes) {
+        log::warn("image refused: {} bytes is over the {} byte limit", bytes.size(), kMaxEncodedImageBytes);
+        return nullptr;
+    }
+    int width = 0, height = 0;
+    if (probeImageSize(bytes, width, height) && !sizeAllowed(width, height)) {
+        log::warn("image refused: {} x {} px", width, height);
+        return nullptr;
+    }
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SurfacePtr decoded(stream ? IMG_Load_RW(stream, 1) : nullptr);
+    if (!decoded) {
+        log::warn("image not decoded: {}", IMG_GetError());
+        return nullptr;
+    }
+    if (!sizeAllowed(decoded->w, decoded->h)) {
+        log::warn("image refused: {} x {} px", decoded->w, decoded->h);
+        return nullptr;
+    }
+    if (decoded->format->format == SDL_PIXELFORMAT_RGBA32) return decoded;
+    SurfacePtr converted(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!converted) log::warn("image not converted to RGBA: {}", SDL_GetError());
+    return converted;
+}
+
+SurfacePtr loadImageFile(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::file_size(path, error) > kMaxEncodedImageBytes && !error) {
+        log::warn("image refused: \"{}\" is over the {} byte limit", path, kMaxEncodedImageBytes);
+        return nullptr;
+    }
+    std::string bytes;
+    if (!FileUtils::readFile(path, bytes)) {
+        log::warn("image not found: \"{}\"", path);
+        return nullptr;
+    }
+    return decodeImage(bytes);
+}
+
+}  // namespace engine

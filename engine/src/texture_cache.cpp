@@ -1,0 +1,63 @@
+#include "engine/texture_cache.h"
+
+#include "engine/base64.h"
+#include "engine/file_utils.h"
+#include "engine/log.h"
+
+namespace engine {
+
+TextureCache* TextureCache::getInstance() {
+    static TextureCache cache;
+    return &cache;
+}
+
+void TextureCache::setContentScaleFactor(float scale) {
+    if (!(scale > 0) || scale == contentScale_) return;
+    contentScale_ = scale;
+    textures_.clear();
+}
+
+Texture* TextureCache::addImage(std::string_view path) {
+    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
+    if (fullPath.empty()) {
+        log::warn("image not found: \"{}\"", path);
+        return nullptr;
+    }
+    if (auto found = textures_.find(fullPath); found != textures_.end()) return found->second.get();
+    Texture* texture = Texture::create(loadImageFile(fullPath), contentScale_);
+    if (texture) textures_[fullPath] = texture;
+    return texture;
+}
+
+Texture* TextureCache::addImageFromBase64(std::string_view data, std::string_view key) {
+    if (data.size() > kMaxBase64ImageChars) {
+        log::warn("Base64 image refused: {} characters", data.size());
+        return nullptr;
+    }
+    const auto bytes = base64Decode(data);
+    if (!bytes) {
+        log::warn("Base64 image data is malformed");
+        return nullptr;
+    }
+    Texture* texture = Texture::create(decodeImage(*bytes), contentScale_);
+    if (texture && !key.empty()) textures_.insert_or_assign(std::string(key), RefPtr<Texture>(texture));
+    return texture;
+}
+
+std::string TextureCache::cacheKey(std::string_view key) const {
+    if (textures_.find(key) != textures_.end()) return std::string(key);
+    return FileUtils::getInstance()->fullPathForFilename(key);
+}
+
+Texture* TextureCache::getTextureForKey(std::string_view key) const {
+    auto found = textures_.find(cacheKey(key));
+    return found == textures_.end() ? nullptr : found->second.get();
+}
+
+void TextureCache::removeTextureForKey(std::string_view key) {
+    if (auto found = textures_.find(cacheKey(key)); found != textures_.end()) textures_.erase(found);
+}
+
+void TextureCache::removeAllTextures() { textures_.clear(); }
+
+}  // namespace engine
