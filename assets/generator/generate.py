@@ -24,7 +24,7 @@ LOCALES = ("en.json", "fr.json", "ar.json")
 
 def _png_bytes(img):
     buf = io.BytesIO()
-    img.save(buf, "PNG", optimize=True)
+    img.save(buf, "PNG", compress_level=7)
     return buf.getvalue()
 
 

@@ -16,6 +16,9 @@ _NOTE = {"C": -9, "C#": -8, "Db": -8, "D": -7, "D#": -6, "Eb": -6, "E": -5, "F":
 
 
 def _run(args):
+    if args[0] == "sox":
+        # -R: the same noise and dither on every run, so the files are reproducible
+        args = ["sox", "-R"] + args[1:]
     subprocess.run(args, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
 
 

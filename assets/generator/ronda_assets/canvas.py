@@ -209,6 +209,21 @@ class Canvas:
                                                    self.img.getchannel("A")))
             self.paste(layer)
 
+    def vignette(self, colour, strength, reach_x, reach_y, softness):
+        """Darkens the edges: an ellipse reaching reach_x / reach_y beyond the picture is left
+        clear and the rest fades to colour. Computed small and enlarged, which is smooth anyway."""
+        small = (160, max(1, round(160 * self.h / self.w)))
+        kx, ky = small[0] / self.w, small[1] / self.h
+        ring = Image.new("L", small, strength)
+        ImageDraw.Draw(ring).ellipse([-reach_x * self.w * kx, -reach_y * self.h * ky,
+                                      (1 + reach_x) * self.w * kx, (1 + reach_y) * self.h * ky],
+                                     fill=0)
+        ring = ring.filter(ImageFilter.GaussianBlur(softness * kx)).resize(self.size,
+                                                                          Image.BILINEAR)
+        shade = Image.new("RGBA", self.size, colour)
+        shade.putalpha(ring)
+        self.paste(shade)
+
     def finish(self):
         if self.ss == 1:
             return self.img

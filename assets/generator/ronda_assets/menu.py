@@ -136,15 +136,7 @@ def background(scale, w=480, h=320, seed=3):
         x = 40 + k * 80
         c.rrect((x - 26, 170, x + 26, h + 20), 26, fill=P.alpha((90, 30, 20, 255), 60), target=arches)
     c.paste(arches.filter(ImageFilter.GaussianBlur(2 * c.k)))
-    vignette = c.layer()
-    c.ellipse((-w * 0.3, -h * 0.4, w * 1.3, h * 1.4), fill=(0, 0, 0, 0), target=vignette)
-    ring = Image.new("L", c.size, 140)
-    from PIL import ImageDraw
-    ImageDraw.Draw(ring).ellipse(c.box(-w * 0.15, -h * 0.25, w * 1.15, h * 1.25), fill=0)
-    ring = ring.filter(ImageFilter.GaussianBlur(30 * c.k))
-    shade = Image.new("RGBA", c.size, (30, 8, 4, 255))
-    shade.putalpha(ring)
-    c.paste(shade)
+    c.vignette((30, 8, 4, 255), 140, 0.15, 0.25, 30)
     c.noise(seed, 14, blur=0.6)
     return c.finish()
 

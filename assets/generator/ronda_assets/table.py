@@ -53,13 +53,7 @@ def carpet_tile(scale, n):
 def carpet_full(scale, n=1, w=480, h=320):
     c = Canvas(w, h, scale, supersample=1)
     _felt(c, CARPETS[n], 100 + n, 40)
-    ring = Image.new("L", c.size, 170)
-    from PIL import ImageDraw
-    ImageDraw.Draw(ring).ellipse(c.box(-w * 0.12, -h * 0.2, w * 1.12, h * 1.2), fill=0)
-    ring = ring.filter(ImageFilter.GaussianBlur(28 * c.k))
-    shade = Image.new("RGBA", c.size, (0, 20, 8, 255))
-    shade.putalpha(ring)
-    c.paste(shade)
+    c.vignette((0, 20, 8, 255), 170, 0.12, 0.2, 28)
     c.rrect((6, 6, w - 6, h - 6), 14, outline=P.alpha(P.GOLD_LIGHT, 60), width=1.2)
     return c.finish()
 
@@ -81,13 +75,7 @@ def menu_felt(scale, w=480, h=320):
     c = Canvas(w, h, scale, supersample=1)
     spec = {"felt": (18, 92, 58, 255), "dark": (4, 44, 26, 255), "ornament": P.alpha(P.GOLD_LIGHT, 22)}
     _felt(c, spec, 77, 40)
-    ring = Image.new("L", c.size, 190)
-    from PIL import ImageDraw
-    ImageDraw.Draw(ring).ellipse(c.box(-w * 0.1, -h * 0.15, w * 1.1, h * 1.15), fill=0)
-    ring = ring.filter(ImageFilter.GaussianBlur(30 * c.k))
-    shade = Image.new("RGBA", c.size, (0, 14, 6, 255))
-    shade.putalpha(ring)
-    c.paste(shade)
+    c.vignette((0, 14, 6, 255), 190, 0.1, 0.15, 30)
     return c.finish()
 
 
