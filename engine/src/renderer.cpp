@@ -1,0 +1,189 @@
+#include "engine/renderer.h"
+
+#include "engine/director.h"
+#include "engine/log.h"
+#include "engine/node.h"
+#include "engine/texture.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+Viewport Viewport::fromDirector() {
+    const Director* director = Director::getInstance();
+    const Size frame = director->getFrameSize();
+    const Size design = director->getDesignResolutionSize();
+    Viewport viewport;
+    viewport.pixelWidth = static_cast<int>(std::lround(frame.width));
+    viewport.pixelHeight = static_cast<int>(std::lround(frame.height));
+    viewport.pixelsPerPoint = design.height > 0 && frame.height > 0 ? frame.height / design.height : 1;
+    return viewport;
+}
+
+Renderer::Renderer(SDL_Renderer* target) : sdl_(target) {
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+}
+
+Renderer::~Renderer() {
+    Texture::forgetRenderer(sdl_);
+    SDL_DestroyRenderer(sdl_);
+}
+
+void Renderer::renderFrame(Node& root, Color4B background) {
+    vertices_.clear();
+    indices_.clear();
+    commands_.clear();
+    clips_.clear();
+    clipStack_.clear();
+    needsSort_ = false;
+
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_SetRenderDrawColor(sdl_, background.r, background.g, background.b, background.a);
+    SDL_RenderClear(sdl_);
+    root.visit(*this, AffineTransform::identity());
+    if (!clipStack_.empty()) log::warn("renderer: {} clip(s) left pushed at the end of the frame", clipStack_.size());
+    flush();
+}
+
+AffineTransform Renderer::toPixels(const AffineTransform& world) const {
+    const float s = viewport_.pixelsPerPoint;
+    const AffineTransform view{s, 0, 0, -s, 0, static_cast<float>(viewport_.pixelHeight)};
+    return view * world;
+}
+
+bool Renderer::resolve(Texture* texture, SDL_Texture*& out) {
+    out = texture ? texture->gpuTexture(sdl_) : nullptr;
+    return !texture || out;
+}
+
+bool Renderer::clippedAway() const {
+    const int clip = currentClip();
+    return clip >= 0 && (clips_[clip].w <= 0 || clips_[clip].h <= 0);
+}
+
+void Renderer::addCommand(float globalZ, SDL_Texture* texture, std::uint32_t firstIndex) {
+    if (globalZ != 0) needsSort_ = true;
+    commands_.push_back({globalZ, static_cast<std::uint32_t>(commands_.size()), texture, currentClip(),
+                         firstIndex, static_cast<std::uint32_t>(indices_.size()) - firstIndex});
+}
+
+namespace {
+
+SDL_Vertex pixelVertex(const AffineTransform& m, Vec2 position, Color4B color, Vec2 uv) {
+    const Vec2 p = m.apply(position);
+    return {{p.x, p.y}, {color.r, color.g, color.b, color.a}, {uv.x, uv.y}};
+}
+
+}  // namespace
+
+void Renderer::drawQuad(float globalZ, const AffineTransform& world, const Quad& quad, Texture* texture,
+                        Color4B color) {
+    SDL_Texture* sdlTexture;
+    if (color.a == 0 || clippedAway() || !resolve(texture, sdlTexture)) return;
+    const AffineTransform m = toPixels(world);
+    const int base = static_cast<int>(vertices_.size());
+    for (const TexturedCorner& corner : quad) vertices_.push_back(pixelVertex(m, corner.position, color, corner.uv));
+    const auto firstIndex = static_cast<std::uint32_t>(indices_.size());
+    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+    addCommand(globalZ, sdlTexture, firstIndex);
+}
+
+void Renderer::drawSolidRect(float globalZ, const AffineTransform& world, const Rect& rect, Color4B color) {
+    const Quad quad{{{rect.minX(), rect.minY()}, {}},
+                    {{rect.maxX(), rect.minY()}, {}},
+                    {{rect.maxX(), rect.maxY()}, {}},
+                    {{rect.minX(), rect.maxY()}, {}}};
+    drawQuad(globalZ, world, quad, nullptr, color);
+}
+
+void Renderer::drawTriangles(float globalZ, const AffineTransform& world, const ColoredVertex* vertices,
+                             int vertexCount, const int* indices, int indexCount, Texture* texture) {
+    SDL_Texture* sdlTexture;
+    if (vertexCount <= 0 || indexCount <= 0 || clippedAway() || !resolve(texture, sdlTexture)) return;
+    const AffineTransform m = toPixels(world);
+    const int base = static_cast<int>(vertices_.size());
+    for (int i = 0; i < vertexCount; ++i)
+        vertices_.push_back(pixelVertex(m, vertices[i].position, vertices[i].color, vertices[i].uv));
+    const auto firstIndex = static_cast<std::uint32_t>(indices_.size());
+    for (int i = 0; i < indexCount; ++i) {
+        if (indices[i] < 0 || indices[i] >= vertexCount) {
+            // A bad index would reach outside the frame's vertices: drop the whole shape.
+            log::warn("renderer: triangle index {} outside 0..{}", indices[i], vertexCount - 1);
+            vertices_.resize(base);
+            indices_.resize(firstIndex);
+            return;
+        }
+        indices_.push_back(base + indices[i]);
+    }
+    addCommand(globalZ, sdlTexture, firstIndex);
+}
+
+void Renderer::pushClip(const AffineTransform& world, const Rect& localRect) {
+    const AffineTransform m = toPixels(world);
+    const Vec2 corners[4] = {m.apply({localRect.minX(), localRect.minY()}), m.apply({localRect.maxX(), localRect.minY()}),
+                             m.apply({localRect.maxX(), localRect.maxY()}), m.apply({localRect.minX(), localRect.maxY()})};
+    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    for (const Vec2& c : corners) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    // Rounding the edges keeps exactly the pixels whose centres a filled rectangle covers.
+    int x0 = static_cast<int>(std::lround(minX)), x1 = static_cast<int>(std::lround(maxX));
+    int y0 = static_cast<int>(std::lround(minY)), y1 = static_cast<int>(std::lround(maxY));
+    if (const int outer = currentClip(); outer >= 0) {
+        const SDL_Rect& o = clips_[outer];
+        x0 = std::max(x0, o.x);
+        y0 = std::max(y0, o.y);
+        x1 = std::min(x1, o.x + o.w);
+        y1 = std::min(y1, o.y + o.h);
+    }
+    clips_.push_back({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+    clipStack_.push_back(static_cast<int>(clips_.size()) - 1);
+}
+
+void Renderer::popClip() {
+    if (clipStack_.empty()) {
+        log::warn("renderer: popClip without pushClip");
+        return;
+    }
+    clipStack_.pop_back();
+}
+
+void Renderer::flush() {
+    stats_ = {};
+    if (needsSort_) {
+        std::sort(commands_.begin(), commands_.end(), [](const Command& a, const Command& b) {
+            return a.globalZ != b.globalZ ? a.globalZ < b.globalZ : a.sequence < b.sequence;
+        });
+    }
+    int appliedClip = -1;
+    batch_.clear();
+    for (std::size_t i = 0; i < commands_.size(); ++i) {
+        const Command& command = commands_[i];
+        batch_.insert(batch_.end(), indices_.begin() + command.firstIndex,
+                      indices_.begin() + command.firstIndex + command.indexCount);
+        const bool last = i + 1 == commands_.size();
+        if (last || commands_[i + 1].texture != command.texture || commands_[i + 1].clip != command.clip) {
+            submit(command.texture, command.clip, appliedClip);
+            batch_.clear();
+        }
+    }
+    SDL_RenderSetClipRect(sdl_, nullptr);
+}
+
+void Renderer::submit(SDL_Texture* texture, int clip, int& appliedClip) {
+    if (clip != appliedClip) {
+        SDL_RenderSetClipRect(sdl_, clip >= 0 ? &clips_[clip] : nullptr);
+        appliedClip = clip;
+    }
+    if (SDL_RenderGeometry(sdl_, texture, vertices_.data(), static_cast<int>(vertices_.size()), batch_.data(),
+                           static_cast<int>(batch_.size())) != 0)
+        log::warn("renderer: drawing failed: {}", SDL_GetError());
+    ++stats_.geometryCalls;
+    stats_.triangles += static_cast<int>(batch_.size()) / 3;
+}
+
+}  // namespace engine
