@@ -122,8 +122,10 @@ def draw_face(c, suit, code):
         suits.draw(c, suit, CARD_W / 2, CARD_H / 2, big)
     elif code in PIPS:
         ax0, ay0, ax1, ay1 = PIP_AREA
+        # seven pips share the space of six: a little smaller, so that none touches
+        h = PIP_H[suit] * (0.85 if code == 7 else 1.0)
         for fx, fy in PIPS[code]:
-            suits.draw(c, suit, ax0 + (ax1 - ax0) * fx, ay0 + (ay1 - ay0) * fy, PIP_H[suit])
+            suits.draw(c, suit, ax0 + (ax1 - ax0) * fx, ay0 + (ay1 - ay0) * fy, h)
     else:
         _figure(c, suit, code)
     _corner_index(c, suit, code)
