@@ -1,0 +1,40 @@
+#pragma once
+// Fonts, opened once per file and pixel size. A name is either a font file ("font/x.otf",
+// found through the search paths) or a system font name ("Arial"), which stands for a free
+// font installed with the game and, failing that, one installed on the machine. A font file
+// that cannot be opened falls back to the default system font. Main thread only.
+
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+class FontCache {
+public:
+    static FontCache* getInstance();
+
+    // Null only when no font at all can be opened. `pixelSize` is clamped to 1..kMaxFontPixels.
+    TTF_Font* getFont(std::string_view name, int pixelSize);
+    // The file a name opens (empty when none of its candidates exists).
+    std::string resolveFontPath(std::string_view name) const;
+    void clear();
+
+    static constexpr int kMaxFontPixels = 1024;
+    // True for a name with no .ttf/.otf/.ttc extension.
+    static bool isSystemFontName(std::string_view name);
+
+private:
+    FontCache() = default;
+    ~FontCache();
+    TTF_Font* open(const std::string& path, int pixelSize);
+
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    std::set<std::string, std::less<>> reportedMissing_;  // each logged once
+};
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#include "engine/font.h"
+
+#include "engine/file_utils.h"
+#include "engine/log.h"
+
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <filesystem>
+
+namespace engine {
+namespace {
+
+struct SystemFont {
+    std::string_view name;
+    std::array<std::string_view, 2> candidates;  // first the game's own copy, then the machine's
+};
+
+constexpr std::string_view kDefaultSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr std::array kSystemFonts = {
+    SystemFont{"Arial", {"fonts/arial.ttf", kDefaultSystemFont}},
+};
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+std::string findFile(std::string_view name) {
+    return FileUtils::getInstance()->fullPathForFilename(name);
+}
+
+}  // namespace
+
+FontCache* FontCache::getInstance() {
+    static FontCache cache;
+    return &cache;
+}
+
+FontCache::~FontCache() { clear(); }
+
+bool FontCache::isSystemFontName(std::string_view name) {
+    const auto dot = name.find_last_of('.');
+    if (dot == std::string_view::npos) return true;
+    const std::string_view extension = name.substr(dot);
+    return !equalsIgnoringCase(extension, ".ttf") && !equalsIgnoringCase(extension, ".otf") &&
+           !equalsIgnoringCase(extension, ".ttc");
+}
+
+std::string FontCache::resolveFontPath(std::string_view name) const {
+    if (!isSystemFontName(name)) return findFile(name);
+    for (const SystemFont& font : kSystemFonts) {
+        if (!equalsIgnoringCase(font.name, name)) continue;
+        for (std::string_view candidate : font.candidates)
+            if (std::string path = findFile(candidate); !path.empty()) return path;
+    }
+    return findFile(kDefaultSystemFont);
+}
+
+TTF_Font* FontCache::getFont(std::string_view name, int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 1, kMaxFontPixels);
+    const std::string path = resolveFontPath(name);
+    if (TTF_Font* font = path.empty() ? nullptr : open(path, pixelSize)) return font;
+    if (reportedMissing_.emplace(name).second)
+        log::warn("font \"{}\" not available; using the default system font", name);
+    const std::string fallback = findFile(kDefaultSystemFont);
+    return fallback.empty() || fallback == path ? nullptr : open(fallback, pixelSize);
+}
+
+TTF_Font* FontCache::open(const std::string& path, int pixelSize) {
+    const auto key = std::make_pair(path, pixelSize);
+    if (auto found = fonts_.find(key); found != fonts_.end()) return found->second;
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        log::error("font engine not started: {}", TTF_GetError());
+        return nullptr;
+    }
+    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+    if (!font) {
+        log::warn("font \"{}\" not opened: {}", path, TTF_GetError());
+        return nullptr;
+    }
+    fonts_.emplace(key, font);
+    return font;
+}
+
+void FontCache::clear() {
+    for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+    fonts_.clear();
+}
+
+}  // namespace engine
