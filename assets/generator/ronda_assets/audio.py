@@ -161,23 +161,32 @@ def _freq(name, octave):
     return 440.0 * 2 ** ((_NOTE[name] + 12 * (octave - 4)) / 12)
 
 
-def _melody(rnd, scale_len, bars):
-    """Scale degrees (or None for a rest) in eighths; phrases of two bars end on a strong note."""
-    notes, degree = [], 0
-    for bar in range(bars):
-        for step in range(8):
-            last_of_phrase = bar % 2 == 1 and step >= 6
-            if last_of_phrase:
-                target = 0 if bar == bars - 1 else rnd.choice((0, 4, 2))
-                notes.append(target if step == 6 else None)
-                degree = target
-                continue
-            if step % 2 == 1 and rnd.random() < 0.22:
-                notes.append(None)
-                continue
-            degree = max(-2, min(scale_len + 2, degree + rnd.choice((-2, -1, -1, 1, 1, 2, 0))))
+def _phrase(rnd, scale_len, start, end):
+    """Two bars of eighths (scale degrees, None for a rest) walking from start to end."""
+    notes, degree = [], start
+    for i in range(16):
+        if i == 14:
+            notes.append(end)
+        elif i == 15 or (i % 2 == 1 and rnd.random() < 0.22):
+            notes.append(None)
+        else:
+            pull = 1 if degree < end else -1 if degree > end else 0
+            step = rnd.choice((-2, -1, -1, 1, 1, 2, 0, pull, pull)) if i > 8 else \
+                rnd.choice((-2, -1, -1, 1, 1, 2, 0))
+            degree = max(-2, min(scale_len + 2, degree + step))
             notes.append(degree)
     return notes
+
+
+def _melody(rnd, scale_len):
+    """A A' B A'' form over sixteen bars: a phrase comes back, so the tune is easy to follow,
+    and the last phrase lands on the root, so the loop closes on it."""
+    a = _phrase(rnd, scale_len, 0, 4)
+    b = _phrase(rnd, scale_len, 4, 2)
+    c = _phrase(rnd, scale_len, 2, 5)
+    d = _phrase(rnd, scale_len, 5, 0)
+    answer = _phrase(rnd, scale_len, 4, 0)
+    return a + b + a + answer + c + d + a + answer
 
 
 def _degree_freq(mode, degree):
@@ -202,7 +211,7 @@ TUNES = {  # path: (mode, root, octave, beats per minute, seed)
     "msc/5.mp3": ("hijaz", "G", 4, 100, 5),
     "msc/6.mp3": ("nahawand", "D", 4, 84, 6),
 }
-BARS = 8
+BARS = 16
 # The maqsum rhythm in eighths: doum, tek, rest, tek, doum, rest, tek, rest.
 MAQSUM = ["D", "T", None, "T", "D", None, "T", None]
 
@@ -214,7 +223,7 @@ def tune(tmp, out, spec):
     d = f"{eighth:.5f}"
     steps = MODES[mode_name]
     mode = (steps, root, octave)
-    melody = _melody(rnd, len(steps), BARS)
+    melody = _melody(rnd, len(steps))
     mel_chains = []
     for degree in melody:
         if degree is None:
@@ -263,5 +272,5 @@ def make_sound(path, out_path, kind, arg=None):
             kbps = 40
         else:
             tune(tmp, wav, TUNES[path])
-            kbps = 48
+            kbps = 40
         _encode(wav, out_path, kbps)

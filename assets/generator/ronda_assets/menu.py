@@ -131,11 +131,17 @@ def background(scale, w=480, h=320, seed=3):
     lattice = c.layer()
     zellige_lattice(c, lattice, (0, 0, w, h), 32, P.alpha(P.WHITE, 22), 1.0)
     c.paste(lattice)
-    arches = c.layer()
+    # a row of horseshoe arches along the bottom, as in a riad's courtyard
     for k in range(6):
         x = 40 + k * 80
-        c.rrect((x - 26, 170, x + 26, h + 20), 26, fill=P.alpha((90, 30, 20, 255), 60), target=arches)
-    c.paste(arches.filter(ImageFilter.GaussianBlur(2 * c.k)))
+        arch = [(x - 24, h + 2), (x - 24, 196)] + [
+            (x + 30 * math.cos(t), 196 - 30 * math.sin(t) * 0.95)
+            for t in [math.radians(a) for a in range(200, -21, -10)]] + [(x + 24, 196), (x + 24, h + 2)]
+        c.polygon(arch, fill=(96, 34, 22, 150), outline=P.alpha(P.GOLD_LIGHT, 90), width=1.4)
+        inner = [(x - 18, h + 2), (x - 18, 200)] + [
+            (x + 23 * math.cos(t), 200 - 23 * math.sin(t) * 0.95)
+            for t in [math.radians(a) for a in range(200, -21, -10)]] + [(x + 18, 200), (x + 18, h + 2)]
+        c.polygon(inner, fill=(60, 18, 12, 120))
     c.vignette((30, 8, 4, 255), 140, 0.15, 0.25, 30)
     c.noise(seed, 14, blur=0.6)
     return c.finish()

@@ -13,7 +13,7 @@ from .canvas import Canvas, rotate_points, rrect_shape
 from .ui import glyph_roach
 
 BROOM_FRAMES, ROACH_FRAMES = 27, 8
-BROOM_SIZE, ROACH_SIZE, BADGE_SIZE = (96, 72), (40, 28), (48, 18)
+BROOM_SIZE, ROACH_SIZE, BADGE_SIZE = (120, 96), (44, 30), (48, 18)
 PADDING = 2  # pixels between frames, so that filtering never bleeds a neighbour in
 
 
@@ -21,30 +21,31 @@ def broom(scale, i):
     w, h = BROOM_SIZE
     c = Canvas(w, h, scale)
     t = i / BROOM_FRAMES
-    angle = 32 * math.sin(2 * math.pi * 2 * t)      # two sweeps per pass
-    shift = 10 * math.sin(2 * math.pi * 2 * t)
-    pivot = (w / 2 + shift, 8)
-    # dust kicked up by the bristles
-    for k in range(5):
-        phase = (t * 2 + k / 5) % 1
-        dx = (k - 2) * 9 + shift * 1.5
-        r = 2 + 6 * phase
-        c.circle(w / 2 + dx, h - 8 - phase * 14, r, fill=(214, 200, 170, round(150 * (1 - phase))))
-    stick = [(pivot[0] - 1.6, pivot[1]), (pivot[0] + 1.6, pivot[1]), (pivot[0] + 1.6, 48),
-             (pivot[0] - 1.6, 48)]
-    head = [(pivot[0] - 6, 46), (pivot[0] + 6, 46), (pivot[0] + 15, h - 5), (pivot[0] - 15, h - 5)]
-    band = [(pivot[0] - 6.5, 46), (pivot[0] + 6.5, 46), (pivot[0] + 7.5, 51), (pivot[0] - 7.5, 51)]
+    swing = math.sin(2 * math.pi * 2 * t)  # two sweeps per pass
+    angle, shift = 24 * swing, 6 * swing
+    pivot = (w / 2 + shift, 6)
+    # dust kicked up by the bristles, drifting up and fading
+    for k in range(7):
+        phase = (t * 2 + k / 7) % 1
+        dx = (k - 3) * 10 - shift * 2
+        r = 2.5 + 7 * phase
+        c.circle(w / 2 + dx, h - 9 - phase * 20, r, fill=(232, 220, 190, round(200 * (1 - phase))))
+    stick = [(pivot[0] - 2, pivot[1]), (pivot[0] + 2, pivot[1]), (pivot[0] + 2, 58),
+             (pivot[0] - 2, 58)]
+    head = [(pivot[0] - 7.5, 56), (pivot[0] + 7.5, 56), (pivot[0] + 19, h - 7),
+            (pivot[0] - 19, h - 7)]
+    band = [(pivot[0] - 8, 55), (pivot[0] + 8, 55), (pivot[0] + 9, 62), (pivot[0] - 9, 62)]
 
     def turn(pts):
         return rotate_points(pts, pivot[0], pivot[1], angle)
 
-    c.polygon(turn(stick), fill=P.WOOD)
-    c.polygon(turn(head), fill=(214, 170, 70, 255))
-    for k in range(9):
-        x = pivot[0] - 13 + k * 3.25
-        c.line(turn([(pivot[0] - 5 + k * 1.25, 50), (x, h - 6)]), (168, 122, 40, 255), 0.6)
-    c.polygon(turn(band), fill=P.RED)
-    c.circle(*turn([(pivot[0], pivot[1] + 1)])[0], 2.4, fill=P.WOOD_DARK)
+    c.polygon(turn(stick), fill=P.WOOD, outline=P.WOOD_DARK, width=0.5)
+    c.polygon(turn(head), fill=(222, 176, 72, 255), outline=(150, 104, 30, 255), width=0.6)
+    for k in range(11):
+        c.line(turn([(pivot[0] - 6 + k * 1.2, 62), (pivot[0] - 17 + k * 3.4, h - 8)]),
+               (168, 122, 40, 255), 0.6)
+    c.polygon(turn(band), fill=P.RED, outline=P.RED_DARK, width=0.5)
+    c.circle(*turn([(pivot[0], pivot[1] + 1)])[0], 3, fill=P.WOOD_DARK)
     return c.finish()
 
 
@@ -52,7 +53,7 @@ def roach(scale, i):
     w, h = ROACH_SIZE
     c = Canvas(w, h, scale)
     wobble = 6 * math.sin(2 * math.pi * i / ROACH_FRAMES)
-    glyph_roach(c, w / 2 + 1.5 * math.sin(2 * math.pi * i / ROACH_FRAMES), h / 2, 22,
+    glyph_roach(c, w / 2 + 2 + 1.5 * math.sin(2 * math.pi * i / ROACH_FRAMES), h / 2, 30,
                 (110, 56, 22, 255), heading=180 + wobble)
     return c.finish()
 

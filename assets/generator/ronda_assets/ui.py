@@ -69,10 +69,10 @@ def glyph_roach(c, cx, cy, s, colour, heading=180):
         for k, (ax, lx) in enumerate(((-1.5, -3.4), (0.3, 0.2), (1.8, 3.8))):
             pts = [(cx + ax * u, cy + side * 0.8 * u), (cx + lx * u, cy + side * 3.6 * u)]
             c.line(rotate_points(pts, cx, cy, heading), colour, 0.5 * u)
-    c.polygon(rotate_points([(cx + 4.8 * u, cy - 3.6 * u), (cx + 6.5 * u, cy - 5 * u)], cx, cy,
-                            heading) + rotate_points([(cx + 6.5 * u, cy + 5 * u),
-                                                      (cx + 4.8 * u, cy + 3.6 * u)], cx, cy,
-                                                     heading), outline=colour, width=0.3 * u)
+    for side in (-1, 1):  # antennae, sweeping back from the head
+        feeler = [(cx + 4.6 * u, cy + side * 0.5 * u), (cx + 6.4 * u, cy + side * 1.8 * u),
+                  (cx + 7.4 * u, cy + side * 4.2 * u)]
+        c.line(rotate_points(feeler, cx, cy, heading), colour, 0.3 * u)
     body = [(cx + math.cos(t) * 3.8 * u, cy + math.sin(t) * 1.9 * u)
             for t in [i * math.pi / 12 for i in range(24)]]
     c.polygon(rotate_points(body, cx, cy, heading), fill=colour)
