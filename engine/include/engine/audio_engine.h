@@ -1,0 +1,69 @@
+#pragma once
+// Sound effects and background music. On a machine with an audio device they play through
+// SDL_mixer: effects overlap on their own channels (loaded sounds are kept for reuse) and the
+// music has a channel of its own, so stopping the effects spares it. Without a device, or
+// under SDL's "dummy" driver, the engine is silent and records every request instead, for
+// tests and headless runs to read. A file that cannot be found is silent and logged once.
+// Main thread only.
+
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct AudioRequest {
+    enum class Kind { PlayEffect, StopAllEffects, PlayMusic, StopMusic, SetMusicVolume };
+    Kind kind;
+    std::string path;   // as asked; empty for the stops and the volume
+    bool loop = false;
+    float volume = 1;   // the effect's gain, or the music volume at that moment; 0 for the stops
+    bool operator==(const AudioRequest&) const = default;
+};
+
+class MixerDevice;
+
+class AudioEngine {
+public:
+    static constexpr int kInvalidId = -1;
+
+    // Opens the device on first use.
+    static AudioEngine* getInstance();
+
+    // An id for the effect, or kInvalidId when the file is missing or cannot play. `pan` runs
+    // from -1 (left) to 1 (right); `gain` from 0 to 1. `pitch` is accepted and not applied:
+    // the mixer has no resampling per effect.
+    int playEffect(std::string_view path, bool loop = false, float pitch = 1, float pan = 0, float gain = 1);
+    void stopAllEffects();
+
+    // Replaces the music playing, if any.
+    void playBackgroundMusic(std::string_view path, bool loop = true);
+    void stopBackgroundMusic();
+    // Clamped to 0..1; it holds for the music playing and any started later.
+    void setBackgroundMusicVolume(float volume);
+    float getBackgroundMusicVolume() const { return musicVolume_; }
+
+    bool isSilent() const { return device_ == nullptr; }
+    // What was asked while silent, oldest first.
+    const std::vector<AudioRequest>& recordedRequests() const { return requests_; }
+    void clearRecordedRequests() { requests_.clear(); }
+
+    // Closes the device and stays silent from then on (before SDL_Quit, and for tests).
+    void end();
+
+private:
+    AudioEngine();
+    ~AudioEngine();
+    std::string resolve(std::string_view path);
+    void record(AudioRequest request);
+
+    std::unique_ptr<MixerDevice> device_;
+    float musicVolume_ = 1;
+    int nextEffectId_ = 1;
+    std::vector<AudioRequest> requests_;
+    std::set<std::string, std::less<>> reportedMissing_;
+};
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#include "engine/audio_engine.h"
+
+#include "engine/file_utils.h"
+#include "engine/log.h"
+#include "mixer_device.h"
+
+#include <algorithm>
+
+namespace engine {
+
+AudioEngine* AudioEngine::getInstance() {
+    // Never destroyed: closing the device during exit could follow SDL_Quit. end() closes it.
+    static AudioEngine* engine = new AudioEngine();
+    return engine;
+}
+
+AudioEngine::AudioEngine() : device_(MixerDevice::open()) {}
+
+AudioEngine::~AudioEngine() = default;
+
+void AudioEngine::end() { device_.reset(); }
+
+std::string AudioEngine::resolve(std::string_view path) {
+    std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
+    if (fullPath.empty() && reportedMissing_.emplace(path).second) log::warn("sound \"{}\" not found", path);
+    return fullPath;
+}
+
+void AudioEngine::record(AudioRequest request) {
+    if (isSilent()) requests_.push_back(std::move(request));
+}
+
+int AudioEngine::playEffect(std::string_view path, bool loop, float pitch, float pan, float gain) {
+    gain = std::clamp(gain, 0.0f, 1.0f);
+    record({AudioRequest::Kind::PlayEffect, std::string(path), loop, gain});
+    const std::string fullPath = resolve(path);
+    if (fullPath.empty()) return kInvalidId;
+    if (device_ && !device_->playEffect(fullPath, loop, pan, gain)) return kInvalidId;
+    return nextEffectId_++;
+}
+
+void AudioEngine::stopAllEffects() {
+    record({AudioRequest::Kind::StopAllEffects, {}, false, 0});
+    if (device_) device_->stopAllEffects();
+}
+
+void AudioEngine::playBackgroundMusic(std::string_view path, bool loop) {
+    record({AudioRequest::Kind::PlayMusic, std::string(path), loop, musicVolume_});
+    const std::string fullPath = resolve(path);
+    if (!device_) return;
+    if (fullPath.empty())
+        device_->stopMusic();
+    else
+        device_->playMusic(fullPath, loop);
+}
+
+void AudioEngine::stopBackgroundMusic() {
+    record({AudioRequest::Kind::StopMusic, {}, false, 0});
+    if (device_) device_->stopMusic();
+}
+
+void AudioEngine::setBackgroundMusicVolume(float volume) {
+    musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    record({AudioRequest::Kind::SetMusicVolume, {}, false, musicVolume_});
+    if (device_) device_->setMusicVolume(musicVolume_);
+}
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#include "engine/audio_engine.h"
+#include "image_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace fs = std::filesystem;
+using engine::AudioEngine;
+using engine::AudioRequest;
+using Kind = AudioRequest::Kind;
+
+namespace {
+
+class AudioTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);  // as the test runner sets it
+        audio = AudioEngine::getInstance();
+    }
+    void SetUp() override {
+        dir = media_test::makeTempDir();
+        // Silent recording only needs the files to exist.
+        media_test::writeText(dir / "snds/mp3/dispatch.mp3", "");
+        media_test::writeText(dir / "snds/mp3/darba.mp3", "");
+        media_test::writeText(dir / "msc/1.mp3", "");
+        audio->clearRecordedRequests();
+    }
+    void TearDown() override {
+        audio->clearRecordedRequests();
+        fs::remove_all(dir);
+    }
+    std::string path(const char* name) const { return (dir / name).string(); }
+
+    static AudioEngine* audio;
+    fs::path dir;
+};
+
+AudioEngine* AudioTest::audio = nullptr;
+
+TEST_F(AudioTest, TheDummyDriverMakesTheEngineSilent) { EXPECT_TRUE(audio->isSilent()); }
+
+TEST_F(AudioTest, SilentEngineRecordsEveryRequestInOrder) {
+    const std::string dispatch = path("snds/mp3/dispatch.mp3"), darba = path("snds/mp3/darba.mp3"),
+                      music = path("msc/1.mp3"), missing = path("snds/mp3/gone.mp3");
+
+    const int first = audio->playEffect(dispatch);
+    const int second = audio->playEffect(darba, true, 1, 0, 0.5f);
+    EXPECT_GT(first, 0);
+    EXPECT_GT(second, 0);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(audio->playEffect(missing), AudioEngine::kInvalidId);
+    audio->setBackgroundMusicVolume(0.04f);
+    audio->playBackgroundMusic(music);
+    audio->stopAllEffects();
+    audio->setBackgroundMusicVolume(1.5f);
+    audio->setBackgroundMusicVolume(-0.2f);
+    audio->stopBackgroundMusic();
+
+    const std::vector<AudioRequest> expected = {
+        {Kind::PlayEffect, dispatch, false, 1},
+        {Kind::PlayEffect, darba, true, 0.5f},
+        {Kind::PlayEffect, missing, false, 1},
+        {Kind::SetMusicVolume, "", false, 0.04f},
+        {Kind::PlayMusic, music, true, 0.04f},
+        {Kind::StopAllEffects, "", false, 0},
+        {Kind::SetMusicVolume, "", false, 1},
+        {Kind::SetMusicVolume, "", false, 0},
+        {Kind::StopMusic, "", false, 0},
+    };
+    EXPECT_EQ(audio->recordedRequests(), expected);
+    EXPECT_EQ(audio->getBackgroundMusicVolume(), 0);
+
+    audio->clearRecordedRequests();
+    EXPECT_TRUE(audio->recordedRequests().empty());
+}
+
+TEST_F(AudioTest, AMissingFileIsLoggedOnce) {
+    const std::string missing = path("snds/mp3/never-there.mp3");
+    testing::internal::CaptureStderr();
+    audio->playEffect(missing);
+    audio->playEffect(missing);
+    audio->playBackgroundMusic(missing);
+    const std::string logged = testing::internal::GetCapturedStderr();
+    std::size_t mentions = 0;
+    for (std::size_t at = logged.find("never-there.mp3"); at != std::string::npos;
+         at = logged.find("never-there.mp3", at + 1))
+        ++mentions;
+    EXPECT_EQ(mentions, 1u) << logged;
+    EXPECT_EQ(audio->recordedRequests().size(), 3u);
+}
+
+}  // namespace
