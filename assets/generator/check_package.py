@@ -17,7 +17,7 @@ import re
 import subprocess
 import sys
 
-from PIL import Image, ImageFont
+from PIL import Image, ImageChops, ImageFont, ImageStat
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from ronda_assets import manifest  # noqa: E402
@@ -40,6 +40,30 @@ def check_sheet(img, scale, path):
             y = int((row + 0.5) * img.size[1] / 2)
             if img.getpixel((x, y))[3] != 255:
                 faults.append(f"{path}: cell ({col}, {row}) is empty")
+    return faults
+
+
+def _column_step(img, a, b, vertical):
+    """Mean difference between column (or row) a and b of a picture."""
+    w, h = img.size
+    crop = (lambda i: img.crop((i, 0, i + 1, h))) if vertical else \
+        (lambda i: img.crop((0, i, w, i + 1)))
+    diff = ImageChops.difference(crop(a).convert("RGB"), crop(b).convert("RGB"))
+    return sum(ImageStat.Stat(diff).mean) / 3
+
+
+def check_seamless(img, path):
+    """A repeated texture: the step across its wrap-around edge is no larger than the steps
+    inside it."""
+    faults = []
+    for vertical in (True, False):
+        n = img.size[0] if vertical else img.size[1]
+        inner = sum(_column_step(img, i, i + 1, vertical) for i in range(0, n - 1, 7)) / \
+            len(range(0, n - 1, 7))
+        edge = _column_step(img, n - 1, 0, vertical)
+        if edge > 2 * inner + 1:
+            faults.append(f"{path}: seam across the {'sides' if vertical else 'top and bottom'} "
+                          f"({edge:.1f} against {inner:.1f} inside)")
     return faults
 
 
@@ -108,6 +132,8 @@ def check_entry(package, entry, sizes):
             return [f"{path}: fully transparent"]
         if path.startswith("baraja/"):
             return check_sheet(img, scale, path)
+        if path in ("cmn/carpet/bg_tapis_2.png", "cmn/carpet/bg_tapis_3.png"):
+            return check_seamless(img, path)
         expected = sizes.get((entry["catalogue"], path))
         # a size in points that is not whole rounds differently at each scale
         slack = math.ceil(scale)

@@ -1,5 +1,6 @@
 """The table: felt carpets (one full picture, two seamless tiles), their previews, the tea tray."""
 import random
+from fractions import Fraction
 
 from PIL import Image, ImageFilter
 
@@ -8,6 +9,7 @@ from .canvas import Canvas, rrect_shape
 from .pattern import zellige_lattice
 
 TILE = 120  # points; a multiple of the ornament step, so the tile repeats seamlessly
+TILE_SCALE = Fraction(1024, 480)
 CARPETS = {
     1: {"felt": (20, 112, 64, 255), "dark": (6, 58, 32, 255), "ornament": P.alpha(P.GOLD_LIGHT, 18)},
     2: {"felt": (150, 28, 40, 255), "dark": (84, 10, 20, 255), "ornament": P.alpha(P.GOLD_LIGHT, 26)},
@@ -44,8 +46,11 @@ def _felt(c, spec, seed, ornament_step):
     c.paste(lattice)
 
 
-def carpet_tile(scale, n):
-    c = Canvas(TILE, TILE, scale, supersample=1)
+def carpet_tile(n):
+    """A repeated carpet texture. It is one file for every resolution set and is drawn at its
+    pixel size over the set's content scale, so it is made at the middle scale (256 pixels):
+    it then reads as felt on the small and on the large screens alike."""
+    c = Canvas(TILE, TILE, TILE_SCALE, supersample=1)
     _felt(c, CARPETS[n], 100 + n, TILE / 4)
     return c.finish()
 
