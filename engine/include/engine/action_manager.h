@@ -1,0 +1,49 @@
+#pragma once
+// The running actions of every node. Reached through Node (runAction, stopAction, ...); the
+// scheduler drives it as part of its clock.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Action;
+class Node;
+class Scheduler;
+struct ActionRunState;
+
+class ActionManager {
+public:
+    explicit ActionManager(Scheduler& clock) : clock_(clock) {}
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
+
+    // A paused target's action starts when the target is resumed.
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAction(Action* action);
+    void removeActionByTag(int tag, const Node* target);
+    void removeAllActionsFromTarget(const Node* target);
+    void removeAllActions();
+    std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    void pauseTarget(const Node* target);
+    void resumeTarget(const Node* target);
+
+private:
+    friend class Scheduler;
+    struct Running;
+
+    double nextEventTime() const;
+    void settleAll(double time);
+    // The runs with an event due at `time`, for the scheduler to fire in order.
+    void collectDue(double time, std::vector<std::shared_ptr<Running>>& due) const;
+    void fire(const std::shared_ptr<Running>& run, double time);
+    static std::uint64_t order(const Running& run);
+    void removeAt(std::size_t index);
+
+    Scheduler& clock_;
+    std::vector<std::shared_ptr<Running>> runs_;
+};
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+// Delivers touches and keys to listeners.
+//
+// Order: fixed-priority listeners with a negative priority (lowest first), then listeners
+// attached to nodes from front to back (higher global z first, then the reverse of drawing
+// order), then fixed-priority listeners with priority 0 or more. A node's listener hears
+// input only while the node is on stage in the running scene; for touches the node and all
+// its ancestors must also be visible. Nothing is delivered during a scene transition.
+// Listeners attached to a node are removed when the node is destroyed, not by clean-up.
+
+#include "engine/event_listener.h"
+#include "engine/keyboard.h"
+#include "engine/ref.h"
+#include "engine/touch.h"
+#include "engine/types.h"
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace engine {
+
+class Node;
+
+class EventDispatcher {
+public:
+    EventDispatcher() = default;
+    EventDispatcher(const EventDispatcher&) = delete;
+    EventDispatcher& operator=(const EventDispatcher&) = delete;
+
+    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    void addEventListenerWithFixedPriority(EventListener* listener, int priority);
+    void removeEventListener(EventListener* listener);
+    void removeEventListenersForTarget(const Node* node);
+    void removeAllEventListeners();
+
+    // Input from the window or the harness, in world points.
+    void dispatchTouchBegan(int id, Vec2 location);
+    void dispatchTouchMoved(int id, Vec2 location);
+    void dispatchTouchEnded(int id, Vec2 location);
+    void dispatchTouchCancelled(int id, Vec2 location);
+    void dispatchKeyPressed(KeyCode key);
+    void dispatchKeyReleased(KeyCode key);
+
+private:
+    struct Entry {
+        RefPtr<EventListener> listener;
+        Node* node;  // null for fixed priority
+        int priority;
+        std::uint64_t order;
+    };
+    struct TrackedTouch {
+        RefPtr<Touch> touch;
+        std::vector<RefPtr<EventListener>> claimedBy;  // in the order they accepted it
+    };
+    enum class Phase { Moved, Ended, Cancelled };
+
+    bool acceptsInput() const;
+    std::vector<Entry> listenersInOrder(EventListener::Type type, bool touches) const;
+    void follow(int id, Vec2 location, Phase phase);
+    void unregister(Entry& entry);
+
+    std::vector<Entry> entries_;
+    std::uint64_t order_ = 0;
+    std::map<int, TrackedTouch> touches_;
+};
+
+}  // namespace engine

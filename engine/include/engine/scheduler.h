@@ -1,0 +1,79 @@
+#pragma once
+// The engine's clock. Time enters through advance(dt), called once per frame by the director.
+//
+// advance() first calls the per-frame callbacks with dt, then moves the clock forward in
+// sub-steps that stop at every moment something is due: a timer, or an event of an action
+// (see action.h). At each such moment every action is first brought to it, then the due
+// timers and actions fire in the order they were created. So the order of callbacks and the
+// node state each one sees do not depend on how time was cut into frames.
+//
+// Callbacks belong to a target (a node) and are named by a key unique for that target.
+// A paused target's callbacks and actions wait; on resume they go on as if no time had passed.
+
+#include "engine/action_manager.h"
+#include "engine/main_thread_queue.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Scheduler {
+public:
+    Scheduler() : actions_(*this) {}
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    double getTime() const { return now_; }
+    void advance(double dt);
+    // Time until the next timer or action event is due; infinity when nothing is.
+    double nextEventIn() const;
+
+    // Every frame, with the frame's dt.
+    void scheduleEveryFrame(std::function<void(float)> callback, const void* target,
+                            const std::string& key, bool paused);
+    // First call one interval after scheduling, then every interval (> 0), until unscheduled.
+    void scheduleInterval(std::function<void(float)> callback, const void* target,
+                          const std::string& key, float interval, bool paused);
+    // One call after the delay. Scheduling the same key again replaces a pending one.
+    void scheduleOnce(std::function<void(float)> callback, const void* target,
+                      const std::string& key, float delay, bool paused);
+    // Cancels a pending call too; a callback may unschedule itself.
+    void unschedule(const std::string& key, const void* target);
+    void unscheduleAllForTarget(const void* target);
+    bool isScheduled(const std::string& key, const void* target) const;
+
+    void pauseTarget(const void* target);
+    void resumeTarget(const void* target);
+
+    // Thread-safe: runs the work on the main thread at the start of a later frame.
+    void performFunctionInMainThread(std::function<void()> work) { queue_.post(std::move(work)); }
+    MainThreadQueue& getMainThreadQueue() { return queue_; }
+    const MainThreadQueue& getMainThreadQueue() const { return queue_; }
+
+    ActionManager& getActionManager() { return actions_; }
+
+    // Drops every callback, action and queued work, and sets the clock back to 0.
+    void reset();
+
+private:
+    friend class ActionManager;
+    struct Timer;
+
+    std::uint64_t nextOrder() { return ++order_; }
+    void add(std::shared_ptr<Timer> timer, bool paused);
+    double nextTimerTime() const;
+    void fireDue(double time);
+    void removeTimer(const Timer* timer);
+
+    double now_ = 0;
+    std::uint64_t order_ = 0;
+    std::vector<std::shared_ptr<Timer>> timers_;
+    ActionManager actions_;
+    MainThreadQueue queue_;
+};
+
+}  // namespace engine

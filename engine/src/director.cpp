@@ -1,0 +1,162 @@
+#include "engine/director.h"
+
+#include "engine/action.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "engine/transition.h"
+
+#include <cmath>
+
+namespace engine {
+
+Director* Director::getInstance() {
+    // Never destroyed: nodes released during exit still reach it.
+    static Director* instance = new Director();
+    return instance;
+}
+
+// --- scenes ---
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) return;
+    if (running_ || !stack_.empty()) {
+        log::error("director: runWithScene while a scene runs; use replaceScene");
+        return;
+    }
+    pushScene(scene);
+}
+
+void Director::pushScene(Scene* scene) {
+    if (!scene) return;
+    cleanupRunning_ = false;
+    stack_.emplace_back(scene);
+    next_ = scene;
+}
+
+void Director::popScene() {
+    if (stack_.empty()) return;
+    stack_.pop_back();
+    if (stack_.empty()) {
+        end();
+        return;
+    }
+    cleanupRunning_ = true;
+    next_ = stack_.back();
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) return;
+    if (stack_.empty()) return runWithScene(scene);
+    cleanupRunning_ = true;
+    stack_.back() = scene;
+    next_ = scene;
+}
+
+bool Director::isInTransition() const { return dynamic_cast<TransitionScene*>(running_.get()) != nullptr; }
+
+void Director::applySceneChange() {
+    RefPtr<Scene> outgoing = running_;
+    RefPtr<Scene> incoming = std::move(next_);
+    const bool leavingTransition = dynamic_cast<TransitionScene*>(outgoing.get()) != nullptr;
+    auto* enteringTransition = dynamic_cast<TransitionScene*>(incoming.get());
+
+    if (enteringTransition) {
+        // The outgoing scene stays on stage until the transition ends.
+        enteringTransition->setOutgoing(outgoing.get(), cleanupRunning_);
+    } else if (outgoing) {
+        outgoing->onExitTransitionDidStart();
+        outgoing->onExit();
+        if (cleanupRunning_) outgoing->cleanup();
+    }
+    running_ = incoming;
+    // A transition put its incoming scene on stage already.
+    if (!leavingTransition && running_) {
+        running_->onEnter();
+        running_->onEnterTransitionDidFinish();
+    }
+}
+
+void Director::purge() {
+    if (running_) {
+        if (running_->isRunning()) {
+            running_->onExitTransitionDidStart();
+            running_->onExit();
+        }
+        running_->cleanup();
+    }
+    running_ = nullptr;
+    next_ = nullptr;
+    stack_.clear();
+    endRequested_ = false;
+    ended_ = true;
+}
+
+// --- frame loop ---
+
+void Director::mainLoop(double dt) {
+    if (!animating_ || ended_) return;
+    if (skipNextDelta_ || !(dt > 0)) dt = 0;
+    skipNextDelta_ = false;
+    scheduler_.getMainThreadQueue().runPending();
+    scheduler_.advance(dt);
+    if (next_) applySceneChange();
+    if (endRequested_) {
+        purge();
+    } else if (draw_ && running_) {
+        draw_(*running_);
+    }
+    AutoreleasePool::instance().drain();
+}
+
+void Director::stopAnimation() { animating_ = false; }
+
+void Director::startAnimation() {
+    if (!animating_) skipNextDelta_ = true;
+    animating_ = true;
+}
+
+double Director::nextEventIn() const {
+    if (!animating_ || ended_) return Action::NEVER;
+    if (next_ || endRequested_ || !scheduler_.getMainThreadQueue().empty()) return 0;
+    return scheduler_.nextEventIn();
+}
+
+// --- geometry ---
+
+void Director::setFrameSize(const Size& pixels) { frameSize_ = pixels; }
+
+void Director::setDesignResolutionSize(float width, float height) { designSize_ = {width, height}; }
+
+float Director::frameScale() const {
+    return designSize_.height > 0 && frameSize_.height > 0 ? frameSize_.height / designSize_.height : 1;
+}
+
+Size Director::getWinSize() const {
+    if (frameSize_.height <= 0) return designSize_;
+    return {frameSize_.width / frameScale(), designSize_.height};
+}
+
+Vec2 Director::convertFrameToWorld(Vec2 pixel) const {
+    const float scale = frameScale();
+    return {pixel.x / scale, (frameSize_.height - pixel.y) / scale};
+}
+
+// --- tests ---
+
+void Director::reset() {
+    purge();
+    ended_ = false;
+    cleanupRunning_ = false;
+    animating_ = true;
+    skipNextDelta_ = false;
+    animationInterval_ = 1.0 / 60;
+    draw_ = nullptr;
+    frameSize_ = {480, 320};
+    designSize_ = {480, 320};
+    contentScaleFactor_ = 1;
+    scheduler_.reset();
+    dispatcher_.removeAllEventListeners();
+    AutoreleasePool::instance().drain();
+}
+
+}  // namespace engine

@@ -1,0 +1,295 @@
+#include "engine/node.h"
+
+#include "engine/action.h"
+#include "engine/director.h"
+#include "engine/event_dispatcher.h"
+#include "engine/log.h"
+#include "engine/scheduler.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+Scheduler& scheduler() { return *Director::getInstance()->getScheduler(); }
+ActionManager& actionManager() { return scheduler().getActionManager(); }
+
+// The children as they are now, kept alive while callbacks of theirs change the tree.
+std::vector<RefPtr<Node>> snapshot(const std::vector<Node*>& children) {
+    return {children.begin(), children.end()};
+}
+
+}  // namespace
+
+Node* Node::create() { return createInitialized<Node>(); }
+
+Node::~Node() {
+    for (Node* child : children_) {
+        child->parent_ = nullptr;
+        child->release();
+    }
+    children_.clear();
+    Director* director = Director::getInstance();
+    director->getScheduler()->unscheduleAllForTarget(this);
+    director->getScheduler()->getActionManager().removeAllActionsFromTarget(this);
+    director->getEventDispatcher()->removeEventListenersForTarget(this);
+}
+
+// --- geometry ---
+
+Vec2 Node::getAnchorPointInPoints() const {
+    return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
+}
+
+AffineTransform Node::getNodeToParentTransform() const {
+    const Vec2 anchor = getAnchorPointInPoints();
+    const Vec2 origin = ignoreAnchorForPosition_ ? position_ + anchor : position_;
+    return AffineTransform::translation(origin.x, origin.y) * AffineTransform::rotation(rotation_) *
+           AffineTransform::scaling(scaleX_, scaleY_) * AffineTransform::translation(-anchor.x, -anchor.y);
+}
+
+AffineTransform Node::getNodeToWorldTransform() const {
+    AffineTransform t = getNodeToParentTransform();
+    for (const Node* p = parent_; p; p = p->parent_) t = p->getNodeToParentTransform() * t;
+    return t;
+}
+
+AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverted(); }
+
+Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+
+Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+
+Vec2 Node::convertToNodeSpaceAR(Vec2 worldPoint) const {
+    return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
+}
+
+Vec2 Node::convertToWorldSpaceAR(Vec2 nodePoint) const {
+    return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
+}
+
+Rect Node::getBoundingBox() const {
+    const AffineTransform t = getNodeToParentTransform();
+    const float w = contentSize_.width, h = contentSize_.height;
+    const Vec2 corners[] = {t.apply({0, 0}), t.apply({w, 0}), t.apply({0, h}), t.apply({w, h})};
+    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+    for (const Vec2& c : corners) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+// --- appearance ---
+
+std::uint8_t Node::getDisplayedOpacity() const {
+    if (!parent_ || !parent_->cascadeOpacity_) return opacity_;
+    return static_cast<std::uint8_t>(opacity_ * parent_->getDisplayedOpacity() / 255);
+}
+
+Color3B Node::getDisplayedColor() const {
+    if (!parent_ || !parent_->cascadeColor_) return color_;
+    const Color3B p = parent_->getDisplayedColor();
+    return {static_cast<std::uint8_t>(color_.r * p.r / 255), static_cast<std::uint8_t>(color_.g * p.g / 255),
+            static_cast<std::uint8_t>(color_.b * p.b / 255)};
+}
+
+// --- tree ---
+
+void Node::insertChild(Node* child) {
+    // After every sibling of the same or lower z: equal z keeps the order of arrival.
+    auto at = std::upper_bound(children_.begin(), children_.end(), child->localZ_,
+                               [](int z, const Node* c) { return z < c->localZ_; });
+    children_.insert(at, child);
+}
+
+void Node::setLocalZOrder(int z) {
+    if (z == localZ_) return;
+    localZ_ = z;
+    if (!parent_) return;
+    auto& siblings = parent_->children_;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    parent_->insertChild(this);
+}
+
+void Node::addChild(Node* child) {
+    if (child) addChild(child, child->localZ_, child->tag_);
+}
+
+void Node::addChild(Node* child, int localZ) {
+    if (child) addChild(child, localZ, child->tag_);
+}
+
+void Node::addChild(Node* child, int localZ, int tag) {
+    if (!child || child == this) return;
+    if (child->parent_) {
+        log::error("node: addChild of a node that already has a parent; remove it first");
+        return;
+    }
+    for (const Node* p = this; p; p = p->parent_) {
+        if (p == child) {
+            log::error("node: addChild would make a cycle");
+            return;
+        }
+    }
+    child->retain();
+    child->localZ_ = localZ;
+    child->tag_ = tag;
+    child->parent_ = this;
+    insertChild(child);
+    if (running_) {
+        child->onEnter();
+        if (transitionFinished_) child->onEnterTransitionDidFinish();
+    }
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (Node* child : children_)
+        if (child->tag_ == tag) return child;
+    return nullptr;
+}
+
+void Node::detachChild(Node* child, bool cleanup) {
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it == children_.end()) return;
+    RefPtr<Node> keep(child);
+    if (child->running_) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (cleanup) child->cleanup();
+    // onExit or cleanup may have changed the children; find it again.
+    it = std::find(children_.begin(), children_.end(), child);
+    if (it == children_.end()) return;
+    children_.erase(it);
+    child->parent_ = nullptr;
+    child->release();
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (parent_) parent_->detachChild(this, cleanup);
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (child) detachChild(child, cleanup);
+}
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    for (const auto& child : snapshot(children_)) detachChild(child.get(), cleanup);
+}
+
+// --- life cycle ---
+
+void Node::onEnter() {
+    transitionFinished_ = false;
+    running_ = true;
+    for (const auto& child : snapshot(children_))
+        if (child->parent_ == this) child->onEnter();
+    resume();
+}
+
+void Node::onEnterTransitionDidFinish() {
+    transitionFinished_ = true;
+    for (const auto& child : snapshot(children_))
+        if (child->parent_ == this) child->onEnterTransitionDidFinish();
+}
+
+void Node::onExitTransitionDidStart() {
+    for (const auto& child : snapshot(children_))
+        if (child->parent_ == this) child->onExitTransitionDidStart();
+}
+
+void Node::onExit() {
+    pause();
+    running_ = false;
+    for (const auto& child : snapshot(children_))
+        if (child->parent_ == this) child->onExit();
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllCallbacks();
+    for (const auto& child : snapshot(children_)) child->cleanup();
+}
+
+// --- drawing ---
+
+std::size_t Node::firstNonNegativeChild() const {
+    return static_cast<std::size_t>(
+        std::find_if(children_.begin(), children_.end(), [](const Node* c) { return c->localZ_ >= 0; }) -
+        children_.begin());
+}
+
+void Node::visit(Renderer& renderer, const AffineTransform& parentWorld) {
+    if (!visible_) return;
+    const AffineTransform world = parentWorld * getNodeToParentTransform();
+    const std::size_t split = firstNonNegativeChild();
+    for (std::size_t i = 0; i < split && i < children_.size(); ++i) children_[i]->visit(renderer, world);
+    draw(renderer, world);
+    for (std::size_t i = split; i < children_.size(); ++i) children_[i]->visit(renderer, world);
+}
+
+void Node::walkDrawingOrder(const std::function<void(Node&, const AffineTransform&)>& fn,
+                            const AffineTransform& parentWorld) {
+    if (!visible_) return;
+    const AffineTransform world = parentWorld * getNodeToParentTransform();
+    const std::size_t split = firstNonNegativeChild();
+    for (std::size_t i = 0; i < split; ++i) children_[i]->walkDrawingOrder(fn, world);
+    fn(*this, world);
+    for (std::size_t i = split; i < children_.size(); ++i) children_[i]->walkDrawingOrder(fn, world);
+}
+
+// --- actions ---
+
+Action* Node::runAction(Action* action) {
+    if (action) actionManager().addAction(action, this, !running_);
+    return action;
+}
+
+void Node::stopAction(Action* action) {
+    if (action) actionManager().removeAction(action);
+}
+
+void Node::stopActionByTag(int tag) { actionManager().removeActionByTag(tag, this); }
+
+void Node::stopAllActions() { actionManager().removeAllActionsFromTarget(this); }
+
+std::size_t Node::getNumberOfRunningActions() const {
+    return actionManager().getNumberOfRunningActionsInTarget(this);
+}
+
+// --- scheduled callbacks ---
+
+namespace {
+const std::string kUpdateKey = "\x01update";  // no caller's key can collide with it
+}
+
+void Node::scheduleUpdate() {
+    scheduler().scheduleEveryFrame([this](float dt) { update(dt); }, this, kUpdateKey, !running_);
+}
+
+void Node::unscheduleUpdate() { scheduler().unschedule(kUpdateKey, this); }
+
+void Node::schedule(std::function<void(float)> callback, const std::string& key) {
+    scheduler().scheduleEveryFrame(std::move(callback), this, key, !running_);
+}
+
+void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key) {
+    scheduler().scheduleInterval(std::move(callback), this, key, interval, !running_);
+}
+
+void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
+    scheduler().scheduleOnce(std::move(callback), this, key, delay, !running_);
+}
+
+void Node::unschedule(const std::string& key) { scheduler().unschedule(key, this); }
+
+void Node::unscheduleAllCallbacks() { scheduler().unscheduleAllForTarget(this); }
+
+void Node::pause() { scheduler().pauseTarget(this); }
+
+void Node::resume() { scheduler().resumeTarget(this); }
+
+}  // namespace engine

@@ -1,0 +1,182 @@
+#include "engine/scheduler.h"
+
+#include "engine/action.h"
+#include "engine/log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <variant>
+
+namespace engine {
+
+struct Scheduler::Timer {
+    enum class Kind { EveryFrame, Interval, Once } kind;
+    const void* target;
+    std::string key;
+    std::function<void(float)> callback;
+    double period = 0;  // interval or delay
+    double due = 0;
+    std::uint64_t order = 0;
+    enum class State { Waiting, Active, Paused } state = State::Waiting;
+    double pausedAt = 0;
+    bool cancelled = false;
+};
+
+namespace {
+// Callbacks that keep scheduling more work for the same moment would never let time move.
+constexpr int kMaxPassesAtOneMoment = 100000;
+}  // namespace
+
+void Scheduler::add(std::shared_ptr<Timer> timer, bool paused) {
+    unschedule(timer->key, timer->target);
+    timer->order = nextOrder();
+    if (!paused) {
+        timer->state = Timer::State::Active;
+        timer->due = now_ + timer->period;
+    }
+    timers_.push_back(std::move(timer));
+}
+
+void Scheduler::scheduleEveryFrame(std::function<void(float)> callback, const void* target,
+                                   const std::string& key, bool paused) {
+    add(std::make_shared<Timer>(Timer{Timer::Kind::EveryFrame, target, key, std::move(callback)}), paused);
+}
+
+void Scheduler::scheduleInterval(std::function<void(float)> callback, const void* target,
+                                 const std::string& key, float interval, bool paused) {
+    if (!(interval > 0)) {
+        log::warn("scheduler: interval {} for \"{}\" is not positive; calling it every frame", interval, key);
+        scheduleEveryFrame(std::move(callback), target, key, paused);
+        return;
+    }
+    auto timer = std::make_shared<Timer>(Timer{Timer::Kind::Interval, target, key, std::move(callback)});
+    timer->period = interval;
+    add(std::move(timer), paused);
+}
+
+void Scheduler::scheduleOnce(std::function<void(float)> callback, const void* target,
+                             const std::string& key, float delay, bool paused) {
+    auto timer = std::make_shared<Timer>(Timer{Timer::Kind::Once, target, key, std::move(callback)});
+    timer->period = delay > 0 ? delay : 0;
+    add(std::move(timer), paused);
+}
+
+void Scheduler::removeTimer(const Timer* timer) {
+    auto it = std::find_if(timers_.begin(), timers_.end(), [timer](const auto& t) { return t.get() == timer; });
+    if (it == timers_.end()) return;
+    (*it)->cancelled = true;
+    timers_.erase(it);
+}
+
+void Scheduler::unschedule(const std::string& key, const void* target) {
+    auto it = std::find_if(timers_.begin(), timers_.end(),
+                           [&](const auto& t) { return t->target == target && t->key == key; });
+    if (it != timers_.end()) removeTimer(it->get());
+}
+
+void Scheduler::unscheduleAllForTarget(const void* target) {
+    for (auto& timer : timers_)
+        if (timer->target == target) timer->cancelled = true;
+    std::erase_if(timers_, [target](const auto& t) { return t->target == target; });
+}
+
+bool Scheduler::isScheduled(const std::string& key, const void* target) const {
+    return std::any_of(timers_.begin(), timers_.end(),
+                       [&](const auto& t) { return t->target == target && t->key == key; });
+}
+
+void Scheduler::pauseTarget(const void* target) {
+    for (auto& timer : timers_) {
+        if (timer->target != target || timer->state != Timer::State::Active) continue;
+        timer->state = Timer::State::Paused;
+        timer->pausedAt = now_;
+    }
+    actions_.pauseTarget(static_cast<const Node*>(target));
+}
+
+void Scheduler::resumeTarget(const void* target) {
+    for (auto& timer : timers_) {
+        if (timer->target != target) continue;
+        if (timer->state == Timer::State::Waiting) timer->due = now_ + timer->period;
+        if (timer->state == Timer::State::Paused) timer->due += now_ - timer->pausedAt;
+        timer->state = Timer::State::Active;
+    }
+    actions_.resumeTarget(static_cast<const Node*>(target));
+}
+
+double Scheduler::nextTimerTime() const {
+    double next = Action::NEVER;
+    for (const auto& timer : timers_)
+        if (timer->state == Timer::State::Active && timer->kind != Timer::Kind::EveryFrame)
+            next = std::min(next, timer->due);
+    return next;
+}
+
+double Scheduler::nextEventIn() const {
+    const double next = std::min(nextTimerTime(), actions_.nextEventTime());
+    return std::isinf(next) ? next : std::max(0.0, next - now_);
+}
+
+void Scheduler::advance(double dt) {
+    if (!(dt > 0)) dt = 0;
+    const auto everyFrame = timers_;
+    for (const auto& timer : everyFrame)
+        if (timer->kind == Timer::Kind::EveryFrame && timer->state == Timer::State::Active && !timer->cancelled)
+            timer->callback(static_cast<float>(dt));
+
+    const double end = now_ + dt;
+    int passesAtThisMoment = 0;
+    for (;;) {
+        const double due = std::min(nextTimerTime(), actions_.nextEventTime());
+        if (!(due <= end)) break;
+        if (due > now_) {
+            now_ = due;
+            passesAtThisMoment = 0;
+        } else if (++passesAtThisMoment > kMaxPassesAtOneMoment) {
+            log::error("scheduler: work keeps falling due at {} s; leaving the rest for the next frame", now_);
+            break;
+        }
+        actions_.settleAll(now_);
+        fireDue(now_);
+    }
+    now_ = std::max(now_, end);
+    actions_.settleAll(now_);
+}
+
+void Scheduler::fireDue(double time) {
+    using Run = std::shared_ptr<ActionManager::Running>;
+    using Due = std::variant<std::shared_ptr<Timer>, Run>;
+    std::vector<Run> runs;
+    actions_.collectDue(time, runs);
+    std::vector<std::pair<std::uint64_t, Due>> due;
+    for (auto& run : runs) due.emplace_back(ActionManager::order(*run), run);
+    for (const auto& timer : timers_)
+        if (timer->kind != Timer::Kind::EveryFrame && timer->state == Timer::State::Active && timer->due <= time)
+            due.emplace_back(timer->order, timer);
+    std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    for (auto& [order, item] : due) {
+        if (auto* run = std::get_if<Run>(&item)) {
+            actions_.fire(*run, time);
+            continue;
+        }
+        const auto& timer = std::get<std::shared_ptr<Timer>>(item);
+        // An earlier callback of this moment may have removed or paused it.
+        if (timer->cancelled || timer->state != Timer::State::Active) continue;
+        if (timer->kind == Timer::Kind::Once)
+            removeTimer(timer.get());  // before the call, so that it can schedule its key again
+        else
+            timer->due += timer->period;  // the next call keeps to the interval's grid
+        timer->callback(static_cast<float>(timer->period));
+    }
+}
+
+void Scheduler::reset() {
+    for (auto& timer : timers_) timer->cancelled = true;
+    timers_.clear();
+    actions_.removeAllActions();
+    queue_.clear();
+    now_ = 0;
+}
+
+}  // namespace engine

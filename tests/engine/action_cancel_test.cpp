@@ -1,0 +1,103 @@
+// Stopping a node's actions discards its sequences: unreached callbacks never run.
+
+#include "engine_fixture.h"
+
+#include "engine/actions_compound.h"
+#include "engine/actions_instant.h"
+#include "engine/actions_interval.h"
+
+#include <functional>
+
+namespace engine::test {
+namespace {
+
+struct StopCase {
+    const char* name;
+    std::function<void(Node* parent, Node* child, Action* pending)> stop;
+    bool othersKeepRunning = false;
+};
+
+const StopCase kStopCases[] = {
+    {"stopAllActions", [](Node*, Node* child, Action*) { child->stopAllActions(); }},
+    {"stopActionByTag", [](Node*, Node* child, Action*) { child->stopActionByTag(7); }, true},
+    {"stopAction", [](Node*, Node* child, Action* pending) { child->stopAction(pending); }, true},
+    {"cleanup of an ancestor", [](Node* parent, Node*, Action*) { parent->cleanup(); }},
+    {"removeFromParent", [](Node*, Node* child, Action*) { child->removeFromParent(); }},
+    {"removeAllChildren of the parent", [](Node* parent, Node*, Action*) { parent->removeAllChildren(); }},
+    {"unscheduleAllCallbacks and stopAllActions",
+     [](Node*, Node* child, Action*) {
+         child->unscheduleAllCallbacks();
+         child->stopAllActions();
+     }},
+};
+
+class ActionCancel : public EngineTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(ActionCancel, PendingCallbackNeverRuns) {
+    Node* parent = addNode();
+    RefPtr<Node> child = addNode({}, parent);
+    bool fired = false;
+    Action* pending = Sequence::create(DelayTime::create(1), CallFunc::create([&] { fired = true; }));
+    pending->setTag(7);
+    child->runAction(pending);
+    child->runAction(MoveBy::create(10, {10, 0}))->setTag(8);
+    harness.advance(0.5);
+    GetParam().stop(parent, child.get(), pending);
+    harness.advance(3);
+    EXPECT_FALSE(fired);
+    EXPECT_EQ(child->getNumberOfRunningActions(), GetParam().othersKeepRunning ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, ActionCancel, ::testing::ValuesIn(kStopCases), [](const auto& info) {
+    std::string name;
+    for (const char* c = info.param.name; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+});
+
+TEST_F(ActionCancel, ACallbackThatStopsItsNodeEndsTheSequenceThere) {
+    Node* node = addNode();
+    node->runAction(Sequence::create(CallFunc::create([&] { note("first"); node->stopAllActions(); }),
+                                     CallFunc::create([&] { note("second"); })));
+    node->runAction(Spawn::create(CallFunc::create([&] { note("spawn a"); }), CallFunc::create([&] { note("spawn b"); })));
+    harness.advance(1);
+    EXPECT_EQ(notes, (std::vector<std::string>{"0.0000 first"}));
+}
+
+TEST_F(ActionCancel, RemoveSelfInASequenceDestroysTheNodeSafely) {
+    Node* node = addNode();
+    node->runAction(Sequence::create(DelayTime::create(0.2f), RemoveSelf::create(),
+                                     CallFunc::create([this] { note("after removal"); })));
+    harness.advance(1);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    EXPECT_TRUE(notes.empty());
+}
+
+// Removed without clean-up and put back later, a node goes on where it stopped: the time
+// spent off stage does not count.
+TEST_F(ActionCancel, ReparentingWithoutCleanupPausesAndKeepsTheSequence) {
+    Node* first = addNode();
+    Node* second = addNode();
+    RefPtr<Node> mover = addNode({}, first);
+    mover->runAction(Sequence::create(MoveBy::create(1, {100, 0}), CallFunc::create([this] { note("arrived"); })));
+    harness.advance(0.5);
+    mover->removeFromParentAndCleanup(false);
+    harness.advance(2);
+    EXPECT_EQ(mover->getPositionX(), 50);
+    second->addChild(mover);
+    harness.advance(0.5);
+    EXPECT_EQ(notes, (std::vector<std::string>{"3.0000 arrived"}));
+    EXPECT_EQ(mover->getPositionX(), 100);
+}
+
+TEST_F(ActionCancel, ActionsOfANodeOffStageWaitForItToEnter) {
+    RefPtr<Node> node = Node::create();
+    node->runAction(Sequence::create(DelayTime::create(1), CallFunc::create([this] { note("fired"); })));
+    harness.advance(5);
+    EXPECT_TRUE(notes.empty());
+    scene->addChild(node);
+    harness.advance(2);
+    EXPECT_EQ(notes, (std::vector<std::string>{"6.0000 fired"}));
+}
+
+}  // namespace
+}  // namespace engine::test

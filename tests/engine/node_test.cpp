@@ -1,0 +1,232 @@
+// The scene graph: order, geometry, appearance, life cycle and ownership.
+
+#include "engine_fixture.h"
+
+#include "engine/actions_compound.h"
+#include "engine/actions_instant.h"
+#include "engine/actions_interval.h"
+#include "engine/layer.h"
+
+namespace engine::test {
+namespace {
+
+using NodeTest = EngineTest;
+
+// Counts its own destruction and notes its life-cycle calls.
+class Probe : public Node {
+public:
+    explicit Probe(std::string name = {}, std::vector<std::string>* log = nullptr, bool* destroyed = nullptr)
+        : name_(std::move(name)), log_(log), destroyed_(destroyed) {}
+    ~Probe() override {
+        if (destroyed_) *destroyed_ = true;
+    }
+    void onEnter() override {
+        Node::onEnter();
+        if (log_) log_->push_back(name_ + " enter");
+    }
+    void onExit() override {
+        Node::onExit();
+        if (log_) log_->push_back(name_ + " exit");
+    }
+
+private:
+    std::string name_;
+    std::vector<std::string>* log_;
+    bool* destroyed_;
+};
+
+std::vector<int> tagsInDrawingOrder(Node* root) {
+    std::vector<int> tags;
+    root->walkDrawingOrder([&](Node& n, const AffineTransform&) { tags.push_back(n.getTag()); });
+    return tags;
+}
+
+TEST_F(NodeTest, DrawingOrderIsNegativeZThenSelfThenTheRestEqualZByArrival) {
+    Node* root = addNode();
+    root->setTag(0);
+    const std::pair<int, int> children[] = {{1, 0}, {2, -1}, {3, 0}, {4, 5}, {5, -1}, {6, 0}};
+    for (auto [tag, z] : children) root->addChild(Node::create(), z, tag);
+    EXPECT_EQ(tagsInDrawingOrder(root), (std::vector<int>{2, 5, 0, 1, 3, 6, 4}));
+
+    root->getChildByTag(1)->setLocalZOrder(0);  // unchanged z keeps its place
+    root->getChildByTag(2)->setLocalZOrder(0);  // a new z goes after its equals
+    EXPECT_EQ(tagsInDrawingOrder(root), (std::vector<int>{5, 0, 1, 3, 6, 2, 4}));
+
+    root->getChildByTag(3)->setVisible(false);  // skips the node and its subtree
+    root->getChildByTag(3)->addChild(Node::create(), 0, 30);
+    EXPECT_EQ(tagsInDrawingOrder(root), (std::vector<int>{5, 0, 1, 6, 2, 4}));
+}
+
+struct SpaceCase {
+    const char* name;
+    Vec2 position, anchor;
+    float scaleX, scaleY, rotation;
+    Vec2 world;   // a world point
+    Vec2 local;   // the same point in the node's space
+    bool inside;  // within (0, 0, 40, 20)
+};
+
+// A 40 x 20 node inside a parent at (100, 50) turned 90 degrees clockwise and scaled by 2:
+// the parent's (x, y) is the world's (100 + 2y, 50 - 2x).
+const SpaceCase kSpaceCases[] = {
+    {"plain", {0, 0}, {0, 0}, 1, 1, 0, {100, 50}, {0, 0}, true},
+    {"offset corner", {10, 5}, {0, 0}, 1, 1, 0, {100 + 5 * 2, 50 - 10 * 2}, {0, 0}, true},
+    {"centre anchor", {0, 0}, {0.5f, 0.5f}, 1, 1, 0, {100, 50}, {20, 10}, true},
+    {"scaled x and y", {0, 0}, {0, 0}, 0.5f, 2, 0, {100 + 10 * 2, 50 - 10 * 2}, {20, 5}, true},
+    {"turned a quarter", {0, 0}, {0, 0}, 1, 1, 90, {100 - 30 * 2, 50 - 10 * 2}, {30, 10}, true},
+    {"turned, outside its width", {0, 0}, {0, 0}, 1, 1, 90, {100 - 50 * 2, 50 - 10 * 2}, {50, 10}, false},
+    {"mirrored", {0, 0}, {0, 0}, -1, 1, 0, {100 + 5 * 2, 50 - 10 * 2}, {-10, 5}, false},
+    {"below", {0, 0}, {0.5f, 0.5f}, 1, 1, 0, {100 - 11 * 2, 50}, {20, -1}, false},
+};
+
+class NodeSpace : public EngineTest, public ::testing::WithParamInterface<SpaceCase> {};
+
+TEST_P(NodeSpace, WorldPointsConvertThroughTheFullTransform) {
+    const SpaceCase& c = GetParam();
+    Node* parent = addNode({100, 50});
+    parent->setRotation(90);
+    parent->setScale(2);
+    Node* node = addNode(c.position, parent);
+    node->setContentSize({40, 20});
+    node->setAnchorPoint(c.anchor);
+    node->setScale(c.scaleX, c.scaleY);
+    node->setRotation(c.rotation);
+
+    const Vec2 local = node->convertToNodeSpace(c.world);
+    EXPECT_NEAR(local.x, c.local.x, 1e-3);
+    EXPECT_NEAR(local.y, c.local.y, 1e-3);
+    EXPECT_EQ(Rect(0, 0, 40, 20).contains(local), c.inside);
+    const Vec2 back = node->convertToWorldSpace(local);
+    EXPECT_NEAR(back.x, c.world.x, 1e-3);
+    EXPECT_NEAR(back.y, c.world.y, 1e-3);
+    const Vec2 fromAnchor = node->convertToNodeSpaceAR(c.world);
+    EXPECT_NEAR(fromAnchor.x, c.local.x - c.anchor.x * 40, 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NodeSpace, ::testing::ValuesIn(kSpaceCases), [](const auto& info) {
+    std::string name;
+    for (const char* c = info.param.name; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+});
+
+TEST_F(NodeTest, BoundingBoxCoversTheTurnedAndScaledContent) {
+    Node* node = addNode({100, 100});
+    node->setContentSize({40, 20});
+    node->setAnchorPoint({0.5f, 0.5f});
+    node->setScale(2, 1);
+    node->setRotation(90);
+    const Rect box = node->getBoundingBox();
+    EXPECT_NEAR(box.minX(), 90, 1e-3);
+    EXPECT_NEAR(box.maxX(), 110, 1e-3);
+    EXPECT_NEAR(box.minY(), 60, 1e-3);
+    EXPECT_NEAR(box.maxY(), 140, 1e-3);
+}
+
+TEST_F(NodeTest, LayersArePlacedByTheirCornerAndTurnAboutTheirCentre) {
+    Layer* layer = Layer::create();
+    scene->addChild(layer);
+    EXPECT_EQ(layer->getContentSize(), Size(480, 320));
+    layer->setPosition(10, 0);
+    const Vec2 corner = layer->convertToWorldSpace({0, 0});
+    EXPECT_NEAR(corner.x, 10, 1e-4);
+    layer->setRotation(180);
+    const Vec2 centre = layer->convertToWorldSpace({240, 160});
+    EXPECT_NEAR(centre.x, 250, 1e-3);
+    EXPECT_NEAR(centre.y, 160, 1e-3);
+}
+
+TEST_F(NodeTest, ColourAndOpacityPassToChildrenOnlyWhenCascading) {
+    Node* badge = addNode();
+    badge->setColor({0, 30, 102});
+    badge->setOpacity(100);
+    Node* score = addNode({}, badge);
+    EXPECT_FALSE(badge->isCascadeOpacityEnabled());
+    EXPECT_FALSE(badge->isCascadeColorEnabled());
+    EXPECT_EQ(score->getDisplayedOpacity(), 255);
+    EXPECT_EQ(score->getDisplayedColor(), Color3B::WHITE);
+    badge->setCascadeOpacityEnabled(true);
+    badge->setCascadeColorEnabled(true);
+    score->setOpacity(128);
+    EXPECT_EQ(score->getDisplayedOpacity(), 128 * 100 / 255);
+    EXPECT_EQ(score->getDisplayedColor(), Color3B(0, 30, 102));
+}
+
+TEST_F(NodeTest, EnterAndExitReachTheWholeSubtree) {
+    std::vector<std::string> log;
+    RefPtr<Probe> parent = makeAutoreleased<Probe>("parent", &log);
+    parent->addChild(makeAutoreleased<Probe>("child", &log));
+    EXPECT_FALSE(parent->isRunning());
+    scene->addChild(parent);
+    EXPECT_TRUE(parent->getChildren()[0]->isRunning());
+    parent->removeFromParent();
+    EXPECT_FALSE(parent->getChildren()[0]->isRunning());
+    EXPECT_EQ(log, (std::vector<std::string>{"child enter", "parent enter", "child exit", "parent exit"}));
+}
+
+TEST_F(NodeTest, AnUnusedNodeDiesAtTheEndOfTheFrameAndAParentKeepsItsChildren) {
+    bool loose = false, kept = false, removed = false;
+    makeAutoreleased<Probe>("", nullptr, &loose);
+    scene->addChild(makeAutoreleased<Probe>("", nullptr, &kept), 0, 1);
+    scene->addChild(makeAutoreleased<Probe>("", nullptr, &removed), 0, 2);
+    harness.advance(0);
+    EXPECT_TRUE(loose);
+    EXPECT_FALSE(kept);
+    scene->getChildByTag(2)->removeFromParent();
+    EXPECT_TRUE(removed) << "the parent held the last reference";
+    EXPECT_FALSE(kept);
+    scene->removeAllChildren();
+    EXPECT_TRUE(kept);
+}
+
+TEST_F(NodeTest, ADestroyedParentClearsItsSurvivingChildsParentLink) {
+    RefPtr<Node> child = Node::create();
+    {
+        RefPtr<Node> parent = Node::create();
+        parent->addChild(child);
+        EXPECT_EQ(child->getParent(), parent.get());
+        harness.advance(0);
+    }
+    EXPECT_EQ(child->getParent(), nullptr);
+    EXPECT_EQ(child->referenceCount(), 1u);
+}
+
+TEST_F(NodeTest, ReparentingKeepsChildrenPropertiesAndActions) {
+    Node* oldHome = addNode();
+    Node* newHome = addNode();
+    RefPtr<Node> root = addNode({5, 5}, oldHome);
+    root->setTag(77);
+    root->setOpacity(20);
+    root->addChild(Node::create(), 3, 9);
+    root->runAction(Sequence::create(DelayTime::create(1), CallFunc::create([this] { note("done"); })));
+    root->removeFromParentAndCleanup(false);
+    newHome->addChild(root);
+    harness.advance(2);
+    EXPECT_EQ(newHome->getChildByTag(77), root.get());
+    EXPECT_EQ(root->getOpacity(), 20);
+    ASSERT_NE(root->getChildByTag(9), nullptr);
+    EXPECT_EQ(root->getChildByTag(9)->getLocalZOrder(), 3);
+    EXPECT_EQ(notes, (std::vector<std::string>{"1.0000 done"}));
+}
+
+TEST_F(NodeTest, ANodeWithAParentOrItsOwnAncestorIsNotAdded) {
+    Node* a = addNode();
+    Node* b = addNode({}, a);
+    scene->addChild(b);  // already has a parent
+    b->addChild(a);      // would make a cycle
+    EXPECT_EQ(b->getParent(), a);
+    EXPECT_EQ(a->getParent(), scene);
+    EXPECT_EQ(scene->getChildrenCount(), 1u);
+}
+
+TEST_F(NodeTest, CleanupIsRecursive) {
+    Node* root = addNode();
+    Node* leaf = addNode({}, addNode({}, root));
+    leaf->runAction(Sequence::create(DelayTime::create(1), CallFunc::create([this] { note("action"); })));
+    leaf->scheduleOnce([this](float) { note("timer"); }, 1, "k");
+    root->cleanup();
+    harness.advance(2);
+    EXPECT_TRUE(notes.empty());
+}
+
+}  // namespace
+}  // namespace engine::test
