@@ -1,6 +1,7 @@
 #pragma once
 // Small image files for the media tests, written into a fresh temporary directory.
 
+#include "engine/file_utils.h"
 #include "engine/image.h"
 
 #include <SDL2/SDL_image.h>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace media_test {
 
@@ -39,6 +41,19 @@ inline void writeText(const std::filesystem::path& path, const std::string& text
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
 }
+
+// Points the file search at one directory for the life of the object.
+class ScopedSearchPath {
+public:
+    explicit ScopedSearchPath(const std::filesystem::path& directory)
+        : saved_(engine::FileUtils::getInstance()->getSearchPaths()) {
+        engine::FileUtils::getInstance()->setSearchPaths({directory.string()});
+    }
+    ~ScopedSearchPath() { engine::FileUtils::getInstance()->setSearchPaths(saved_); }
+
+private:
+    std::vector<std::string> saved_;
+};
 
 // The pixel at (x, y) of an RGBA32 surface.
 inline SDL_Color pixelAt(const SDL_Surface* surface, int x, int y) {

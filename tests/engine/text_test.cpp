@@ -56,9 +56,19 @@ TEST(FontCache, SystemNamesAndMissingFilesFallBackToAnInstalledFont) {
     EXPECT_TRUE(FontCache::isSystemFontName("Arial"));
     EXPECT_FALSE(FontCache::isSystemFontName("font/DKHobgoblin.otf"));
     EXPECT_FALSE(FontCache::isSystemFontName("fonts/CHLORINP.TTF"));
-    // No game copy of "fonts/arial.ttf" is on the search paths here: the machine's font serves.
-    EXPECT_EQ(fonts->resolveFontPath("Arial"), kLatinFont);
-    EXPECT_EQ(fonts->resolveFontPath("Some Unknown Face"), kLatinFont);
+    // The game's own copy of the face comes first; without it the machine's font serves.
+    const std::filesystem::path dir = media_test::makeTempDir();
+    std::filesystem::create_directories(dir / "fonts");
+    std::filesystem::copy_file(kArabicFont, dir / "fonts" / "arial.ttf");
+    {
+        const media_test::ScopedSearchPath search(dir);
+        EXPECT_EQ(fonts->resolveFontPath("Arial"), (dir / "fonts" / "arial.ttf").string());
+        EXPECT_EQ(fonts->resolveFontPath("arial"), (dir / "fonts" / "arial.ttf").string());
+        std::filesystem::remove(dir / "fonts" / "arial.ttf");
+        EXPECT_EQ(fonts->resolveFontPath("Arial"), kLatinFont);
+        EXPECT_EQ(fonts->resolveFontPath("Some Unknown Face"), kLatinFont);
+    }
+    std::filesystem::remove_all(dir);
 
     TTF_Font* arial = fonts->getFont("Arial", 12);
     ASSERT_TRUE(arial);

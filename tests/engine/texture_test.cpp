@@ -59,6 +59,11 @@ TEST_F(TextureTest, FilesAreSharedByFullPathAndMissingOnesGiveNull) {
     ASSERT_TRUE(first);
     EXPECT_EQ(cache->addImage(path), first);
     EXPECT_EQ(cache->getTextureForKey(path), first);
+    {
+        const media_test::ScopedSearchPath search(dir);
+        EXPECT_EQ(cache->addImage("a.png"), first);  // a relative name meets the same full path
+        EXPECT_EQ(cache->getTextureForKey("a.png"), first);
+    }
     AutoreleasePool::instance().drain();
     EXPECT_EQ(first->referenceCount(), 1u);  // the cache's own reference keeps it
 
@@ -123,10 +128,10 @@ TEST_F(TextureTest, ProbeReadsPngAndJpegHeaderSizes) {
     EXPECT_EQ(w, 37);
     EXPECT_EQ(h, 12);
 
-    std::string jpeg("\xFF\xD8"                        // start of image
-                     "\xFF\xE0\x00\x04\x00\x00"        // an application segment
-                     "\xFF\xC0\x00\x11\x08\x01\x2C\x02\x80",  // baseline frame: 300 high, 640 wide
-                     21);
+    static constexpr char kJpegHeader[] = "\xFF\xD8"  // start of image
+                                          "\xFF\xE0\x00\x04\x00\x00"  // an application segment
+                                          "\xFF\xC0\x00\x11\x08\x01\x2C\x02\x80";  // frame: 300 high, 640 wide
+    const std::string jpeg(kJpegHeader, sizeof kJpegHeader - 1);
     ASSERT_TRUE(probeImageSize(jpeg, w, h));
     EXPECT_EQ(w, 640);
     EXPECT_EQ(h, 300);
