@@ -70,9 +70,11 @@ void Renderer::addCommand(float globalZ, SDL_Texture* texture, std::uint32_t fir
 
 namespace {
 
+// SDL refuses a whole call when one texture coordinate lies outside 0..1, so a rectangle
+// reaching past its image is held at the image's edge rather than dropping its batch.
 SDL_Vertex pixelVertex(const AffineTransform& m, Vec2 position, Color4B color, Vec2 uv) {
     const Vec2 p = m.apply(position);
-    return {{p.x, p.y}, {color.r, color.g, color.b, color.a}, {uv.x, uv.y}};
+    return {{p.x, p.y}, {color.r, color.g, color.b, color.a}, {std::clamp(uv.x, 0.0f, 1.0f), std::clamp(uv.y, 0.0f, 1.0f)}};
 }
 
 }  // namespace
@@ -180,8 +182,10 @@ void Renderer::submit(SDL_Texture* texture, int clip, int& appliedClip) {
         appliedClip = clip;
     }
     if (SDL_RenderGeometry(sdl_, texture, vertices_.data(), static_cast<int>(vertices_.size()), batch_.data(),
-                           static_cast<int>(batch_.size())) != 0)
+                           static_cast<int>(batch_.size())) != 0) {
         log::warn("renderer: drawing failed: {}", SDL_GetError());
+        return;
+    }
     ++stats_.geometryCalls;
     stats_.triangles += static_cast<int>(batch_.size()) / 3;
 }
