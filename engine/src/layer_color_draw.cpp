@@ -1,8 +1,13 @@
 #include "engine/layer.h"
 
+#include "engine/renderer.h"
+
 namespace engine {
 
-// The colour layer's drawing belongs to the renderer, which fills this in.
-void LayerColor::draw(Renderer&, const AffineTransform&) {}
+void LayerColor::draw(Renderer& renderer, const AffineTransform& world) {
+    const Size size = getContentSize();
+    renderer.drawSolidRect(getGlobalZOrder(), world, {0, 0, size.width, size.height},
+                           {getDisplayedColor(), getDisplayedOpacity()});
+}
 
 }  // namespace engine

@@ -1,3 +1,4 @@
+#include "engine/layer.h"
 #include "engine/renderer.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
@@ -155,6 +156,16 @@ TEST_F(RendererTest, InvisibleNodesHideTheirWholeSubtree) {
     parent->setVisible(false);
     draw(*scene);
     EXPECT_EQ(inkOfAnything(), PixelBox{});
+}
+
+TEST_F(RendererTest, ColourLayersFillTheirRectangle) {
+    scene->addChild(LayerColor::create({55, 55, 55, 255}));  // the whole visible area
+    LayerColor* box = LayerColor::create({233, 0, 0, 128}, 40, 20);
+    box->setPosition(10, 10);
+    scene->addChild(box);
+    draw(*scene);
+    EXPECT_EQ(inkOf({55, 55, 55}), PixelBox({0, 0, 480, 320, 480 * 320 - 40 * 20}));
+    EXPECT_EQ(inkOf({144, 27, 27}), filled(10, 290, 40, 20));  // half over the grey
 }
 
 class LargeFrameTest : public RenderTest {
