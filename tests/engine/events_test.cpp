@@ -1,0 +1,203 @@
+// Touch and key delivery: who hears a touch, in what order, and who keeps it.
+
+#include "engine_fixture.h"
+
+#include "engine/event_dispatcher.h"
+#include "engine/event_listener_keyboard.h"
+#include "engine/event_listener_touch.h"
+#include "engine/transition.h"
+
+namespace engine::test {
+namespace {
+
+EventDispatcher& dispatcher() { return *Director::getInstance()->getEventDispatcher(); }
+
+class EventsTest : public EngineTest {
+protected:
+    // A 100 x 100 square at (50, 50) whose listener notes every call; it accepts a touch when
+    // `accept` says so (the game's hit test: inside its content in node space).
+    Node* square(const std::string& name, int z, bool swallow, bool accept = true, Node* parent = nullptr) {
+        Node* node = Node::create();
+        node->setPosition(50, 50);
+        node->setContentSize({100, 100});
+        (parent ? parent : scene)->addChild(node, z);
+        auto* listener = EventListenerTouchOneByOne::create();
+        listener->setSwallowTouches(swallow);
+        listener->onTouchBegan = [this, name, accept](Touch* touch, Event* event) {
+            Node* target = event->getCurrentTarget();
+            const bool inside =
+                Rect({0, 0}, target->getContentSize()).contains(target->convertToNodeSpace(touch->getLocation()));
+            notes.push_back(name + " began");
+            return accept && inside;
+        };
+        listener->onTouchMoved = [this, name](Touch*, Event*) { notes.push_back(name + " moved"); };
+        listener->onTouchEnded = [this, name](Touch*, Event*) { notes.push_back(name + " ended"); };
+        dispatcher().addEventListenerWithSceneGraphPriority(listener, node);
+        lastListener = listener;
+        return node;
+    }
+    EventListener* lastListener = nullptr;
+    using Notes = std::vector<std::string>;
+};
+
+TEST_F(EventsTest, TheFrontNodeGoesFirstAndAnAcceptedSwallowedTouchStopsThere) {
+    square("back", 0, true);
+    square("front", 1, true);
+    harness.touchDown({60, 60});
+    harness.touchMove({70, 70});
+    harness.touchUp({70, 70});
+    EXPECT_EQ(notes, (Notes{"front began", "front moved", "front ended"}));
+}
+
+TEST_F(EventsTest, ARefusedTouchPassesOnAndOnlyItsTakerFollowsIt) {
+    square("back", 0, true);
+    square("front", 1, true, false);
+    harness.tap({60, 60});
+    EXPECT_EQ(notes, (Notes{"front began", "back began", "back ended"}));
+}
+
+TEST_F(EventsTest, WithoutSwallowingEveryAcceptingListenerHearsTheTouch) {
+    square("back", 0, false);
+    square("front", 1, false);
+    harness.tap({60, 60});
+    EXPECT_EQ(notes, (Notes{"front began", "back began", "front ended", "back ended"}));
+}
+
+TEST_F(EventsTest, DrawingOrderDecidesWhichIsInFront) {
+    Node* parent = Node::create();
+    scene->addChild(parent, 5);
+    square("scene child z 0", 0, false);
+    square("parent's child z -1", -1, false, true, parent);
+    square("parent's child z 0", 0, false, true, parent);
+    harness.touchDown({60, 60});
+    EXPECT_EQ(notes, (Notes{"parent's child z 0 began", "parent's child z -1 began", "scene child z 0 began"}));
+}
+
+TEST_F(EventsTest, GlobalZOverridesTreeOrder) {
+    Node* back = square("back", 0, true);
+    square("front", 1, true);
+    back->setGlobalZOrder(200);
+    harness.tap({60, 60});
+    EXPECT_EQ(notes, (Notes{"back began", "back ended"}));
+}
+
+struct HiddenCase {
+    const char* name;
+    std::function<void(Node* front, EventListener* listener)> change;
+};
+
+class EventsUnheard : public EventsTest, public ::testing::WithParamInterface<HiddenCase> {};
+
+TEST_P(EventsUnheard, TheFrontListenerIsSkipped) {
+    square("back", 0, true);
+    Node* holder = Node::create();
+    scene->addChild(holder, 1);
+    RefPtr<Node> front = square("front", 0, true, true, holder);
+    GetParam().change(front.get(), lastListener);
+    harness.tap({60, 60});
+    EXPECT_EQ(notes, (Notes{"back began", "back ended"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EventsUnheard,
+                         ::testing::Values(
+                             HiddenCase{"Hidden", [](Node* n, EventListener*) { n->setVisible(false); }},
+                             HiddenCase{"ParentHidden", [](Node* n, EventListener*) { n->getParent()->setVisible(false); }},
+                             HiddenCase{"OffStage", [](Node* n, EventListener*) { n->removeFromParentAndCleanup(false); }},
+                             HiddenCase{"Disabled", [](Node*, EventListener* l) { l->setEnabled(false); }},
+                             HiddenCase{"Removed",
+                                        [](Node*, EventListener* l) {
+                                            Director::getInstance()->getEventDispatcher()->removeEventListener(l);
+                                        }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EventsTest, ACloneFollowsItsOwnNodeAndListenersLeaveWithTheirNode) {
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](Touch* touch, Event* event) {
+        Node* card = event->getCurrentTarget();
+        const bool inside = Rect({0, 0}, card->getContentSize()).contains(card->convertToNodeSpace(touch->getLocation()));
+        if (inside) note(fmt::format("card {}", card->getTag()));
+        return inside;
+    };
+    std::vector<Node*> cards;
+    for (int i = 0; i < 3; ++i) {
+        Node* card = addNode({100.0f * i, 0});
+        card->setTag(i);
+        card->setContentSize({50, 80});
+        dispatcher().addEventListenerWithSceneGraphPriority(listener->clone(), card);
+        cards.push_back(card);
+    }
+    harness.tap({120, 10});
+    harness.tap({220, 10});
+    cards[1]->cleanup();  // clean-up keeps listeners
+    harness.tap({110, 70});
+    cards[1]->removeFromParent();  // destruction removes them
+    harness.tap({110, 70});
+    EXPECT_EQ(notes, (Notes{"0.0000 card 1", "0.0000 card 2", "0.0000 card 1"}));
+}
+
+TEST_F(EventsTest, HitTestsFollowRotationAndScale) {
+    Node* card = square("card", 0, true);
+    card->setAnchorPoint({0.5f, 0.5f});
+    card->setPosition(200, 150);
+    card->setContentSize({40, 100});
+    card->setRotation(90);  // now 100 wide and 40 high on screen
+    card->setScale(1.5f);   // 150 x 60
+    harness.tap({200 + 70, 150});
+    harness.tap({200, 150 + 25});
+    harness.tap({200, 150 + 35});
+    EXPECT_EQ(notes, (Notes{"card began", "card ended", "card began", "card ended", "card began"}));
+}
+
+TEST_F(EventsTest, FixedPriorityListenersComeBeforeOrAfterTheSceneGraph) {
+    square("node", 0, false);
+    auto fixed = [this](const std::string& name, int priority) {
+        auto* listener = EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [this, name](Touch*, Event* event) {
+            notes.push_back(name + (event->getCurrentTarget() ? " with a node" : ""));
+            return false;
+        };
+        dispatcher().addEventListenerWithFixedPriority(listener, priority);
+    };
+    fixed("late", 1);
+    fixed("first", -2);
+    fixed("second", -1);
+    harness.touchDown({60, 60});
+    EXPECT_EQ(notes, (Notes{"first", "second", "node began", "late"}));
+}
+
+TEST_F(EventsTest, BackKeyIsCodeSixAndReachesOnlyListenersOnStage) {
+    EXPECT_EQ(static_cast<int>(KeyCode::Back), 6);
+    std::vector<int> released;
+    auto keys = [&](Node* node) {
+        auto* listener = EventListenerKeyboard::create();
+        listener->onKeyReleased = [&, node](KeyCode key, Event* event) {
+            EXPECT_EQ(event->getCurrentTarget(), node);
+            released.push_back(static_cast<int>(key));
+        };
+        dispatcher().addEventListenerWithSceneGraphPriority(listener, node);
+    };
+    keys(addNode());
+    RefPtr<Node> offStage = Node::create();
+    keys(offStage.get());
+    harness.releaseBackKey();
+    EXPECT_EQ(released, (std::vector<int>{6}));
+}
+
+TEST_F(EventsTest, ACoveredSceneAndAFadeHearNothing) {
+    square("menu", 0, true);
+    Scene* table = Scene::create();
+    Director::getInstance()->pushScene(TransitionFade::create(0.5f, table));
+    harness.advance(0);
+    harness.tap({60, 60});
+    harness.advance(1);
+    harness.tap({60, 60});
+    EXPECT_TRUE(notes.empty());
+    Director::getInstance()->popScene();
+    harness.advance(0);
+    harness.tap({60, 60});
+    EXPECT_EQ(notes, (Notes{"menu began", "menu ended"}));
+}
+
+}  // namespace
+}  // namespace engine::test
