@@ -39,13 +39,18 @@ void TransitionScene::onEnter() {
 
 void TransitionScene::finish() {
     // The incoming scene, already on stage, takes the transition's place.
+    finished_ = true;
     Director::getInstance()->replaceScene(inScene_.get());
 }
 
 void TransitionScene::onExit() {
     Scene::onExit();
     if (outScene_ && outScene_->isRunning()) outScene_->onExit();
-    inScene_->onEnterTransitionDidFinish();
+    if (finished_) {
+        inScene_->onEnterTransitionDidFinish();
+    } else if (inScene_->isRunning()) {
+        inScene_->onExit();  // taken off the stage before its end (the director was reset or ended)
+    }
 }
 
 void TransitionScene::cleanup() {

@@ -122,6 +122,17 @@ TEST_F(DirectorTest, EndTakesTheScenesOffTheStage) {
     EXPECT_EQ(director().getRunningScene(), nullptr);
 }
 
+TEST_F(DirectorTest, EndingDuringAFadeTakesBothScenesOffTheStage) {
+    RefPtr<Scene> menu = scene;
+    RefPtr<Scene> table = Scene::create();
+    director().pushScene(TransitionFade::create(0.5f, table));
+    harness.advance(0.1);
+    director().end();
+    harness.advance(0);
+    EXPECT_FALSE(table->isRunning());
+    EXPECT_FALSE(menu->isRunning());
+}
+
 TEST_F(DirectorTest, PoppingTheLastSceneEnds) {
     director().popScene();
     harness.advance(0);

@@ -34,6 +34,7 @@ protected:
     RefPtr<Scene> inScene_;
     RefPtr<Scene> outScene_;
     bool cleanupOutScene_ = false;
+    bool finished_ = false;
 };
 
 // Fades the outgoing scene out to a colour over the first half, then the incoming scene in.
