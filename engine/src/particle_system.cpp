@@ -1,0 +1,221 @@
+#include "engine/particle_system.h"
+
+#include "engine/image.h"
+#include "engine/renderer.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace engine {
+
+namespace {
+
+// The longest step a particle is moved in: longer frames are cut into steps of this length.
+constexpr float kMaxStep = 1.0f / 60;
+constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
+
+// Uniform in [-1, 1], from the C library's generator.
+float randomMinus1To1() { return static_cast<float>(std::rand()) / static_cast<float>(RAND_MAX) * 2.0f - 1.0f; }
+
+float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+
+Color4F randomColor(const Color4F& base, const Color4F& variance) {
+    // One draw per channel, in the order r, g, b, a.
+    const float r = clamp01(base.r + variance.r * randomMinus1To1());
+    const float g = clamp01(base.g + variance.g * randomMinus1To1());
+    const float b = clamp01(base.b + variance.b * randomMinus1To1());
+    const float a = clamp01(base.a + variance.a * randomMinus1To1());
+    return {r, g, b, a};
+}
+
+std::uint8_t toByte(float channel) { return static_cast<std::uint8_t>(std::lround(clamp01(channel) * 255.0f)); }
+
+}  // namespace
+
+ParticleSystem* ParticleSystem::createWithTotalParticles(int totalParticles) {
+    auto* system = new ParticleSystem();
+    if (!system->initWithTotalParticles(totalParticles)) {
+        system->release();
+        return nullptr;
+    }
+    system->autorelease();
+    return system;
+}
+
+bool ParticleSystem::initWithTotalParticles(int totalParticles) {
+    setTotalParticles(totalParticles);
+    setAnchorPoint({0.5f, 0.5f});
+    return true;
+}
+
+void ParticleSystem::setTotalParticles(int total) {
+    totalParticles_ = std::max(1, total);
+    if (static_cast<int>(particles_.size()) > totalParticles_) particles_.resize(totalParticles_);
+    particles_.reserve(totalParticles_);
+}
+
+void ParticleSystem::stopSystem() {
+    active_ = false;
+    emitCounter_ = 0;
+}
+
+void ParticleSystem::resetSystem() {
+    active_ = true;
+    elapsed_ = 0;
+    emitCounter_ = 0;
+    particles_.clear();
+}
+
+void ParticleSystem::onEnter() {
+    Node::onEnter();
+    scheduleUpdate();
+}
+
+void ParticleSystem::onExit() {
+    unscheduleUpdate();
+    Node::onExit();
+}
+
+void ParticleSystem::update(float dt) {
+    for (float remaining = dt; remaining > 1e-6f;) {
+        const float step = std::min(remaining, kMaxStep);
+        this->step(step);
+        remaining -= step;
+        if (!active_ && particles_.empty()) break;
+    }
+    if (autoRemoveOnFinish_ && !active_ && particles_.empty() && getParent()) {
+        // Kept alive to the end of the frame: this call runs inside the node's own update.
+        retain();
+        removeFromParentAndCleanup(true);
+        autorelease();
+    }
+}
+
+void ParticleSystem::step(float dt) {
+    if (active_ && emissionRate_ > 0) {
+        const float interval = 1.0f / emissionRate_;
+        if (getParticleCount() < totalParticles_) emitCounter_ += dt;
+        while (getParticleCount() < totalParticles_ && emitCounter_ > interval) {
+            emitParticle();
+            emitCounter_ -= interval;
+        }
+    }
+    if (active_) {
+        elapsed_ += dt;
+        if (duration_ >= 0 && elapsed_ > duration_) stopSystem();
+    }
+    for (Particle& particle : particles_) {
+        particle.timeToLive -= dt;
+        if (particle.timeToLive > 0) moveParticle(particle, dt);
+    }
+    std::erase_if(particles_, [](const Particle& p) { return p.timeToLive <= 0; });
+}
+
+void ParticleSystem::emitParticle() {
+    Particle p;
+    p.origin = {sourcePosition_.x + posVar_.x * randomMinus1To1(), sourcePosition_.y + posVar_.y * randomMinus1To1()};
+    p.position = p.origin;
+    p.timeToLive = std::max(0.0f, life_ + lifeVar_ * randomMinus1To1());
+    const float life = p.timeToLive > 0 ? p.timeToLive : 1;  // a particle of no life never changes
+
+    p.color = randomColor(startColor_, startColorVar_);
+    const Color4F end = randomColor(endColor_, endColorVar_);
+    p.deltaColor = {(end.r - p.color.r) / life, (end.g - p.color.g) / life, (end.b - p.color.b) / life,
+                    (end.a - p.color.a) / life};
+
+    p.size = std::max(0.0f, startSize_ + startSizeVar_ * randomMinus1To1());
+    if (endSize_ != START_SIZE_EQUAL_TO_END_SIZE) {
+        const float endSize = std::max(0.0f, endSize_ + endSizeVar_ * randomMinus1To1());
+        p.deltaSize = (endSize - p.size) / life;
+    }
+
+    const float angle = (angle_ + angleVar_ * randomMinus1To1()) * kDegreesToRadians;
+    if (mode_ == Mode::Gravity) {
+        const float speed = speed_ + speedVar_ * randomMinus1To1();
+        p.direction = Vec2{std::cos(angle), std::sin(angle)} * speed;
+        p.radialAccel = radialAccel_ + radialAccelVar_ * randomMinus1To1();
+        p.tangentialAccel = tangentialAccel_ + tangentialAccelVar_ * randomMinus1To1();
+    } else {
+        const float startRadius = startRadius_ + startRadiusVar_ * randomMinus1To1();
+        const float endRadius =
+            endRadius_ == START_RADIUS_EQUAL_TO_END_RADIUS ? startRadius : endRadius_ + endRadiusVar_ * randomMinus1To1();
+        p.radius = startRadius;
+        p.deltaRadius = (endRadius - startRadius) / life;
+        p.angle = angle;
+        p.degreesPerSecond = (rotatePerSecond_ + rotatePerSecondVar_ * randomMinus1To1()) * kDegreesToRadians;
+        p.position = p.origin + Vec2{std::cos(angle), std::sin(angle)} * p.radius;
+    }
+    particles_.push_back(p);
+}
+
+void ParticleSystem::moveParticle(Particle& p, float dt) const {
+    if (mode_ == Mode::Gravity) {
+        // Radial pulls act along the line from the source; tangential ones across it.
+        const Vec2 fromSource = p.position - sourcePosition_;
+        const float distance = fromSource.length();
+        const Vec2 radial = distance > 0 ? fromSource * (1.0f / distance) : Vec2{};
+        const Vec2 tangential{-radial.y, radial.x};
+        const Vec2 accel = gravity_ + radial * p.radialAccel + tangential * p.tangentialAccel;
+        p.direction = p.direction + accel * dt;
+        p.position = p.position + p.direction * dt;
+    } else {
+        p.angle += p.degreesPerSecond * dt;
+        p.radius += p.deltaRadius * dt;
+        p.position = p.origin + Vec2{std::cos(p.angle), std::sin(p.angle)} * p.radius;
+    }
+    p.color = {p.color.r + p.deltaColor.r * dt, p.color.g + p.deltaColor.g * dt, p.color.b + p.deltaColor.b * dt,
+               p.color.a + p.deltaColor.a * dt};
+    p.size = std::max(0.0f, p.size + p.deltaSize * dt);
+}
+
+std::vector<ParticleSystem::ParticleView> ParticleSystem::particles() const {
+    std::vector<ParticleView> views;
+    views.reserve(particles_.size());
+    for (const Particle& p : particles_)
+        views.push_back(ParticleView{
+            p.position, Color4F{clamp01(p.color.r), clamp01(p.color.g), clamp01(p.color.b), clamp01(p.color.a)}, p.size});
+    return views;
+}
+
+Texture* ParticleSystem::softDotTexture() {
+    static RefPtr<Texture> dot = [] {
+        constexpr int kSide = 32;
+        SurfacePtr image = createImage(kSide, kSide);
+        auto* bytes = static_cast<std::uint8_t*>(image->pixels);
+        const float centre = kSide / 2.0f;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                const float d = std::hypot(x + 0.5f - centre, y + 0.5f - centre) / centre;
+                const float falloff = d < 1 ? (1 - d * d) * (1 - d * d) : 0;
+                std::uint8_t* px = bytes + y * image->pitch + x * 4;
+                px[0] = px[1] = px[2] = 255;
+                px[3] = toByte(falloff);
+            }
+        return RefPtr<Texture>(Texture::create(std::move(image)));
+    }();
+    return dot.get();
+}
+
+void ParticleSystem::draw(Renderer& renderer, const AffineTransform& world) {
+    Texture* texture = texture_ ? texture_.get() : softDotTexture();
+    const float opacity = getDisplayedOpacity() / 255.0f;
+    for (const Particle& p : particles_) {
+        if (p.size <= 0) continue;
+        const float half = p.size / 2;
+        const float left = p.position.x - half, right = p.position.x + half;
+        const float bottom = p.position.y - half, top = p.position.y + half;
+        // Texture coordinates run downwards from the image's top row.
+        const Quad quad{{{left, bottom}, {0, 1}}, {{right, bottom}, {1, 1}}, {{right, top}, {1, 0}}, {{left, top}, {0, 0}}};
+        const Color4B color{toByte(p.color.r), toByte(p.color.g), toByte(p.color.b), toByte(p.color.a * opacity)};
+        renderer.drawQuad(getGlobalZOrder(), world, quad, texture, color);
+    }
+}
+
+std::string ParticleSystem::describe() const {
+    return fmt::format("particles={}/{}{}", particles_.size(), totalParticles_, active_ ? " active" : "");
+}
+
+}  // namespace engine
