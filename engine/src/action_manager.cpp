@@ -1,6 +1,7 @@
 #include "engine/action_manager.h"
 
 #include "engine/action.h"
+#include "engine/log.h"
 #include "engine/node.h"
 #include "engine/scheduler.h"
 
@@ -22,6 +23,11 @@ std::uint64_t ActionManager::order(const Running& run) { return run.order; }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
+    // One action object holds the state of one run; a second run would corrupt the first.
+    if (std::any_of(runs_.begin(), runs_.end(), [action](const auto& run) { return run->action.get() == action; })) {
+        log::error("actions: this action is already running; create another one");
+        return;
+    }
     auto run = std::make_shared<Running>();
     run->action = action;
     run->target = target;

@@ -89,6 +89,18 @@ TEST_F(ActionCancel, ReparentingWithoutCleanupPausesAndKeepsTheSequence) {
     EXPECT_EQ(mover->getPositionX(), 100);
 }
 
+TEST_F(ActionCancel, AnActionAlreadyRunningIsNotRunAgain) {
+    Node* a = addNode();
+    Node* b = addNode();
+    Action* move = MoveBy::create(1, {10, 0});
+    a->runAction(move);
+    b->runAction(move);
+    a->runAction(move);
+    harness.advance(2);
+    EXPECT_EQ(a->getPositionX(), 10);
+    EXPECT_EQ(b->getPositionX(), 0);
+}
+
 TEST_F(ActionCancel, ActionsOfANodeOffStageWaitForItToEnter) {
     RefPtr<Node> node = Node::create();
     node->runAction(Sequence::create(DelayTime::create(1), CallFunc::create([this] { note("fired"); })));
