@@ -1,0 +1,92 @@
+#include "engine/draw_node.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+DrawNode* DrawNode::create() { return createInitialized<DrawNode>(); }
+
+void DrawNode::addVertex(Vec2 position, const Color4B& color) { vertices_.push_back({position, color, {}}); }
+
+void DrawNode::drawSolidCircle(Vec2 centre, float radius, const Color4B& color, int segments) {
+    if (!(radius > 0)) return;
+    // About one segment per point of circumference, within bounds that keep small dots round
+    // and large discs cheap.
+    if (segments <= 0) segments = std::clamp(static_cast<int>(2 * 3.14159265f * radius), 16, 96);
+    const int first = static_cast<int>(vertices_.size());
+    addVertex(centre, color);
+    for (int i = 0; i < segments; ++i) {
+        const float angle = 2 * 3.14159265f * static_cast<float>(i) / static_cast<float>(segments);
+        addVertex({centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)}, color);
+    }
+    for (int i = 0; i < segments; ++i) {
+        indices_.push_back(first);
+        indices_.push_back(first + 1 + i);
+        indices_.push_back(first + 1 + (i + 1) % segments);
+    }
+}
+
+void DrawNode::drawSolidRect(Vec2 origin, Vec2 destination, const Color4B& color) {
+    const int first = static_cast<int>(vertices_.size());
+    addVertex(origin, color);
+    addVertex({destination.x, origin.y}, color);
+    addVertex(destination, color);
+    addVertex({origin.x, destination.y}, color);
+    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(first + i);
+}
+
+void DrawNode::drawSegment(Vec2 from, Vec2 to, float radius, const Color4B& color) {
+    if (!(radius > 0)) return;
+    const Vec2 along = to - from;
+    const float length = along.length();
+    if (length > 0) {
+        const Vec2 side = Vec2{-along.y, along.x} * (radius / length);
+        const int first = static_cast<int>(vertices_.size());
+        addVertex(from + side, color);
+        addVertex(from - side, color);
+        addVertex(to - side, color);
+        addVertex(to + side, color);
+        for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(first + i);
+    }
+    drawSolidCircle(from, radius, color);
+    drawSolidCircle(to, radius, color);
+}
+
+void DrawNode::clear() {
+    vertices_.clear();
+    indices_.clear();
+}
+
+Rect DrawNode::getDrawnBounds() const {
+    if (vertices_.empty()) return {};
+    float minX = vertices_[0].position.x, maxX = minX, minY = vertices_[0].position.y, maxY = minY;
+    for (const ColoredVertex& v : vertices_) {
+        minX = std::min(minX, v.position.x);
+        maxX = std::max(maxX, v.position.x);
+        minY = std::min(minY, v.position.y);
+        maxY = std::max(maxY, v.position.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+void DrawNode::draw(Renderer& renderer, const AffineTransform& world) {
+    if (indices_.empty()) return;
+    const std::uint8_t opacity = getDisplayedOpacity();
+    const Color3B tint = getDisplayedColor();
+    const ColoredVertex* shown = vertices_.data();
+    if (opacity != 255 || tint != Color3B::WHITE) {
+        faded_ = vertices_;
+        for (ColoredVertex& v : faded_) {
+            v.color.r = static_cast<std::uint8_t>(v.color.r * tint.r / 255);
+            v.color.g = static_cast<std::uint8_t>(v.color.g * tint.g / 255);
+            v.color.b = static_cast<std::uint8_t>(v.color.b * tint.b / 255);
+            v.color.a = static_cast<std::uint8_t>(v.color.a * opacity / 255);
+        }
+        shown = faded_.data();
+    }
+    renderer.drawTriangles(getGlobalZOrder(), world, shown, static_cast<int>(vertices_.size()), indices_.data(),
+                           static_cast<int>(indices_.size()), nullptr);
+}
+
+}  // namespace engine

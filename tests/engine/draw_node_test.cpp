@@ -1,0 +1,90 @@
+#include "engine/draw_node.h"
+#include "engine/scene.h"
+#include "render_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+using namespace engine;
+using namespace render_test;
+
+namespace {
+
+constexpr Color4B kGreen{0, 255, 0, 255};
+
+class DrawNodeTest : public RenderTest {
+protected:
+    Scene* scene = Scene::create();
+};
+
+void expectBoxNear(const PixelBox& ink, const PixelBox& expected, int tolerance) {
+    EXPECT_NEAR(ink.x, expected.x, tolerance) << ink;
+    EXPECT_NEAR(ink.y, expected.y, tolerance) << ink;
+    EXPECT_NEAR(ink.w, expected.w, 2 * tolerance) << ink;
+    EXPECT_NEAR(ink.h, expected.h, 2 * tolerance) << ink;
+}
+
+TEST_F(DrawNodeTest, DrawsShapesWhereTheyAreGiven) {
+    struct Case {
+        const char* name;
+        std::function<void(DrawNode&)> shape;
+        Rect bounds;           // in node space
+        PixelBox ink;          // with the node at (100, 100)
+        int tolerance;         // round edges land within a pixel
+        double filledShare;    // of the box: pi / 4 for a disc
+    };
+    const Case cases[] = {
+        {"rectangle", [](DrawNode& d) { d.drawSolidRect({10, 10}, {50, 30}, kGreen); }, {10, 10, 40, 20},
+         filled(110, 190, 40, 20), 0, 1.0},
+        {"rectangle from its top-right", [](DrawNode& d) { d.drawSolidRect({50, 30}, {10, 10}, kGreen); },
+         {10, 10, 40, 20}, filled(110, 190, 40, 20), 0, 1.0},
+        {"dot at the origin", [](DrawNode& d) { d.drawDot({0, 0}, 10, kGreen); }, {-10, -10, 20, 20},
+         {90, 210, 20, 20}, 1, 3.14159 / 4},
+        {"segment with round ends", [](DrawNode& d) { d.drawSegment({0, 0}, {100, 0}, 3, kGreen); },
+         {-3, -3, 106, 6}, {97, 217, 106, 6}, 1, 0.95},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene->removeAllChildren();
+        DrawNode* node = DrawNode::create();
+        node->setPosition(100, 100);
+        c.shape(*node);
+        const Rect bounds = node->getDrawnBounds();
+        EXPECT_NEAR(bounds.minX(), c.bounds.minX(), 0.05);
+        EXPECT_NEAR(bounds.minY(), c.bounds.minY(), 0.05);
+        EXPECT_NEAR(bounds.maxX(), c.bounds.maxX(), 0.05);
+        EXPECT_NEAR(bounds.maxY(), c.bounds.maxY(), 0.05);
+        scene->addChild(node);
+        draw(*scene);
+        const PixelBox ink = inkOf({0, 255, 0}, 40);
+        expectBoxNear(ink, c.ink, c.tolerance);
+        EXPECT_NEAR(ink.count, c.filledShare * ink.w * ink.h, 0.06 * ink.w * ink.h);
+    }
+}
+
+TEST_F(DrawNodeTest, DotScalesAboutTheNodesOrigin) {
+    DrawNode* dot = DrawNode::create();
+    dot->drawDot({0, 0}, 2.5f, kGreen);
+    dot->setPosition(200, 100);
+    dot->setScale(4);
+    scene->addChild(dot);
+    draw(*scene);
+    expectBoxNear(inkOf({0, 255, 0}, 40), {190, 210, 20, 20}, 1);
+}
+
+TEST_F(DrawNodeTest, OpacityFadesTheShapesAndClearRemovesThem) {
+    DrawNode* node = DrawNode::create();
+    node->drawSolidRect({0, 0}, {10, 10}, {0, 255, 0, 200});
+    node->setOpacity(128);
+    scene->addChild(node);
+    draw(*scene);
+    EXPECT_TRUE(near(at(5, 315), {0, 100, 0})) << at(5, 315);
+    node->clear();
+    EXPECT_EQ(node->getDrawnBounds(), Rect());
+    draw(*scene);
+    EXPECT_EQ(inkOfAnything(), PixelBox{});
+}
+
+}  // namespace
