@@ -1,0 +1,3 @@
+#include "rules/ZMCardSprite.h"
+
+ZMCardSprite* ZMCardSprite::create() { return engine::createInitialized<ZMCardSprite>(); }
