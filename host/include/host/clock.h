@@ -1,0 +1,15 @@
+#pragma once
+// The host clock: wall-clock time in milliseconds since the epoch, used for the coin timers.
+// Tests put a clock of their own in its place.
+
+#include <cstdint>
+#include <functional>
+
+namespace host {
+
+std::int64_t sysdatenow();
+
+// Replaces the clock; an empty function goes back to the system clock.
+void setClock(std::function<std::int64_t()> clock);
+
+}  // namespace host

@@ -1,0 +1,28 @@
+#include "host/clock.h"
+
+#include <chrono>
+#include <mutex>
+
+namespace host {
+namespace {
+
+std::mutex clockMutex;
+std::function<std::int64_t()> replacementClock;
+
+}  // namespace
+
+std::int64_t sysdatenow() {
+    {
+        std::lock_guard lock(clockMutex);
+        if (replacementClock) return replacementClock();
+    }
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+void setClock(std::function<std::int64_t()> clock) {
+    std::lock_guard lock(clockMutex);
+    replacementClock = std::move(clock);
+}
+
+}  // namespace host
