@@ -1,0 +1,89 @@
+#include "host/asset_files.h"
+
+#include "host/atomic_file.h"
+#include "host/resource_paths.h"
+
+#include "engine/base64.h"
+#include "engine/file_utils.h"
+#include "engine/log.h"
+
+#include <filesystem>
+#include <string>
+
+namespace host {
+namespace fs = std::filesystem;
+
+namespace {
+
+// Writes `bytes` as the resource file of `name`, making its directories. The directories are
+// resolved after they are made, so a link planted inside "Resources" cannot lead outside.
+bool writeResource(std::string_view name, std::string_view set, std::string_view category, std::string_view bytes) {
+    const auto file = resourceFilePath(name, set, category);
+    if (!file) {
+        engine::log::warn("host: refusing to write {:?} of set {:?}: not a plain resource name", name, set);
+        return false;
+    }
+    std::error_code ec;
+    fs::create_directories(file->parent_path(), ec);
+    if (ec) {
+        engine::log::error("host: cannot make the directory of {}: {}", file->string(), ec.message());
+        return false;
+    }
+    std::error_code rootError;
+    const fs::path directory = fs::canonical(file->parent_path(), ec);
+    const fs::path resources = fs::canonical(resourcesDirectory(), rootError);
+    if (ec || rootError || !isWithin(directory, resources)) {
+        engine::log::warn("host: refusing to write {}: it leads outside the resources", file->string());
+        return false;
+    }
+    std::string error;
+    if (!writeFileAtomically(directory / file->filename(), bytes, error)) {
+        engine::log::error("host: cannot write {}: {}", file->string(), error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool removeDirectory(std::string_view path, bool /*flag*/) {
+    std::error_code ec, rootError;
+    const fs::path target = fs::weakly_canonical(fs::path(path), ec);
+    const fs::path resources = fs::weakly_canonical(resourcesDirectory(), rootError);
+    if (ec || rootError || !engine::FileUtils::isAbsolutePath(path) || !isWithin(target, resources)) {
+        engine::log::warn("host: refusing to remove {:?}: not the resources directory or inside it", path);
+        return false;
+    }
+    return engine::FileUtils::getInstance()->removeDirectory(target.string());
+}
+
+bool saveToFileRaw(std::string_view path, std::string_view key, std::string_view set, std::string_view category) {
+    if (!isPackageKey(key)) {
+        engine::log::warn("host: refusing to copy {:?}: {:?} is not a package key", path, key);
+        return false;
+    }
+    const std::string package = engine::FileUtils::getInstance()->getPackagePath();
+    if (package.empty()) {
+        engine::log::error("host: cannot copy {:?}: no package directory is set", path);
+        return false;
+    }
+    std::string bytes;
+    const std::string source = (fs::path(package) / std::string(key)).string();
+    if (!engine::FileUtils::readFile(source, bytes)) {
+        engine::log::error("host: cannot read the packaged asset {} for {:?}", source, path);
+        return false;
+    }
+    return writeResource(path, set, category, bytes);
+}
+
+bool saveToFile(std::string_view name, std::string_view base64Data, std::string_view set,
+                std::string_view category) {
+    const auto bytes = engine::base64Decode(base64Data);
+    if (!bytes) {
+        engine::log::warn("host: refusing to write {:?}: its data is not Base64", name);
+        return false;
+    }
+    return writeResource(name, set, category, *bytes);
+}
+
+}  // namespace host
