@@ -1,0 +1,31 @@
+#pragma once
+// The desktop window: an SDL window and renderer the director draws into, real time for the
+// frame loop, and the mouse and keys as the engine's touches and Back key.
+
+#include "engine/types.h"
+
+#include <string>
+
+namespace engine {
+
+class Application;
+
+struct WindowOptions {
+    std::string title = "Ronda";
+    Size pixels{960, 640};
+    bool resizable = true;
+};
+
+// Opens the window, installs it as the view, launches the application and runs frames until
+// the window is closed or the director ends. The exit code: 1 when no window can be opened
+// (no display, with a message saying so) or the launch fails.
+//
+// Each frame: the elapsed real time goes to the director's main loop, which draws; frames
+// are paced to the director's animation interval by vsync or by sleeping. Left mouse button
+// down / drag / up is touch 0 began / moved / ended at the world point under the pointer;
+// Escape and Backspace are the Back key. Minimising calls the application's background
+// hook and restoring its foreground hook. A resized window keeps the design height and
+// shows more or less width.
+int runWindow(Application& app, const WindowOptions& options);
+
+}  // namespace engine
