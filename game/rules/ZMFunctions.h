@@ -1,0 +1,135 @@
+#pragma once
+// The match controller: one object reached from everywhere, whose operations run the game.
+// It holds no match state of its own: that lives in ZMShared, in the records, and in the
+// few process-wide values below. Its operations are spread over the files of the behaviour
+// they belong to (set-up and seats here). Main thread only.
+
+#include "app/ZMShared.h"
+#include "engine/types.h"
+
+#include <string>
+
+namespace engine {
+class SpriteBatchNode;
+}  // namespace engine
+
+class ZMPlayerBean;
+
+class ZMFunctions {
+public:
+    static ZMFunctions* getInstance();
+
+    // Points gathered by the capture in progress.
+    static inline int scoreValue = 0;
+    // Dealt cards whose flight has ended in the current deal.
+    static inline int xdispatchs = 0;
+    // Copies of the "sndeffects" and "msceffects" settings, taken by commonInitGame().
+    static inline bool sndeffects = false;
+    static inline bool msceffects = false;
+
+    // The suit index a card travels under in messages (0 "bastos1", 1 "oros1", 2 "espadas1",
+    // 3 "copas1"); any other name gives 0. And back; any other index gives "bastos1".
+    static int cardnature(const std::string& name);
+    static std::string cardnaturerevers(int index);
+
+    // Card n (0-9) of a suit: its code and the cell of the sheet it is cut from. The top row
+    // holds codes 1-5, the bottom row 6, 7, 10, 11, 12.
+    struct SuitCell {
+        int code;
+        int column;
+        int row;
+    };
+    static SuitCell suitCell(int n);
+
+    // The side of the table seat `seat` sits on when `seatCount` seats play: 'b' for seat 0,
+    // then turns go bottom, right, top, left ('t' facing a single opponent).
+    static char seatSide(int seat, int seatCount);
+
+    // An identity value that is not set: empty, or the "RondaDefId" placeholder.
+    static bool isUnsetIdentity(const std::string& value);
+
+    // --- once at start-up, in this order ---
+    // The dialog panel, the effect manager and the default avatar.
+    void init();
+    // Sound flags, the broom, the announcement board, the count labels and the cockroach.
+    void commonInitGame();
+    // The local seat and its widgets, kept for the whole run.
+    void initPlayer();
+
+    // Settles the local player's id and name from the identity keys, generating what is not
+    // set yet; at launch and after sign-in changes.
+    void gadPlayerNames();
+
+    // --- each time a table scene is set up, after ZMShared::init() ---
+    // Seats the local player and `playerCount` opponents, in turn order.
+    void initPlayers();
+    // Builds the 40 cards into the deck, suit by suit.
+    void loadCartas();
+    // Builds the ten cards of one suit from its sheet into the deck.
+    void addCards(const std::string& name, engine::SpriteBatchNode* sheetBatch);
+
+    // The frames of the frame cache named by `format` (one printf integer conversion, as in
+    // "brm-%02d.png") for 0 ... count - 1; a missing frame gives a null entry.
+    ZMFrameList getSFrames(const std::string& format, int count);
+    // The three count labels back to rest: stopped, scale 0, hidden, opaque.
+    void initStrNumbers();
+
+    // The local player caught the cockroach at `touchPoint`: it stays hidden there, and seat 0
+    // earns a point.
+    void onCockroachCaught(engine::Vec2 touchPoint);
+    // The seat's score is the sum of its awards; its score label shows it.
+    void showScore(ZMPlayerBean* seat);
+
+    // --- playing a card ---
+    // The play every caller makes (touch, computer, time-out, remote move): the card goes to
+    // the slot onCardTouched picks, thrown from the seat's hand.
+    void playCard(ZMCardBean* card, ZMPlayerBean* seat);
+    // The slot the card goes to: the one holding its rank (the capture is recorded), else a
+    // random empty slot (the card is laid and becomes the seat's last laid card).
+    ZMCardZone* onCardTouched(ZMCardBean* card, ZMPlayerBean* seat);
+    // Records the capture of the card in `zone`: points, last capturer, the darba test.
+    void onCardMatched(ZMCardZone* zone, ZMCardBean* card, ZMPlayerBean* seat);
+    // Moves the card to (toX, toY), then lands it with onPathFinished. The start point and
+    // `duration` do not shape the motion: the kind of play does. `extra` is carried along.
+    void onAnimatePlayedCard(ZMCardBean* card, float fromX, float toX, float fromY, float toY, int followCode,
+                             ZMCardZone* fromZone, ZMCardZone* toZone, ZMPlayerBean* seat, float duration,
+                             bool fromHand, bool extra);
+    // A landed move: slots and sprites, then the end of the play or the chain's next step.
+    void onPathFinished(ZMCardBean* card, int followCode, ZMCardZone* fromZone, ZMCardZone* toZone,
+                        ZMPlayerBean* seat, bool fromHand);
+    // The chain's next step: follow on to the next rank, or fly to the seat's score badge.
+    void earnAllMatchedCards(ZMCardZone* zone, ZMCardBean* card, ZMPlayerBean* seat, int followCode, bool extra);
+    // The answer window after a darba or an answer, counted up by the three labels.
+    void darbaHandle(ZMCardZone* zone, ZMCardBean* card, ZMPlayerBean* seat, ZMPlayerBean* nextSeat, bool extra);
+    // The end of a play: the answer state closes and the turn passes.
+    void onMissaOver();
+
+    // --- announcements and scoring ---
+    // Shows the seat's score again after an award of `value` (below 1 changes nothing).
+    void printScore(ZMPlayerBean* seat, int value);
+    // Shows the ronda or tringa badge of a newly dealt hand.
+    void rondaTringaProcessing(ZMPlayerBean* seat);
+    // Compares the new hands' combinations; pays at once what is paid at once.
+    void tringaRondaCalcul();
+    // Pays the previous deal's deferred comparison on the announcement board, which deals the
+    // next hand itself when `mode` is "CPU"; false when there is nothing to announce.
+    bool processRTBeforeDispatch(bool flag, const std::string& mode);
+    // The stock is empty: the last sweep and the result.
+    void onGameOver();
+    void beforeResult();
+    // Opens the result dialog for "slYouWin", "slYouLose" or "slYouDraw".
+    void winningDialog(const std::string& key);
+    // The tea tray, on one table in eight.
+    void drawSiniya();
+
+    // --- table effects and sound ---
+    void playMsc();
+    void animateCafards();
+    void onCafardOver();
+    void darbaEffect(ZMCardZone* zone);
+    // Hides the broom and the cockroach and resets the count labels.
+    void cleanTagEffects();
+
+private:
+    ZMFunctions() = default;
+};
