@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Ends, ParticleEnd, ::testing::ValuesIn(kEndCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ParticleTest, AnEndlessSystemNeverRemovesItself) {
-    ParticleSystem* system = makeFountain(ParticleSystem::DURATION_INFINITY, 0.5f);
+    RefPtr<ParticleSystem> system = makeFountain(ParticleSystem::DURATION_INFINITY, 0.5f);
     system->setAutoRemoveOnFinish(true);
     scene->addChild(system);
     harness.advance(0);
@@ -149,7 +149,7 @@ TEST_F(ParticleTest, AnEndlessSystemNeverRemovesItself) {
 
 TEST_F(ParticleTest, RainFallsFromAcrossTheTopWithTheGamesSettings) {
     std::srand(5);
-    ParticleRain* rain = ParticleRain::createWithTotalParticles(50);
+    RefPtr<ParticleRain> rain = ParticleRain::createWithTotalParticles(50);
     EXPECT_EQ(rain->getPosition(), (Vec2{240, 320}));
     EXPECT_EQ(rain->getPosVar(), (Vec2{240, 0}));
     EXPECT_EQ(rain->getEmitterMode(), ParticleSystem::Mode::Gravity);
@@ -186,7 +186,7 @@ TEST_F(ParticleTest, RainFallsFromAcrossTheTopWithTheGamesSettings) {
 
 TEST_F(ParticleTest, ExplosionTakesGravityValuesInRadiusModeAndBurstsOnce) {
     std::srand(9);
-    ParticleExplosion* burst = ParticleExplosion::createWithTotalParticles(100);
+    RefPtr<ParticleExplosion> burst = ParticleExplosion::createWithTotalParticles(100);
     EXPECT_EQ(burst->getEmitterMode(), ParticleSystem::Mode::Radius);
     EXPECT_EQ(burst->getTexture(), ParticleSystem::softDotTexture());
     ASSERT_NE(burst->getTexture(), nullptr);
