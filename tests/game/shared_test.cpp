@@ -1,5 +1,7 @@
 #include "app/ZMInstallSettings.h"
+#include "app/ZMLog.h"
 #include "app/ZMShared.h"
+#include "engine/log.h"
 #include "engine/node.h"
 #include "rules/ZMRandom.h"
 
@@ -189,6 +191,23 @@ TEST(SharedRecord, RootNodeLayersInDrawingOrder) {
     EXPECT_EQ(layers, expected);
     EXPECT_EQ(s.rootLayer(5), s.rootNode->getChildren()[2]);
     EXPECT_EQ(s.rootLayer(4), nullptr);
+}
+
+TEST(TraceLog, SilentUnlessSwitchedOnForDebugging) {
+    const engine::log::Level level = engine::log::level();
+    engine::log::setLevel(engine::log::Level::Debug);
+    testing::internal::CaptureStderr();
+    ZMLog::wlog("deal", 3);
+    ZMLog::wlog("slot", 2.5);
+    ZMLog::wlog("seat", "Omar", "top");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+    ZMLog::setTraceEnabled(true);
+    testing::internal::CaptureStderr();
+    ZMLog::wlog("seat", "Omar", "top");
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("seat Omar top"), std::string::npos);
+    ZMLog::setTraceEnabled(false);
+    engine::log::setLevel(level);
 }
 
 }  // namespace
