@@ -130,6 +130,43 @@ public:
     // Hides the broom and the cockroach and resets the count labels.
     void cleanTagEffects();
 
+    // --- dealing ---
+    // Asks for the next hand: nothing while any seat holds a card; otherwise the previous
+    // hand's deferred ronda/tringa payment is announced first, and the hand dealt after it.
+    void dispatchCards();
+    // Deals one hand to every seat (offline in seat order, online in `dealOrder`), or ends the
+    // deal cycle when the stock is empty. The seat after the dealer plays first.
+    void dispatchCardsProcess();
+    // Lays out and flies the three new cards of one seat and detects its ronda or tringa;
+    // the local player's cards get the touch listener. `mode` is "CPU" on every path.
+    void dispatchCardsPlayer(ZMPlayerBean* seat, const std::string& mode);
+    // The flight of one dealt card from the dealer's pile to its home in the hand.
+    void animateDispatchedCard(ZMCardBean* card, ZMPlayerBean* seat);
+    // One dealt card is done; the last of the hand lets the first seat move.
+    void onDispatchFinished(const std::string& mode);
+    // The dealer's face-down pile beside the dealer's badge, and the dealer's bar.
+    void dealerCardsVerso();
+    // After the deal: the pile's last-hand picture, or no pile once the stock is empty.
+    void dealerCardsVersoHide();
+
+    // --- turns ---
+    // Passes the turn to the next seat, or deals when that seat's hand is empty.
+    void changeHand();
+    // Starts the turn of the seat at currentIndex: name colours and the ring's turn clock.
+    void activatePlayer();
+    // A computer seat plays now (null: the seat at currentIndex). `reason` (1 an answer,
+    // 2 a turn, 3 a hand's first turn) changes nothing. A seat that may not move does nothing.
+    void playDevice(ZMPlayerBean* seat, int reason);
+    // The computer's card for `seat`; null when it passes on an answer. `card` is not used.
+    ZMCardBean* devicePlayedCard(ZMPlayerBean* seat, ZMCardBean* card);
+    // The local player's clock ran out: the first card is played for them; online the
+    // time-outs are counted and the sixth loses the match.
+    void playCardTimeOver(ZMPlayerBean* seat);
+    // Stops the match: no seat takes part or may move, every hand is emptied.
+    void disablePlayers();
+    // Every frame of the computer table: advances the effect manager.
+    void updateSchedule(float dt);
+
 private:
     ZMFunctions() = default;
 };

@@ -1,0 +1,187 @@
+// Turns: passing the turn round the table, the turn clock on the ring of the seat to play
+// with its time-out, the computer seats' moves and their choice of card.
+
+#include "rules/ZMFunctions.h"
+
+#include "app/ZMShared.h"
+#include "engine/actions_compound.h"
+#include "engine/actions_instant.h"
+#include "engine/actions_interval.h"
+#include "engine/actions_progress.h"
+#include "engine/label.h"
+#include "engine/layer.h"
+#include "engine/progress_timer.h"
+#include "rules/ZMPlaythrough.h"
+#include "rules/ZMRandom.h"
+#include "rules/ZMTableView.h"
+#include "rules/ZMTurnClock.h"
+#include "rules/decisions/computer_choice.h"
+#include "rules/decisions/seat_order.h"
+#include "rules/decisions/turn_clock.h"
+
+namespace {
+
+constexpr float kComputerMoveDelay = 1.5f;
+constexpr float kBlinkHalf = 0.5f;
+constexpr float kDotPulse = 0.5f;
+const engine::Color4B kIdleName{153, 153, 153, 150};
+const engine::Color3B kRingGreen{0, 255, 0};
+const engine::Color3B kRingYellow{255, 255, 0};
+const engine::Color3B kRingRed{255, 0, 0};
+
+ZMShared& shared() { return *ZMShared::getInstance(); }
+
+using ronda::view::seatCount;
+using ronda::view::seatIndex;
+
+engine::FiniteTimeAction* tint(const engine::Color3B& colour) {
+    return engine::TintTo::create(0, colour.r, colour.g, colour.b);
+}
+
+// The time-out dot strip: green dot k and red dot 10 k for k = 1 ... 5.
+void markTimeOut(engine::Node* dots, int dot) {
+    if (engine::Node* green = dots->getChildByTag(dot)) green->setVisible(false);
+    if (engine::Node* red = dots->getChildByTag(10 * dot)) {
+        red->setVisible(true);
+        red->runAction(engine::Sequence::create(engine::ScaleTo::create(kDotPulse, 2),
+                                                engine::ScaleTo::create(kDotPulse, 1)));
+    }
+}
+
+// The end of the ring's run: a seat that played in time is left alone, the remote and the
+// computer seats play by themselves; the local player's card is played for them.
+void onTurnClockOver(ZMPlayerBean* seat) {
+    ZMShared& s = shared();
+    if (s.playedFlag) {
+        s.playedFlag = false;
+        return;
+    }
+    if (seat->getPid() != s.myPlayerId) return;
+    s.playedFlag = false;
+    s.players[0]->setMayMove(false);
+    ZMFunctions::getInstance()->playCardTimeOver(s.players[0]);
+}
+
+// The sixth online time-out: the match is lost.
+void onTimeOutLoss() {
+    ZMShared& s = shared();
+    s.roundOver = true;
+    if (s.opponentName.empty()) return;
+    ZMFunctions::getInstance()->disablePlayers();
+    ZMFunctions::getInstance()->winningDialog("slYouLose");
+}
+
+}  // namespace
+
+void ZMFunctions::changeHand() {
+    ZMShared& s = shared();
+    s.currentIndex = ronda::rules::nextSeat(s.currentIndex, seatCount());
+    activatePlayer();
+    ZMPlayerBean* seat = s.players[s.currentIndex];
+    if (seat->getCards().empty()) {
+        dispatchCards();
+        return;
+    }
+    seat->setMayMove(true);
+    if (s.onlineMode || s.currentIndex == 0) return;
+    ronda::view::runAfter(s.tableLayer, kComputerMoveDelay, [this] { playDevice(nullptr, 2); });
+}
+
+void ZMFunctions::activatePlayer() {
+    ZMShared& s = shared();
+    for (ZMPlayerBean* seat : s.players) {
+        if (engine::Label* name = seat->getPlname()) name->setTextColor(kIdleName);
+        if (engine::ProgressTimer* ring = seat->getAvatarPrsTimer()) {
+            ring->setColor(kRingGreen);
+            ring->stopAllActions();
+            ring->setVisible(false);
+        }
+    }
+    ZMPlaythrough::turn(s.currentIndex);
+    ZMPlayerBean* seat = s.players[s.currentIndex];
+    if (engine::ProgressTimer* ring = seat->getAvatarPrsTimer()) {
+        const float clock = static_cast<float>(ZMTurnClock::seconds());
+        ring->setVisible(true);
+        ring->runAction(engine::ProgressFromTo::create(clock, 100, 0));
+        // The blink runs on its own, so that it cannot stretch the clock's run.
+        ring->runAction(engine::RepeatForever::create(engine::Sequence::create(
+            engine::FadeIn::create(kBlinkHalf), engine::FadeOut::create(kBlinkHalf))));
+        ring->runAction(engine::Sequence::create(
+            engine::DelayTime::create(ronda::rules::kRingYellowAt), tint(kRingYellow),
+            engine::DelayTime::create(ronda::rules::kRingRedAt - ronda::rules::kRingYellowAt), tint(kRingRed)));
+        ring->runAction(engine::Sequence::create(
+            engine::DelayTime::create(ronda::rules::timeOutCheckAt(clock)),
+            engine::CallFunc::create([seat] { onTurnClockOver(seat); })));
+    }
+    s.playedFlag = false;
+}
+
+void ZMFunctions::playCardTimeOver(ZMPlayerBean* seat) {
+    ZMShared& s = shared();
+    if (s.onlinePlaying) seat->plusTimeOver();
+    ZMPlaythrough::timeOut(seatIndex(seat), seat->getTimeOver());
+    if (engine::Sprite* dots = seat->getDotsOver()) {
+        const ronda::rules::TimeOutMark mark = ronda::rules::timeOutMark(seat->getTimeOver());
+        if (mark.redDot != 0) markTimeOut(dots, mark.redDot);
+        if (mark.matchLost) {
+            onTimeOutLoss();
+            return;
+        }
+    }
+    s.lastPlayedCard = nullptr;
+    if (seat->getCards().empty()) return;
+    ZMCardBean* card = seat->getCards().front();
+    if (s.dialogPanel) s.dialogPanel->setVisible(false);
+    card->setOnMove(true);
+    playCard(card, seat);
+}
+
+void ZMFunctions::playDevice(ZMPlayerBean* seat, int reason) {
+    ZMShared& s = shared();
+    if (seat == nullptr) {
+        seat = s.players[s.currentIndex];
+        if (s.currentIndex == 0) return;
+    }
+    if (!seat->isMayMove()) return;
+    s.playedFlag = true;
+    s.players[0]->setMayMove(false);
+    if (seat->getCards().empty()) return;
+    ZMCardBean* card = devicePlayedCard(seat, nullptr);
+    s.darbaPending = false;
+    if (s.lastPlayedCard) {
+        if (card == nullptr) return;
+        ++s.sameRankCount;
+    }
+    playCard(card, seat);
+    animateCafards();
+}
+
+ZMCardBean* ZMFunctions::devicePlayedCard(ZMPlayerBean* seat, ZMCardBean* /*unused*/) {
+    ZMShared& s = shared();
+    ZMPlayerBean* previous = s.players[ronda::rules::previousSeat(seatIndex(seat), seatCount())];
+    // In an answer window the card to answer stands as the previous seat's laid card.
+    if (s.lastPlayedCard) previous->setLastCardContainer(s.lastPlayedCard);
+
+    const auto& cards = seat->getCards();
+    std::vector<ronda::rules::Card> hand;
+    for (const ZMCardBean* card : cards) hand.push_back(ronda::view::cardOf(*card));
+    ronda::rules::ComputerView view{hand, seat->getTringa() != 0, ronda::view::tableOf(s.zones), std::nullopt,
+                                    std::nullopt};
+    if (const ZMCardBean* laid = previous->getLastCardContainer()) view.previousLaid = laid->getCode();
+    if (s.lastPlayedCard) view.answerRank = s.lastPlayedCard->getCode();
+
+    const std::optional<int> choice = ronda::rules::computerChoice(view, ZMRandom::cRand);
+    return choice ? cards[*choice] : nullptr;
+}
+
+void ZMFunctions::disablePlayers() {
+    for (ZMPlayerBean* seat : shared().players) {
+        seat->setActif(false);
+        seat->setMayMove(false);
+        seat->getCards().clear();
+    }
+}
+
+void ZMFunctions::updateSchedule(float dt) {
+    if (engine::EffectManager* effects = shared().effectManager.get()) effects->update(dt);
+}

@@ -1,0 +1,81 @@
+#include "rules/ZMTouchListener.h"
+
+#include "app/ZMShared.h"
+#include "engine/event.h"
+#include "engine/touch.h"
+#include "rules/ZMFunctions.h"
+
+#include <algorithm>
+
+namespace {
+
+ZMShared& shared() { return *ZMShared::getInstance(); }
+
+bool touchInside(const engine::Touch* touch, const engine::Node* target) {
+    if (touch == nullptr || target == nullptr) return false;
+    const engine::Vec2 local = target->convertToNodeSpace(touch->getLocation());
+    const engine::Size& size = target->getContentSize();
+    return local.x >= 0 && local.y >= 0 && local.x <= size.width && local.y <= size.height;
+}
+
+bool holds(ZMPlayerBean* seat, const ZMCardBean* card) {
+    const auto& cards = seat->getCards();
+    return std::find(cards.begin(), cards.end(), card) != cards.end();
+}
+
+// The answer window whose answer the local player's touch has already counted: a touch that
+// ended without a play stopped the window, and the next touch on the card must not count
+// the same answer again.
+const ZMCardBean* answerCountedFor = nullptr;
+
+}  // namespace
+
+ZMTouchListener* ZMTouchListener::getInstance() {
+    static ZMTouchListener instance;
+    return &instance;
+}
+
+bool ZMTouchListener::onTouchBeganPlay(engine::Touch* touch, engine::Event* event, ZMPlayerBean* seat) {
+    ZMShared& s = shared();
+    if (seat->getCards().empty()) return false;
+    if (!s.isMe(s.currentIndex, s.onlineMode)) return false;
+    if (!seat->isMayMove()) return false;
+    engine::Node* target = event ? event->getCurrentTarget() : nullptr;
+    const auto& cards = seat->getCards();
+    const auto card = std::find_if(cards.begin(), cards.end(),
+                                   [target](const ZMCardBean* c) { return target && c->getAnimatedSprite() == target; });
+    if (card == cards.end() || !touchInside(touch, target)) return false;
+    touchedCard = *card;
+    if (s.lastPlayedCard == nullptr) answerCountedFor = nullptr;
+    if (s.lastPlayedCard) {
+        if (touchedCard->getCode() != s.lastPlayedCard->getCode()) return false;
+        ZMFunctions::getInstance()->initStrNumbers();
+        if (answerCountedFor != s.lastPlayedCard) {
+            ++s.sameRankCount;
+            answerCountedFor = s.lastPlayedCard;
+        }
+    }
+    return true;
+}
+
+void ZMTouchListener::onTouchEndedPlay(engine::Touch* touch, engine::Event* event, ZMPlayerBean* seat) {
+    ZMShared& s = shared();
+    if (seat->getCards().empty()) {
+        touchedCard = nullptr;
+        return;
+    }
+    if (touchedCard == nullptr) return;
+    // A card that left the hand while the touch was held (the clock played it) is no play.
+    if (!seat->isMayMove() || !holds(seat, touchedCard)) {
+        touchedCard = nullptr;
+        return;
+    }
+    if (!touchInside(touch, event ? event->getCurrentTarget() : nullptr)) return;
+    ZMCardBean* card = touchedCard;
+    answerCountedFor = nullptr;
+    if (s.dialogPanel) s.dialogPanel->setVisible(false);
+    card->setOnMove(true);
+    ZMFunctions* controller = ZMFunctions::getInstance();
+    controller->playCard(card, seat);
+    touchedCard = nullptr;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Touches on the table turned into plays. The local player plays a card by tapping it: the
+// touch must begin and end on the same card of the hand, during the local player's turn;
+// the rules decide where the card goes. Also the back button of the result dialog.
+// Main thread only (engine touch dispatch).
+
+namespace engine {
+class Event;
+class Touch;
+}  // namespace engine
+
+class ZMCardBean;
+class ZMPlayerBean;
+
+class ZMTouchListener {
+public:
+    static ZMTouchListener* getInstance();
+
+    // The hand card under the current touch; null between touches.
+    static inline ZMCardBean* touchedCard = nullptr;
+
+    // The began handler of the hand cards' listener (one per seat, copied onto each card of
+    // the local player): accepts a touch inside a card of `seat`'s hand while that seat may
+    // move on the local player's turn. In an answer window only a card of the window's rank
+    // is accepted; it stops the window's count-down and counts as the answer, once.
+    bool onTouchBeganPlay(engine::Touch* touch, engine::Event* event, ZMPlayerBean* seat);
+    // Plays the touched card when the touch ends inside it.
+    void onTouchEndedPlay(engine::Touch* touch, engine::Event* event, ZMPlayerBean* seat);
+    // The result dialog's back button (tag 303): closes the dialog and leaves the table.
+    bool onTouchBeganBack(engine::Touch* touch, engine::Event* event);
+
+private:
+    ZMTouchListener() = default;
+};
