@@ -1,7 +1,7 @@
 #pragma once
 // Touches on the table turned into plays. The local player plays a card by tapping it: the
 // touch must begin and end on the same card of the hand, during the local player's turn;
-// the rules decide where the card goes. Also the back button of the result dialog.
+// the rules decide where the card goes.
 // Main thread only (engine touch dispatch).
 
 namespace engine {
@@ -26,8 +26,6 @@ public:
     bool onTouchBeganPlay(engine::Touch* touch, engine::Event* event, ZMPlayerBean* seat);
     // Plays the touched card when the touch ends inside it.
     void onTouchEndedPlay(engine::Touch* touch, engine::Event* event, ZMPlayerBean* seat);
-    // The result dialog's back button (tag 303): closes the dialog and leaves the table.
-    bool onTouchBeganBack(engine::Touch* touch, engine::Event* event);
 
 private:
     ZMTouchListener() = default;
