@@ -79,6 +79,40 @@ SDL_Vertex pixelVertex(const AffineTransform& m, Vec2 position, Color4B color, V
 
 }  // namespace
 
+namespace {
+
+// SDL's software renderer draws two triangles that share the top-left to bottom-right
+// diagonal of an exactly upright rectangle as one image copy, its texture rectangle taken
+// from those two corners alone: fast, but only right when the image is upright and unmirrored
+// there. Which corner (0..3) starts the diagonal the quad's two triangles should share, and
+// whether that is the fast one.
+struct Diagonal {
+    int from = 0;
+    bool copies = false;
+};
+
+Diagonal sharedDiagonal(const SDL_Vertex* v, bool textured) {
+    int topLeft = -1;
+    for (int i = 0; i < 4 && topLeft < 0; ++i) {
+        bool isTopLeft = true;
+        for (int k = 0; k < 4; ++k)
+            isTopLeft = isTopLeft && v[i].position.x <= v[k].position.x && v[i].position.y <= v[k].position.y;
+        if (isTopLeft) topLeft = i;
+    }
+    if (topLeft < 0) return {};  // turned: no rectangle for SDL to find
+    const SDL_Vertex& a = v[topLeft];
+    const SDL_Vertex& b = v[(topLeft + 2) % 4];
+    bool upright = !textured || (a.tex_coord.x < b.tex_coord.x && a.tex_coord.y < b.tex_coord.y);
+    for (int k = 0; k < 4 && upright && textured; ++k) {
+        const bool left = v[k].position.x == a.position.x, top = v[k].position.y == a.position.y;
+        upright = v[k].tex_coord.x == (left ? a.tex_coord.x : b.tex_coord.x) &&
+                  v[k].tex_coord.y == (top ? a.tex_coord.y : b.tex_coord.y);
+    }
+    return upright ? Diagonal{topLeft, true} : Diagonal{(topLeft + 1) % 4, false};
+}
+
+}  // namespace
+
 void Renderer::drawQuad(float globalZ, const AffineTransform& world, const Quad& quad, Texture* texture,
                         Color4B color) {
     SDL_Texture* sdlTexture;
@@ -86,8 +120,17 @@ void Renderer::drawQuad(float globalZ, const AffineTransform& world, const Quad&
     const AffineTransform m = toPixels(world);
     const int base = static_cast<int>(vertices_.size());
     for (const TexturedCorner& corner : quad) vertices_.push_back(pixelVertex(m, corner.position, color, corner.uv));
+    const Diagonal d = sharedDiagonal(&vertices_[base], sdlTexture != nullptr);
+    if (d.copies) {
+        // A copied rectangle is cut to whole pixels by SDL's own rounding; whole corners
+        // cover the same pixels as the triangles would.
+        for (int i = 0; i < 4; ++i) {
+            SDL_FPoint& p = vertices_[base + i].position;
+            p = {std::round(p.x), std::round(p.y)};
+        }
+    }
     const auto firstIndex = static_cast<std::uint32_t>(indices_.size());
-    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + (d.from + i) % 4);
     addCommand(globalZ, sdlTexture, firstIndex);
 }
 

@@ -76,6 +76,37 @@ TEST_F(SpriteTest, ShowsTheTextureUprightFlippedOrInPart) {
     }
 }
 
+TEST_F(SpriteTest, TurnedAndMirroredNodesTurnTheImage) {
+    // The screen corners top-left, top-right, bottom-right, bottom-left.
+    struct Case {
+        float rotation, scaleX, scaleY;
+        Rgba corners[4];
+    };
+    const Case cases[] = {
+        {0, 1, 1, {kRed, kGreen, kWhite, kBlue}},
+        {90, 1, 1, {kBlue, kRed, kGreen, kWhite}},
+        {180, 1, 1, {kWhite, kBlue, kRed, kGreen}},
+        {270, 1, 1, {kGreen, kWhite, kBlue, kRed}},
+        {0, -1, 1, {kGreen, kRed, kBlue, kWhite}},
+        {0, 1, -1, {kBlue, kWhite, kGreen, kRed}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rotation << " " << c.scaleX << " " << c.scaleY);
+        scene->removeAllChildren();
+        Sprite* sprite = Sprite::createWithTexture(quadrants());
+        sprite->setPosition(200, 150);
+        sprite->setRotation(c.rotation);
+        sprite->setScale(20 * c.scaleX, 20 * c.scaleY);
+        scene->addChild(sprite);
+        draw(*scene);
+        // 40 x 40 pixels around (200, 170).
+        EXPECT_EQ(at(190, 160), c.corners[0]);
+        EXPECT_EQ(at(210, 160), c.corners[1]);
+        EXPECT_EQ(at(210, 180), c.corners[2]);
+        EXPECT_EQ(at(190, 180), c.corners[3]);
+    }
+}
+
 TEST_F(SpriteTest, RectanglesAndSizesAreInPoints) {
     // 8 x 8 pixels at 4 pixels per point: 2 x 2 points; the point rectangle (1, 0, 1, 1) is
     // the top-right block of pixels.
