@@ -237,6 +237,10 @@ protected:
         media_test::writePng(harness.writableDirectory() + "/ui/normal.png", 40, 20, {200, 0, 0, 255});
         media_test::writePng(harness.writableDirectory() + "/ui/pressed.png", 40, 20, {0, 200, 0, 255});
     }
+    void TearDown() override {
+        TextureCache::getInstance()->removeAllTextures();
+        RenderTest::TearDown();
+    }
     media_test::ScopedSearchPath searchPath_;
 };
 

@@ -158,6 +158,35 @@ const DragCase kDragCases[] = {
 INSTANTIATE_TEST_SUITE_P(Drags, ScrollViewDrag, ::testing::ValuesIn(kDragCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ScrollViewTest, ALongDragFromTheSelectedEntryPagesOnceAndTheScrollEndsOnTheNextPage) {
+    // The menu's way of paging: past 100 points of drag the list switches its touch off and
+    // scrolls to the next page, switching touch back on after 0.3 s.
+    ui::ScrollView* list = addList();
+    ui::Button* entry = addEntry(list, 192, false);
+    record(entry, "entry");
+    int page = 0;
+    float dragStart = 0;
+    list->addTouchEventListener([&](Ref*, ui::TouchEventType type) {
+        if (type == ui::TouchEventType::Began) dragStart = offsetX(list);
+        if (type != ui::TouchEventType::Moved || offsetX(list) >= dragStart - 100) return;
+        ++page;
+        list->setTouchEnabled(false);
+        list->scrollToPercentHorizontal(25.0f * page, 1.0f, true);
+        list->scheduleOnce([list](float) { list->setTouchEnabled(true); }, 0.3f, "touch");
+    });
+
+    harness.touchDown({192, 160});
+    for (float x = 187; x >= 37; x -= 10) harness.touchMove({x, 160});
+    harness.touchUp({37, 160});
+    EXPECT_EQ(page, 1) << "one step, however far the finger went";
+    EXPECT_EQ(events, (Strings{"entry began", "entry moved", "entry canceled"}));
+    EXPECT_EQ(offsetX(list), -105) << "where the finger was when the list let go of it";
+
+    harness.advance(1);
+    EXPECT_EQ(offsetX(list), -168);
+    EXPECT_TRUE(list->isTouchEnabled());
+}
+
 TEST_F(ScrollViewTest, ADragBeginningBesideTheEntriesIsTheListsOwn) {
     ui::ScrollView* list = addList();
     list->setInertiaScrollEnabled(false);

@@ -5,6 +5,7 @@
 #include "engine_fixture.h"
 #include "image_fixture.h"
 
+#include "engine/texture_cache.h"
 #include "engine/widget.h"
 
 #include <string>
@@ -31,6 +32,9 @@ protected:
         media_test::writePng(harness.writableDirectory() + "/ui/disabled.png", 40, 20, {0, 0, 255, 255});
         media_test::writePng(harness.writableDirectory() + "/ui/wide.png", 60, 30, {255, 255, 0, 255});
     }
+
+    // The images lived in the harness's directory, which goes with it: their textures go too.
+    void TearDown() override { TextureCache::getInstance()->removeAllTextures(); }
 
     // Notes "<who> <phase>" for a widget's touch callback and "<who> click" for its click.
     void record(ui::Widget* widget, const std::string& who) {
