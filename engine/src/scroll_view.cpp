@@ -176,7 +176,7 @@ void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch*
             return;
         case TouchEventType::Moved: handleTouchMoved(touch); return;
         case TouchEventType::Ended: handleTouchEnded(touch); return;
-        case TouchEventType::Canceled: handleTouchCancelled(touch); return;
+        case TouchEventType::Cancelled: handleTouchCancelled(touch); return;
     }
 }
 
@@ -199,7 +199,7 @@ void ScrollView::handleTouchCancelled(Touch* touch) {
     if (!follows(touch)) return;
     letGo(false);
     endFollowing();
-    notify(TouchEventType::Canceled);
+    notify(TouchEventType::Cancelled);
 }
 
 void ScrollView::dropTouch() {

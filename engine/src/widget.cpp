@@ -66,7 +66,7 @@ void Widget::cancelTouch() {
     RefPtr<Widget> keep(this);
     followedTouch_ = kNoTouch;
     setHighlighted(false);
-    notify(TouchEventType::Canceled);
+    notify(TouchEventType::Cancelled);
 }
 
 bool Widget::handleTouchBegan(Touch* touch) {
@@ -94,7 +94,7 @@ void Widget::handleTouchEnded(Touch* touch) {
     const bool inside = hitTest(touch->getLocation());
     setHighlighted(false);
     if (!inside) {
-        notify(TouchEventType::Canceled);
+        notify(TouchEventType::Cancelled);
         return;
     }
     notify(TouchEventType::Ended);
@@ -102,11 +102,11 @@ void Widget::handleTouchEnded(Touch* touch) {
 }
 
 void Widget::handleTouchCancelled(Touch* touch) {
-    propagate(TouchEventType::Canceled, touch);
+    propagate(TouchEventType::Cancelled, touch);
     if (!follows(touch)) return;
     followedTouch_ = kNoTouch;
     setHighlighted(false);
-    notify(TouchEventType::Canceled);
+    notify(TouchEventType::Cancelled);
 }
 
 void Widget::dropTouch() {
@@ -128,7 +128,7 @@ Widget* Widget::parentWidget() const {
 void Widget::propagate(TouchEventType type, Touch* touch) {
     if (!touch || touch->getID() != passedOnTouch_) return;
     // The touch is passed on to its end, also after a scroll view has cancelled it here.
-    if (type == TouchEventType::Ended || type == TouchEventType::Canceled) passedOnTouch_ = kNoTouch;
+    if (type == TouchEventType::Ended || type == TouchEventType::Cancelled) passedOnTouch_ = kNoTouch;
     if (Widget* parent = parentWidget()) parent->interceptTouchEvent(type, this, touch);
 }
 

@@ -62,7 +62,7 @@ const ClickCase kClickCases[] = {
          h.touchMove({200, 100});
          h.touchUp({200, 100});
      },
-     {"button began", "button moved", "button canceled"}},
+     {"button began", "button moved", "button cancelled"}},
     {"OutAndBackInClicks", nullptr,
      [](Harness& h, ui::Button&) {
          h.touchDown({100, 100});
@@ -76,7 +76,7 @@ const ClickCase kClickCases[] = {
          h.touchDown({100, 100});
          h.touchCancel({100, 100});
      },
-     {"button began", "button canceled"}},
+     {"button began", "button cancelled"}},
     {"BeganOutside", nullptr, [](Harness& h, ui::Button&) { h.tap({79, 100}); }, {}},
     {"Disabled", [](ui::Button& b) { b.setEnabled(false); }, [](Harness& h, ui::Button&) { h.tap({100, 100}); }, {}},
     {"TouchOff", [](ui::Button& b) { b.setTouchEnabled(false); }, [](Harness& h, ui::Button&) { h.tap({100, 100}); }, {}},

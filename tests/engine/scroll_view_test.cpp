@@ -150,10 +150,10 @@ const DragCase kDragCases[] = {
     {"SmallJitterIsStillATap", false, {188}, 0,
      {"list began", "entry began", "list moved", "entry moved", "list ended", "entry ended", "entry click"}},
     {"DragIsTakenOver", false, {188, 150, 92}, -100,
-     {"list began", "entry began", "list moved", "entry moved", "entry canceled", "list moved", "list moved",
+     {"list began", "entry began", "list moved", "entry moved", "entry cancelled", "list moved", "list moved",
       "list ended"}},
     {"SwallowingEntryKeepsTheDrag", true, {188, 150, 92}, 0,
-     {"entry began", "entry moved", "entry moved", "entry moved", "entry canceled"}},
+     {"entry began", "entry moved", "entry moved", "entry moved", "entry cancelled"}},
 };
 INSTANTIATE_TEST_SUITE_P(Drags, ScrollViewDrag, ::testing::ValuesIn(kDragCases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -179,7 +179,7 @@ TEST_F(ScrollViewTest, ALongDragFromTheSelectedEntryPagesOnceAndTheScrollEndsOnT
     for (float x = 187; x >= 37; x -= 10) harness.touchMove({x, 160});
     harness.touchUp({37, 160});
     EXPECT_EQ(page, 1) << "one step, however far the finger went";
-    EXPECT_EQ(events, (Strings{"entry began", "entry moved", "entry canceled"}));
+    EXPECT_EQ(events, (Strings{"entry began", "entry moved", "entry cancelled"}));
     EXPECT_EQ(offsetX(list), -105) << "where the finger was when the list let go of it";
 
     harness.advance(1);

@@ -18,7 +18,7 @@ inline const char* typeName(ui::TouchEventType type) {
         case ui::TouchEventType::Began: return "began";
         case ui::TouchEventType::Moved: return "moved";
         case ui::TouchEventType::Ended: return "ended";
-        case ui::TouchEventType::Canceled: return "canceled";
+        case ui::TouchEventType::Cancelled: return "cancelled";
     }
     return "";
 }

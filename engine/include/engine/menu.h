@@ -1,8 +1,9 @@
 #pragma once
-// A menu: a node the size of the visible area, placed by its bottom-left corner, holding menu items, with one swallowing touch listener for all of them. A
-// touch that begins on an enabled, visible item selects it (the front-most one when items
-// overlap); moving onto another item selects that one instead; ending on the selected item
-// activates it. A touch that begins on no item passes on to what lies behind.
+// A menu: a node the size of the visible area, placed by its bottom-left corner, holding menu
+// items, with one swallowing touch listener for all of them. A touch that begins on an
+// enabled, visible item selects it (the front-most one when items overlap); moving onto
+// another item selects that one instead; ending on the selected item activates it. A touch
+// that begins on no item passes on to what lies behind.
 
 #include "engine/event_listener_touch.h"
 #include "engine/menu_item_image.h"

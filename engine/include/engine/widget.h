@@ -17,7 +17,7 @@
 
 namespace engine::ui {
 
-enum class TouchEventType { Began, Moved, Ended, Canceled };
+enum class TouchEventType { Began, Moved, Ended, Cancelled };
 
 // Where a widget's image names are looked up: image files through the search paths, or
 // frames of the sprite frame cache.
