@@ -157,8 +157,11 @@ TextLayout layoutText(std::string_view utf8Text, const TextStyle& style, float p
         layout.contentSize = {static_cast<float>(fixedWidth) / scale, 0};
         return layout;
     }
-    layout.lineSkip = TTF_FontLineSkip(font);
     layout.ascent = TTF_FontAscent(font);
+    // Some fonts (the game's Arabic-and-Latin face among them) declare their descender with the
+    // wrong sign, which makes the reported line skip shorter than the glyphs; a line is never
+    // shorter than the ascent plus the descent's magnitude.
+    layout.lineSkip = std::max(TTF_FontLineSkip(font), layout.ascent + std::abs(TTF_FontDescent(font)));
     if (style.outline) layout.outlinePixels = std::max(1, toPixels(style.outline->width, scale));
     if (style.glow) layout.glowPixels = std::max(2, layout.fontPixels / 6);
     layout.padding = std::max(layout.outlinePixels, layout.glowPixels);

@@ -53,6 +53,8 @@ TEST_F(LabelTest, InkFillsTheContentSizeKnownBeforeDrawing) {
         {"wrapped", "one two three four five six", kFont, 90, false},
         {"arabic", "\xd8\xb1\xd9\x88\xd9\x86\xd8\xaf\xd8\xa9", kArabicFont, 0, false},  // "ronda" in Arabic letters
         {"system font", "Arial text", "Arial", 0, false},
+        // The game's face declares its descender with the wrong sign.
+        {"game face", "Ronda Hg", "/usr/share/fonts/opentype/lemonada/Lemonada-SemiBold.otf", 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
