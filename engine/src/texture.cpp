@@ -9,10 +9,11 @@
 namespace engine {
 namespace {
 
-// Every live texture, so that a renderer going away can reach each one's copy.
+// Every live texture, so that a renderer going away can reach each one's copy. Never
+// destroyed: caches that outlive it at exit still release their textures into it.
 std::set<Texture*>& liveTextures() {
-    static std::set<Texture*> textures;
-    return textures;
+    static auto* textures = new std::set<Texture*>;
+    return *textures;
 }
 
 }  // namespace
