@@ -1,0 +1,52 @@
+#pragma once
+// The command line of the `ronda` program: what it reads, and the checks that turn a bad
+// command line into a message instead of a surprise.
+
+#include "engine/types.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct RondaOptions {
+    // Virtual time, no window, silent audio.
+    bool headless = false;
+    // The frame in pixels; its height chooses the resource set.
+    engine::Size frameSize{960, 640};
+    // The writable directory (preferences, copied assets); empty: the desktop default.
+    std::string dataDir;
+    // The device language ("en", "fr", "ar"); empty: from the environment.
+    std::string language;
+    // The asset package; empty: from RONDA_PACKAGE_DIR, else beside the program.
+    std::string packageDir;
+    // The remote-configuration document; empty: the one beside the program.
+    std::string configFile;
+    // No document at all: the registered defaults hold.
+    bool noConfig = false;
+
+    struct Screenshot {
+        std::string path;
+        double at;  // seconds since the start
+    };
+    std::vector<Screenshot> screenshots;
+    // A touch at a point of the 480 x 320 design space, down at `at` and up shortly after.
+    struct Tap {
+        engine::Vec2 point;
+        double at;
+    };
+    std::vector<Tap> taps;
+    std::optional<double> exitAfter;
+
+    bool showVersion = false;
+    bool showHelp = false;
+};
+
+struct RondaCommandLine {
+    std::optional<RondaOptions> options;
+    std::string error;  // why the command line was refused, when options is empty
+};
+
+RondaCommandLine parseRondaCommandLine(const std::vector<std::string_view>& arguments);
+
+std::string rondaUsage();

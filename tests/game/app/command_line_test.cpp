@@ -1,0 +1,97 @@
+#include "app/RondaCommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+std::vector<std::string_view> words(const std::string& line) {
+    static std::vector<std::string> storage;  // keeps the views valid for the case
+    storage.clear();
+    std::istringstream in(line);
+    for (std::string word; in >> word;) storage.push_back(word);
+    return {storage.begin(), storage.end()};
+}
+
+// What a good command line sets, in one line, so that a table can compare it.
+std::string summary(const RondaOptions& o) {
+    std::ostringstream out;
+    out << (o.headless ? "headless " : "window ") << o.frameSize.width << "x" << o.frameSize.height;
+    if (!o.dataDir.empty()) out << " data=" << o.dataDir;
+    if (!o.language.empty()) out << " lang=" << o.language;
+    if (!o.packageDir.empty()) out << " package=" << o.packageDir;
+    if (!o.configFile.empty()) out << " config=" << o.configFile;
+    if (o.noConfig) out << " config=none";
+    for (const auto& s : o.screenshots) out << " shot=" << s.path << "@" << s.at;
+    for (const auto& t : o.taps) out << " tap=" << t.point.x << "," << t.point.y << "@" << t.at;
+    if (o.exitAfter) out << " exit=" << *o.exitAfter;
+    if (o.showVersion) out << " version";
+    if (o.showHelp) out << " help";
+    return out.str();
+}
+
+TEST(RondaCommandLine, GoodCommandLines) {
+    struct Case {
+        std::string line;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"", "window 960x640"},
+        {"--size 1024x768 --lang fr", "window 1024x768 lang=fr"},
+        {"--headless --exit-after 3", "headless 960x640 exit=3"},
+        {"--headless --size 480X320 --screenshot a.png --at 1.5 --screenshot b.png --at 4",
+         "headless 480x320 shot=a.png@1.5 shot=b.png@4"},
+        {"--data-dir /tmp/d --package /p --config c.json", "window 960x640 data=/tmp/d package=/p config=c.json"},
+        {"--config c.json --config none", "window 960x640 config=none"},
+        {"--tap 440,300@5 --screenshot s.png --at 6 --exit-after 6", "window 960x640 shot=s.png@6 tap=440,300@5 exit=6"},
+        {"--lang ar_MA.UTF-8", "window 960x640 lang=ar_MA.UTF-8"},
+        {"--version", "window 960x640 version"},
+        {"--headless --help", "headless 960x640 help"},
+    };
+    for (const Case& c : cases) {
+        const RondaCommandLine parsed = parseRondaCommandLine(words(c.line));
+        ASSERT_TRUE(parsed.options) << c.line << ": " << parsed.error;
+        EXPECT_EQ(summary(*parsed.options), c.expected) << c.line;
+    }
+}
+
+TEST(RondaCommandLine, BadCommandLinesSayWhy) {
+    struct Case {
+        std::string line;
+        std::string reason;  // a part of the message
+    };
+    const Case cases[] = {
+        {"--fullscreen", "unknown argument \"--fullscreen\""},
+        {"play", "unknown argument \"play\""},
+        {"--size", "--size needs a value"},
+        {"--size 960", "WIDTHxHEIGHT"},
+        {"--size 0x640", "WIDTHxHEIGHT"},
+        {"--size 960x640x2", "WIDTHxHEIGHT"},
+        {"--size 99999x640", "WIDTHxHEIGHT"},
+        {"--lang french", "language code"},
+        {"--lang 1", "language code"},
+        {"--at 2", "--at comes after a --screenshot"},
+        {"--screenshot a.png", "--screenshot a.png has no --at"},
+        {"--screenshot a.png --screenshot b.png --at 1", "--screenshot a.png has no --at"},
+        {"--screenshot a.png --at -1", "--at takes seconds"},
+        {"--screenshot a.png --at soon", "--at takes seconds"},
+        {"--screenshot a.png --at nan", "--at takes seconds"},
+        {"--exit-after 1e9", "--exit-after takes seconds"},
+        {"--screenshot a.png --at 5 --exit-after 2", "comes after --exit-after"},
+        {"--tap 10,20", "X,Y@SECONDS"},
+        {"--tap 10@2,20", "X,Y@SECONDS"},
+        {"--headless", "--headless needs"},
+        {"--config", "--config needs a value"},
+    };
+    for (const Case& c : cases) {
+        const RondaCommandLine parsed = parseRondaCommandLine(words(c.line));
+        EXPECT_FALSE(parsed.options) << c.line;
+        EXPECT_NE(parsed.error.find(c.reason), std::string::npos) << c.line << ": " << parsed.error;
+    }
+}
+
+}  // namespace
