@@ -1,0 +1,132 @@
+// The capture chain after its first step: the follow-on run, the flight to the score badge,
+// the darba answer window, and the end of the play.
+
+#include "rules/ZMFunctions.h"
+
+#include "app/ZMShared.h"
+#include "engine/actions_compound.h"
+#include "engine/actions_instant.h"
+#include "engine/actions_interval.h"
+#include "engine/label.h"
+#include "modes/ZMSoundEffects.h"
+#include "rules/ZMCardBean.h"
+#include "rules/ZMCardZone.h"
+#include "rules/ZMPlayerBean.h"
+#include "rules/ZMPlaythrough.h"
+#include "rules/ZMTableView.h"
+#include "rules/decisions/answer_window.h"
+#include "rules/decisions/capture_points.h"
+#include "rules/decisions/follow_on.h"
+#include "rules/decisions/seat_order.h"
+
+namespace {
+
+constexpr float kChainStepDelay = 0.3f;
+constexpr float kNoWindowDelay = 1.5f;
+// The count-up: each label shows at its moment, fades out while it grows, then hides.
+constexpr float kCountStarts[] = {0.0f, 1.0f, 1.9f};
+constexpr float kCountFade = 0.8f;
+constexpr float kCountGrow = 1.0f;
+constexpr float kCountScale = 2.5f;
+
+ZMShared& shared() { return *ZMShared::getInstance(); }
+
+void hideLabel(engine::Label* label) {
+    if (label) label->setVisible(false);
+}
+
+}  // namespace
+
+void ZMFunctions::earnAllMatchedCards(ZMCardZone* zone, ZMCardBean* card, ZMPlayerBean* seat, int followCode,
+                                      bool extra) {
+    ZMShared& s = shared();
+    const int seatAt = ronda::view::seatIndex(seat);
+    const int rank = followCode != 0 ? followCode : card->getCode();
+    const auto run = ronda::rules::followOnSlots(ronda::view::tableOf(s.zones), rank);
+    if (!run.empty()) {
+        ZMCardZone* next = s.zones[run.front()];
+        const int follower = *ronda::rules::followingRank(rank);
+        scoreValue += ronda::rules::kFollowOnPoints;
+        ZMPlaythrough::follow(seatAt, card, zone->getIndex(), next->getIndex(), next->getRondaCardContainer());
+        ronda::view::runAfter(s.tableLayer, kChainStepDelay, [=, this] {
+            onAnimatePlayedCard(card, zone->getZoneX(), next->getZoneX(), zone->getZoneY(), next->getZoneY(), follower,
+                                zone, next, seat, 0.3f, false, extra);
+        });
+        return;
+    }
+    if (!card->isMatched() || card->isPlied()) return;
+    card->setPlied(true);
+    ZMPlaythrough::badge(seatAt, card, zone->getIndex());
+    ronda::view::runAfter(s.tableLayer, kChainStepDelay, [=, this] {
+        const engine::Node* badge = seat->getScoreSprite();
+        const engine::Vec2 to = badge ? badge->getPosition() : engine::Vec2{seat->getpX(), seat->getpY()};
+        onAnimatePlayedCard(card, zone->getZoneX(), to.x, zone->getZoneY(), to.y, 0, zone, nullptr, seat, 0.4f, false,
+                            extra);
+    });
+}
+
+void ZMFunctions::darbaHandle(ZMCardZone* zone, ZMCardBean* card, ZMPlayerBean* seat, ZMPlayerBean* nextSeat,
+                              bool extra) {
+    ZMShared& s = shared();
+    initStrNumbers();
+    const int holder = ronda::view::seatIndex(seat);
+    ZMPlaythrough::windowOpened(holder, ronda::view::seatIndex(nextSeat), card->getCode(), s.sameRankCount);
+
+    // The chain goes on with its holder: the answer window has run out, or there was none.
+    auto resume = [=, this] {
+        ZMShared& shared = *ZMShared::getInstance();
+        shared.sameRankCount = 0;
+        seat->setMayMove(false);
+        shared.lastPlayedCard = nullptr;
+        earnAllMatchedCards(zone, card, seat, 0, extra);
+    };
+
+    if (nextSeat->getCards().empty()) {
+        ronda::view::runAfter(s.tableLayer, kNoWindowDelay, [=] {
+            ZMPlaythrough::windowClosed(ZMPlaythrough::WindowEnd::Skipped);
+            resume();
+        });
+        return;
+    }
+
+    const engine::Vec2 at{zone->getZoneX(), zone->getZoneY()};
+    for (std::size_t i = 0; i < s.countLabels.size(); ++i) {
+        engine::Label* label = s.countLabels[i].get();
+        if (!label) continue;
+        std::vector<engine::FiniteTimeAction*> steps;
+        if (kCountStarts[i] > 0) steps.push_back(engine::DelayTime::create(kCountStarts[i]));
+        if (i > 0) {
+            // Each label takes the place of the ones before it.
+            steps.push_back(engine::CallFunc::create([i] {
+                const auto& labels = ZMShared::getInstance()->countLabels;
+                for (std::size_t k = 0; k < i; ++k) hideLabel(labels[k].get());
+            }));
+        }
+        steps.push_back(engine::Place::create(at));
+        steps.push_back(engine::Show::create());
+        steps.push_back(engine::Spawn::create(engine::FadeOut::create(kCountFade),
+                                              engine::ScaleTo::create(kCountGrow, kCountScale)));
+        steps.push_back(engine::Hide::create());
+        if (i + 1 == s.countLabels.size()) {
+            steps.push_back(engine::CallFunc::create([=, this] {
+                ZMShared& shared = *ZMShared::getInstance();
+                if (engine::Label* last = shared.countLabels.back().get()) {
+                    last->setVisible(false);
+                    last->stopAllActions();
+                }
+                shared.currentIndex = ronda::rules::previousSeat(shared.currentIndex, ronda::view::seatCount());
+                ZMPlaythrough::windowClosed(ZMPlaythrough::WindowEnd::Expired);
+                resume();
+            }));
+        }
+        label->runAction(engine::Sequence::create(steps));
+    }
+}
+
+void ZMFunctions::onMissaOver() {
+    ZMShared& s = shared();
+    if (s.broomSprite) s.broomSprite->setVisible(false);
+    s.lastPlayedCard = nullptr;
+    ZMSoundEffects::stopAll();
+    changeHand();
+}

@@ -1,0 +1,76 @@
+// The end of the deal cycle: the last capturer sweeps the table, the result is decided and
+// its dialog opens. Also the tea-tray decoration of a new table.
+
+#include "rules/ZMFunctions.h"
+
+#include "app/ZMShared.h"
+#include "engine/sprite.h"
+#include "modes/ZMResultDialog.h"
+#include "rules/ZMCardZone.h"
+#include "rules/ZMFunctionsWidgets.h"
+#include "rules/ZMPlayerBean.h"
+#include "rules/ZMPlaythrough.h"
+#include "rules/ZMRandom.h"
+#include "rules/ZMTableView.h"
+#include "rules/decisions/last_hand_sweep.h"
+#include "rules/decisions/result_key.h"
+
+namespace {
+
+ZMShared& shared() { return *ZMShared::getInstance(); }
+
+}  // namespace
+
+void ZMFunctions::onGameOver() {
+    shared().roundOver = true;
+    beforeResult();
+}
+
+void ZMFunctions::beforeResult() {
+    ZMShared& s = shared();
+    if (s.players.empty()) return;
+    ZMPlayerBean* taker = s.players[s.lastCapturerIndex];
+    const auto swept = ronda::rules::sweptSlots(ronda::view::tableOf(s.zones));
+    for (int slot : swept) {
+        ZMCardZone* zone = s.zones[slot];
+        onAnimatePlayedCard(zone->getRondaCardContainer(), zone->getZoneX(), taker->getpX(), zone->getZoneY(),
+                            taker->getpY(), 0, zone, nullptr, taker, 0.3f, false, false);
+    }
+    const int taken = static_cast<int>(swept.size());
+    ZMPlaythrough::sweep(s.lastCapturerIndex, taken);
+    if (taken >= 1) {
+        taker->getPoints().push_back(taken);
+        ZMPlaythrough::award(s.lastCapturerIndex, taken, "sweep");
+        printScore(taker, taken);
+    }
+
+    const std::vector<int> scores = ronda::view::scoresOfSeats();
+    const std::string key(ronda::rules::resultKey(scores));
+    ZMPlaythrough::result(key, scores);
+    winningDialog(key);
+}
+
+void ZMFunctions::winningDialog(const std::string& key) { ZMResultDialog::open(key); }
+
+void ZMFunctions::drawSiniya() {
+    ZMShared& s = shared();
+    if (ZMRandom::cRand() % 8 != 6) return;
+    engine::Sprite* tray = engine::Sprite::create("img/siniyaatay.png");
+    if (!tray || s.players.empty()) return;
+    if (s.players.size() == 4) {
+        if (s.dealerIndex == 1) {
+            const engine::Sprite* badge = s.players[0]->getScoreSprite();
+            tray->setAnchorPoint({1, 1});
+            tray->setPosition(badge->getPositionX() - badge->getContentSize().width - 20,
+                              s.players[3]->getpY() - s.cardWidth * 0.5f);
+        } else {
+            const engine::Sprite* badge = s.players[2]->getScoreSprite();
+            tray->setAnchorPoint({0, 0.5f});
+            tray->setPosition(badge->getPositionX() + badge->getContentSize().width + 20, s.visibleHeight - 10);
+        }
+    } else {
+        tray->setAnchorPoint({1, 0.5f});
+        tray->setPosition(static_cast<float>(s.tableLeft) - s.cardWidth, s.visibleHeight * 0.5f);
+    }
+    ronda::widgets::moveToRootLayer(tray, 1);
+}

@@ -1,0 +1,135 @@
+// Scores and the ronda/tringa comparison of each deal: the score display, the combination
+// badges, the payments made at once, and the announcement board of the deferred ones.
+
+#include "rules/ZMFunctions.h"
+
+#include "app/LanguageManager.h"
+#include "app/ZMShared.h"
+#include "engine/actions_compound.h"
+#include "engine/actions_instant.h"
+#include "engine/actions_interval.h"
+#include "engine/label.h"
+#include "rules/ZMFunctionsWidgets.h"
+#include "rules/ZMGameBean.h"
+#include "rules/ZMPlayerBean.h"
+#include "rules/ZMPlaythrough.h"
+#include "rules/ZMTableView.h"
+#include "rules/decisions/ronda_announcement.h"
+#include "rules/decisions/ronda_tringa.h"
+
+#include <memory>
+
+namespace {
+
+constexpr float kBoardFontSize = 20;
+const engine::Color4B kBoardTextColor{222, 222, 222, 255};
+constexpr float kBoardMove = 0.2f;
+constexpr float kBoardStay = 2.0f;
+
+ZMShared& shared() { return *ZMShared::getInstance(); }
+
+std::string localised(std::string_view key) { return LanguageManager::getInstance()->getStringForKey(key); }
+
+void pay(ZMPlayerBean* seat, int points, std::string_view reason) {
+    seat->getPoints().push_back(points);
+    ZMPlaythrough::award(ronda::view::seatIndex(seat), points, reason);
+    ZMFunctions::getInstance()->printScore(seat, points);
+}
+
+// The comparison recorded in the game record, in the decisions' terms.
+ronda::rules::CombinationOutcome recordedOutcome(const ZMGameBean& record, const std::string& key) {
+    ronda::rules::CombinationOutcome outcome;
+    outcome.key = key;
+    outcome.score = record.getScore();
+    for (const ZMPlayerBean* winner : record.getPlayers()) outcome.winners.push_back(ronda::view::seatIndex(winner));
+    return outcome;
+}
+
+engine::Label* boardLabel(const std::string& text) {
+    engine::Label* label = ronda::widgets::gameLabel(text, kBoardFontSize);
+    label->setTextColor(kBoardTextColor);
+    return label;
+}
+
+}  // namespace
+
+void ZMFunctions::printScore(ZMPlayerBean* seat, int value) {
+    if (value < 1) return;
+    showScore(seat);
+}
+
+void ZMFunctions::rondaTringaProcessing(ZMPlayerBean* seat) {
+    if (seat->getRonda() == 0 && seat->getTringa() == 0) return;
+    engine::Sprite* badge = seat->getTringa() != 0 ? seat->getStringa() : seat->getSronda();
+    if (!badge) return;
+    badge->stopAllActions();
+    badge->setVisible(true);
+    badge->setOpacity(255);
+    badge->runAction(engine::Sequence::create(engine::FadeIn::create(0.3f), engine::DelayTime::create(0.9f),
+                                              engine::FadeTo::create(1.0f, 199), engine::ScaleTo::create(0.5f, 0.5f)));
+}
+
+void ZMFunctions::tringaRondaCalcul() {
+    ZMShared& s = shared();
+    s.gameBean = std::make_unique<ZMGameBean>();
+    const auto combinations = ronda::view::combinationsOfSeats();
+    const ronda::rules::CombinationOutcome outcome = ronda::rules::compareCombinations(combinations);
+    std::vector<ZMPlayerBean*> winners;
+    for (int seat : outcome.winners) winners.push_back(s.players[seat]);
+    s.gameBean->setPlayers(winners);
+    s.gameBean->setTmpScoreRondaTringa(std::string(outcome.key), outcome.score);
+    if (outcome.paidAtOnce) pay(s.players[outcome.best], outcome.score, outcome.key);
+}
+
+bool ZMFunctions::processRTBeforeDispatch(bool /*flag*/, const std::string& mode) {
+    ZMShared& s = shared();
+    ZMGameBean& record = *s.gameBean;
+    const std::string key = record.getScoreType();
+    const ronda::rules::CombinationOutcome outcome = recordedOutcome(record, key);
+    const std::string title =
+        ronda::rules::paysBeforeNextHand(outcome) ? localised(ronda::rules::deferredTitleKey(key)) : std::string();
+    if (title.empty()) {
+        record.init();
+        return false;
+    }
+
+    const int score = record.getScore();
+    const std::vector<ZMPlayerBean*> winners = record.getPlayers();
+    for (ZMPlayerBean* winner : winners) pay(winner, score, key);
+    const std::string name = ronda::rules::namesEachWinner(outcome) ? localised("zm_each") : winners.front()->getPname();
+    const std::string line = ronda::rules::announcementLine(name, localised("zm_win_"), score);
+
+    auto dealNext = [this, mode] {
+        if (mode == "CPU") dispatchCardsProcess();
+    };
+    engine::Sprite* board = s.announcementBoard.get();
+    if (!board) {  // no board to show: keep its timing
+        ronda::view::runAfter(s.tableLayer, 4 * kBoardMove + kBoardStay, dealNext);
+        record.init();
+        return true;
+    }
+
+    const engine::Size size = board->getContentSize();
+    const float x = board->getPositionX();
+    board->setPosition(x, -1.5f * size.height);
+    engine::RefPtr<engine::Label> titleLabel(boardLabel(title));
+    titleLabel->setAnchorPoint({0.5f, 1});
+    titleLabel->setPosition(size.width * 0.5f, size.height - titleLabel->getContentSize().height);
+    engine::RefPtr<engine::Label> lineLabel(boardLabel(line));
+    lineLabel->setAnchorPoint({0.5f, 0.5f});
+    lineLabel->setPosition(size.width * 0.5f, size.height * 0.5f);
+    board->addChild(titleLabel.get());
+    board->addChild(lineLabel.get());
+
+    board->setVisible(true);
+    board->runAction(engine::Sequence::create(
+        engine::MoveTo::create(kBoardMove, {x, s.visibleHeight * 0.5f + 50}),
+        engine::MoveTo::create(kBoardMove, {x, s.visibleHeight * 0.5f}), engine::DelayTime::create(kBoardStay),
+        engine::MoveTo::create(kBoardMove, {x, -1.5f * size.height}), engine::CallFunc::create([titleLabel, lineLabel, dealNext] {
+            titleLabel->removeFromParent();
+            lineLabel->removeFromParent();
+            dealNext();
+        })));
+    record.init();
+    return true;
+}
