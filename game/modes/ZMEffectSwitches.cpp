@@ -1,13 +1,12 @@
 #include "modes/ZMEffectSwitches.h"
 
+#include "app/AdmobHelper.h"
+
 #include <utility>
 
 namespace ZMEffectSwitches {
 
 namespace {
-constexpr bool kEnableBgMusicDefault = false;
-constexpr float kMusicVolumeDefault = 0.04f;
-
 std::function<bool()>& enableBgMusicSource() {
     static std::function<bool()> source;
     return source;
@@ -19,11 +18,11 @@ std::function<bool()>& competitionActiveSource() {
 }
 }  // namespace
 
-bool isEnableBgMusic() { return enableBgMusicSource() ? enableBgMusicSource()() : kEnableBgMusicDefault; }
+bool isEnableBgMusic() { return enableBgMusicSource() ? enableBgMusicSource()() : AdmobHelper::isEnableBgMusic(); }
 
 void setEnableBgMusicSource(std::function<bool()> source) { enableBgMusicSource() = std::move(source); }
 
-float getMusicVolume() { return kMusicVolumeDefault; }
+float getMusicVolume() { return AdmobHelper::getMusicVolume(); }
 
 bool isCompetitionActive() { return competitionActiveSource() ? competitionActiveSource()() : false; }
 

@@ -110,10 +110,11 @@ TEST(DarbaChain, TheWindowCountsUpOverTwoPointNineSecondsOrOnePointFiveWithoutAn
         bool answerSeatHoldsCards;
         double closesAfter;  // from the darba's landing
         const char* closing;
+        int seatToPlay;  // once the window is over
     };
     const Case cases[] = {
-        {"the next seat could answer", true, 2.9, "window close expired"},
-        {"the next seat holds no card", false, 1.5, "window close skipped"},
+        {"the next seat could answer: the turn goes back to the holder", true, 2.9, "window close expired", 0},
+        {"the next seat holds no card: the turn stays with it", false, 1.5, "window close skipped", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -161,6 +162,8 @@ TEST(DarbaChain, TheWindowCountsUpOverTwoPointNineSecondsOrOnePointFiveWithoutAn
         t.harness.advance(0.04);
         EXPECT_TRUE(t.logged(c.closing));
         EXPECT_EQ(shown(), "");
+        EXPECT_EQ(t.s.currentIndex, c.seatToPlay);
+        EXPECT_EQ(t.s.lastPlayedCard, nullptr) << "no more answers";
 
         ASSERT_TRUE(t.advanceUntilLogged("award seat=0 points=3 reason=chain"));
         EXPECT_EQ(t.seat(0)->getPoints(), std::vector<int>{3});

@@ -2,6 +2,7 @@
 
 #include "play_table.h"
 
+#include "app/AdmobHelper.h"
 #include "engine/label.h"
 #include "modes/ZMSoundEffects.h"
 #include "rules/ZMCardBean.h"
@@ -103,13 +104,13 @@ TEST(TableMusic, PlaysOneOfSixTracksWhenMusicAndTheRemoteSwitchAllowIt) {
         {"music on, remote switch on, a track drawn", true, true, trackSeed, true},
         {"silence drawn", true, true, silentSeed, false},
         {"music off", false, true, trackSeed, false},
-        {"the remote switch at its default", true, false, trackSeed, false},
+        {"the remote switch off", true, false, trackSeed, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PlayTable t(2);
         ZMFunctions::msceffects = c.music;
-        if (c.remote) ZMEffectSwitches::setEnableBgMusicSource([] { return true; });
+        ZMEffectSwitches::setEnableBgMusicSource([remote = c.remote] { return remote; });
         ZMRandom::setDeviceSeed([seed = c.seed] { return seed; });
         t.f.playMsc();
         const auto& requests = engine::AudioEngine::getInstance()->recordedRequests();
@@ -119,7 +120,7 @@ TEST(TableMusic, PlaysOneOfSixTracksWhenMusicAndTheRemoteSwitchAllowIt) {
             EXPECT_EQ(requests[0].path, "msc/" + std::to_string(track) + ".mp3");
             EXPECT_TRUE(requests[0].loop);
             EXPECT_EQ(requests[1].kind, Kind::SetMusicVolume);
-            EXPECT_FLOAT_EQ(requests[1].volume, 0.04f);
+            EXPECT_FLOAT_EQ(requests[1].volume, AdmobHelper::getMusicVolume()) << "the remote volume";
         } else {
             EXPECT_TRUE(requests.empty());
         }
