@@ -167,6 +167,10 @@ public:
     // Every frame of the computer table: advances the effect manager.
     void updateSchedule(float dt);
 
+    // --- settings ---
+    // Builds the settings dialog on `panel` (the menu's settings panel) and slides it in.
+    void onOpenSettingsDialog(engine::Sprite* panel);
+
 private:
     ZMFunctions() = default;
 };

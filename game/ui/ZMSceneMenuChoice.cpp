@@ -1,0 +1,38 @@
+// Choosing a game-list entry: the entry fee against the balance, then the launch.
+#include "app/ZMShared.h"
+#include "app/ZMSharedPrefs.h"
+#include "ui/ZMButton.h"
+#include "ui/ZMHomeMenu.h"
+#include "ui/ZMSceneMenu.h"
+
+namespace {
+
+constexpr const char* kSeatsKey = "nbusers";
+
+}  // namespace
+
+bool ZMSceneMenu::coinsAllow(const ZMHomeMenu& entry) const {
+    return entry.isFree() || storedBalance() >= entry.getMizCoins();
+}
+
+void ZMSceneMenu::touchMenuGamesEvent(ZMButton* button) {
+    if (!button || isDialogOpen()) return;
+    ZMShared& shared = *ZMShared::getInstance();
+    shared.rewardIsCoins = false;
+    shared.opponentId.clear();
+    shared.opponentName.clear();
+    shared.opponentPhoto.clear();
+    shared.opponentAvatar = nullptr;
+    if (!button->isTouchEnabled() || shared.launching) return;
+
+    ZMHomeMenu* entry = button->getZMHomeMenu();
+    if (!entry) return;
+    shared.selectedEntry = entry;
+    if (!entry->isCompete()) ZMSharedPrefs::storeInteger(kSeatsKey, entry->getNPlayers());
+    if (!coinsAllow(*entry)) {
+        // The advertisement offered in place of the fee comes with the ad service.
+        watchAdDialogNotEnough();
+        return;
+    }
+    launchEntry(entry);
+}

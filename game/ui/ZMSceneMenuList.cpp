@@ -1,0 +1,257 @@
+// The menu's game list: one button per entry side by side in a horizontal scroll view, the
+// selected one larger and touchable, paged one entry per drag of more than 100 points.
+#include "app/LanguageManager.h"
+#include "engine/actions_compound.h"
+#include "engine/actions_interval.h"
+#include "engine/label.h"
+#include "engine/scroll_view.h"
+#include "ui/ZMButton.h"
+#include "ui/ZMHomeMenu.h"
+#include "ui/ZMSceneMenu.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+namespace {
+
+constexpr const char* kFont = "font/DKHobgoblin.otf";
+constexpr float kEntrySpacingDivisor = 2.5f;
+constexpr float kSettleSeconds = 0.5f;
+constexpr float kPageSeconds = 1.0f;
+constexpr float kPageScaleSeconds = 0.3f;
+constexpr float kClickScaleSeconds = 0.05f;
+constexpr float kClickScale = 1.8f;
+// A page step's scaling replaces the one still running from the step before.
+constexpr int kPageScaleActionTag = 7001;
+const engine::Color3B kBoxColor{30, 30, 30};
+
+struct EntryImages {
+    const char* normal;
+    const char* pressed;
+};
+
+// Null for an entry the list does not show.
+const EntryImages* imagesFor(const ZMHomeMenu& entry) {
+    static constexpr EntryImages kCompete{"img/mn/compete.png", "img/mn/competep.png"};
+    static constexpr EntryImages kBySeats[] = {
+        {"img/mn/singlepl.png", "img/mn/singleplp.png"},
+        {"img/mn/twopl.png", "img/mn/twoplp.png"},
+        {"img/mn/pl3.png", "img/mn/pl3p.png"},
+    };
+    if (entry.isCompete()) return &kCompete;
+    const int seats = entry.getNPlayers();
+    if (seats < 2 || seats > 4) return nullptr;
+    return &kBySeats[seats - 2];
+}
+
+// A coin picture scaled to `height`; it only decorates, so it takes no touches.
+ZMButton* coinIcon(float height) {
+    ZMButton* coin = ZMButton::create("cmn/coins.png", "cmn/coins.png", "");
+    if (!coin) return nullptr;
+    coin->setTouchEnabled(false);
+    const float ch = coin->getContentSize().height;
+    if (ch > 0) coin->setScale(height / ch);
+    return coin;
+}
+
+void scaleEntry(ZMButton* button, float scale) {
+    button->stopActionByTag(kPageScaleActionTag);
+    engine::Action* scaling = engine::ScaleTo::create(kPageScaleSeconds, scale);
+    scaling->setTag(kPageScaleActionTag);
+    button->runAction(scaling);
+}
+
+}  // namespace
+
+void ZMSceneMenu::buildGameList() {
+    if (engine::Sprite* sample = engine::Sprite::create("img/mn/singlepl.png")) entrySize_ = sample->getContentSize();
+    const float step = visibleSize_.width / kEntrySpacingDivisor;
+
+    int order = 0;
+    float x = 0;
+    ZMButton* selected = nullptr;
+    for (ZMHomeMenu* entry : listEntries()) {
+        if (!entry || !imagesFor(*entry)) continue;
+        if (x == 0) x = step;
+        ZMButton* button = buildEntryButton(entry, order, x);
+        if (!button) continue;
+        // The last entry marked scaleIt wins; without one, the first entry.
+        if (entry->isScaleIt() || !selected) selected = button;
+        x += step;
+        ++order;
+    }
+    gameList_->setInnerContainerSize({step * static_cast<float>(order + 1), visibleSize_.height});
+
+    if (!selected) return;
+    selected->setScale(selectedEntryScale_);
+    selected->setTouchEnabled(true);
+    currentEntry_ = selected->getOrder();
+    scrollToCurrentEntry(kSettleSeconds);
+}
+
+ZMButton* ZMSceneMenu::buildEntryButton(ZMHomeMenu* entry, int order, float x) {
+    const EntryImages* images = imagesFor(*entry);
+    ZMButton* button = ZMButton::create(images->normal, images->pressed, "");
+    if (!button) return nullptr;
+    button->setAnchorPoint({0.5f, 0.5f});
+    button->setTouchEnabled(false);
+    button->setScale(idleEntryScale_);
+    button->setPosition(x, visibleSize_.height * 0.5f);
+    button->setOrder(order);
+    button->setTag(order);
+    button->setZMHomeMenu(entry);
+    entryButtons_.push_back(button);
+
+    button->addTouchEventListener(
+        [this](engine::Ref* sender, engine::ui::TouchEventType type) { onMyBtnEvent(sender, type); });
+    button->addClickEventListener([this, button](engine::Ref*) { onEntryClicked(button); });
+    decorateEntry(button, *entry);
+    gameList_->addChild(button);
+    return button;
+}
+
+void ZMSceneMenu::decorateEntry(ZMButton* button, const ZMHomeMenu& entry) {
+    LanguageManager& texts = *LanguageManager::getInstance();
+    const engine::Size size = button->getContentSize();
+
+    // The prize, in a dark box on top of the entry.
+    engine::Label* prize = engine::Label::createWithTTF(texts.getStringForKey("play_win_free"), kFont, 10);
+    engine::Sprite* box = engine::Sprite::create();
+    box->setColor(kBoxColor);
+    box->setAnchorPoint({0.5f, 0});
+    box->setPosition(entrySize_.width * 0.5f, entrySize_.height);
+    box->setTextureRect({0, 0, size.width / 3, prize->getContentSize().height + 2});
+    const engine::Size boxSize = box->getContentSize();
+    prize->setPosition(boxSize.width * 0.5f, boxSize.height * 0.5f);
+    if (entry.getWinCoins() > 0) {
+        prize->setString(std::to_string(entry.getWinCoins()));
+        prize->setAnchorPoint({1, 0.5f});
+        prize->setPosition(boxSize.width - 2, boxSize.height * 0.5f);
+        if (ZMButton* coin = coinIcon(boxSize.height)) {
+            coin->setPosition(0, boxSize.height * 0.5f);
+            box->addChild(coin);
+        }
+    }
+    box->addChild(prize);
+    button->addChild(box);
+
+    // The entry fee along the entry's top edge.
+    engine::Label* fee = engine::Label::createWithTTF(texts.getStringForKey("play_miz_entry_feefree"), kFont, 5);
+    fee->setPosition(entrySize_.width * 0.5f, size.height - 6);
+    fee->setTextColor(engine::Color4B::YELLOW);
+    button->addChild(fee);
+    if (entry.getMizCoins() < 1 || entry.isFree()) {
+        fee->enableUnderline();
+        fee->enableGlow(engine::Color4B::WHITE);
+        return;
+    }
+    fee->setString(texts.getStringForKey("play_miz_entry_fee") + std::to_string(entry.getMizCoins()));
+    if (ZMButton* coin = coinIcon(fee->getContentSize().height)) {
+        coin->setAnchorPoint({0, 0.5f});
+        coin->setPosition(fee->getPositionX() + fee->getContentSize().width * 0.5f + 2, fee->getPositionY());
+        button->addChild(coin);
+    }
+}
+
+void ZMSceneMenu::onEntryClicked(ZMButton* button) {
+    if (!listEventsEnabled_) return;
+    gameList_->stopAutoScroll();
+    button->runAction(engine::Sequence::create(engine::ScaleTo::create(kClickScaleSeconds, kClickScale),
+                                               engine::ScaleTo::create(kClickScaleSeconds, selectedEntryScale_)));
+    touchMenuGamesEvent(button);
+}
+
+// --- paging ---
+
+void ZMSceneMenu::Scroll_Event(engine::Ref*, engine::ui::TouchEventType type) {
+    if (!listEventsEnabled_) return;
+    switch (type) {
+        case engine::ui::TouchEventType::Began: pageBegan(); break;
+        case engine::ui::TouchEventType::Moved: pageMoved(); break;
+        case engine::ui::TouchEventType::Ended:
+            gameList_->stopScroll();
+            scrollToCurrentEntry(kSettleSeconds);
+            break;
+        case engine::ui::TouchEventType::Cancelled: break;
+    }
+}
+
+void ZMSceneMenu::onMyBtnEvent(engine::Ref*, engine::ui::TouchEventType type) {
+    switch (type) {
+        case engine::ui::TouchEventType::Began: pageBegan(); break;
+        case engine::ui::TouchEventType::Moved: pageMoved(); break;
+        case engine::ui::TouchEventType::Cancelled:
+            gameList_->stopScroll();
+            scrollToCurrentEntry(kSettleSeconds);
+            break;
+        case engine::ui::TouchEventType::Ended: break;
+    }
+}
+
+void ZMSceneMenu::pageBegan() {
+    const float x = gameList_->getInnerContainer()->getPositionX();
+    dragLeftLimit_ = x - kPageDragDistance;
+    dragRightLimit_ = x + kPageDragDistance;
+}
+
+void ZMSceneMenu::pageMoved() {
+    // One entry has no neighbour to page to.
+    const int count = static_cast<int>(entryButtons_.size());
+    if (count < 2) return;
+    const float x = gameList_->getInnerContainer()->getPositionX();
+    int next = currentEntry_;
+    if (x < dragLeftLimit_) {
+        next = std::min(currentEntry_ + 1, count - 1);
+    } else if (x > dragRightLimit_) {
+        next = std::max(currentEntry_ - 1, 0);
+    }
+    // At either end the page stays as it is.
+    if (next == currentEntry_) return;
+    setListTouchEnabled(false);
+    gameList_->stopAutoScroll();
+    currentEntry_ = next;
+    if (x < dragLeftLimit_) {
+        Next_Method();
+    } else {
+        Prev_Method();
+    }
+}
+
+void ZMSceneMenu::Next_Method() { pageTo(currentEntry_ - 1); }
+
+void ZMSceneMenu::Prev_Method() { pageTo(currentEntry_ + 1); }
+
+void ZMSceneMenu::pageTo(int former) {
+    const int count = static_cast<int>(entryButtons_.size());
+    if (former < 0 || former >= count || currentEntry_ < 0 || currentEntry_ >= count) return;
+    listEventsEnabled_ = false;
+    scrollToCurrentEntry(kPageSeconds);
+    ZMButton* before = entryButtons_[former];
+    ZMButton* after = entryButtons_[currentEntry_];
+    scaleEntry(before, idleEntryScale_);
+    scaleEntry(after, selectedEntryScale_);
+    before->setTouchEnabled(false);
+    after->setTouchEnabled(true);
+    scheduleOnce([this](float) { Touch_Enable(); }, kPageScaleSeconds, "Touch_Enable");
+}
+
+void ZMSceneMenu::Touch_Enable() {
+    gameList_->setTouchEnabled(true);
+    listEventsEnabled_ = true;
+}
+
+float ZMSceneMenu::entryPercent() const {
+    // A list of one entry has one page, at the start.
+    if (entryButtons_.size() < 2) return 0;
+    return 100.0f / static_cast<float>(entryButtons_.size() - 1) * static_cast<float>(currentEntry_);
+}
+
+void ZMSceneMenu::scrollToCurrentEntry(float seconds) {
+    gameList_->scrollToPercentHorizontal(entryPercent(), seconds, true);
+}
+
+ZMButton* ZMSceneMenu::currentButton() const {
+    if (currentEntry_ < 0 || currentEntry_ >= static_cast<int>(entryButtons_.size())) return nullptr;
+    return entryButtons_[currentEntry_];
+}

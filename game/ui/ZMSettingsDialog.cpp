@@ -1,0 +1,251 @@
+// The settings dialog, opened from the menu over its own overlay: sound, music and cockroach
+// switches, the carpet cycle, the privacy page and, in the European Economic Area, the
+// advertising consent. Every change is stored at once.
+#include "ui/ZMSettingsDialog.h"
+
+#include "app/ZMJNIHelper.h"
+#include "app/ZMShared.h"
+#include "app/ZMSharedPrefs.h"
+#include "engine/actions_compound.h"
+#include "engine/actions_interval.h"
+#include "engine/director.h"
+#include "engine/event_listener_touch.h"
+#include "engine/label.h"
+#include "engine/layer.h"
+#include "engine/user_default.h"
+#include "rules/ZMFunctions.h"
+#include "ui/ZMButton.h"
+
+#include <functional>
+
+namespace {
+
+constexpr int kPanelTag = 10;
+constexpr int kCloseTag = 5010;
+constexpr int kAvatarTag = 5011;
+constexpr int kSoundTag = 5012;
+constexpr int kCockroachTag = 5013;
+constexpr int kCarpetTag = 5014;
+constexpr int kPrivacyTag = 5015;
+constexpr int kConsentTag = 5015;
+constexpr int kMusicTag = 5016;
+constexpr int kOverlayTag = 1000;
+constexpr int kMenuDialogLayerTag = 9;
+constexpr float kSlideSeconds = 0.1f;
+constexpr float kPreviewGlobalZ = 200;
+constexpr const char* kFont = "font/DKHobgoblin.otf";
+constexpr const char* kAnonymousAvatar = "img/av/avatar-anonym.png";
+constexpr const char* kButtonBack = "img/settingsback.png";
+
+engine::UserDefault& store() { return *engine::UserDefault::getInstance(); }
+
+engine::Size visibleSize() { return engine::Director::getInstance()->getVisibleSize(); }
+
+engine::Vec2 parked(const engine::Node& panel) {
+    return {visibleSize().width * 0.5f, -2 * panel.getContentSize().height};
+}
+
+engine::Node* menuDialogLayer() {
+    engine::Layer* menu = ZMShared::getInstance()->menuLayer;
+    return menu ? menu->getChildByTag(kMenuDialogLayerTag) : nullptr;
+}
+
+// Runs `action` on a released touch whose sender carries `tag`.
+void onReleased(ZMButton* button, int tag, std::function<void(ZMButton*)> action) {
+    button->addTouchEventListener([tag, action = std::move(action)](engine::Ref* sender,
+                                                                    engine::ui::TouchEventType type) {
+        auto* pressed = dynamic_cast<ZMButton*>(sender);
+        if (type == engine::ui::TouchEventType::Ended && pressed && pressed->getTag() == tag) action(pressed);
+    });
+}
+
+ZMButton* imageButton(const char* image, int tag) {
+    ZMButton* button = ZMButton::create(image, image, "");
+    if (!button) button = ZMButton::create();
+    button->setAnchorPoint({0, 0.5f});
+    button->setTag(tag);
+    return button;
+}
+
+// A button on the plain back with a picture centred on it.
+ZMButton* pictureButton(const std::string& picture, int tag, engine::Sprite** shown = nullptr) {
+    ZMButton* button = imageButton(kButtonBack, tag);
+    if (engine::Sprite* sprite = engine::Sprite::create(picture)) {
+        const engine::Size size = button->getContentSize();
+        sprite->setPosition(size.width * 0.5f, size.height * 0.5f);
+        button->addChild(sprite);
+        if (shown) *shown = sprite;
+    }
+    return button;
+}
+
+struct Switch {
+    const char* key;
+    const char* onImage;
+    const char* offImage;
+    bool* flag;  // the process-wide copy kept equal to the stored value, if any
+};
+
+const char* switchImage(const Switch& s, bool on) { return on ? s.onImage : s.offImage; }
+
+ZMButton* switchButton(const Switch& s, int tag) {
+    ZMButton* button = imageButton(switchImage(s, store().getBoolForKey(s.key, true)), tag);
+    onReleased(button, tag, [s](ZMButton* pressed) {
+        const bool on = !store().getBoolForKey(s.key, true);
+        store().setBoolForKey(s.key, on);
+        if (s.flag) *s.flag = on;
+        pressed->loadTextures(switchImage(s, on), switchImage(s, on), "");
+    });
+    return button;
+}
+
+void closeSettings(engine::Sprite* panel) {
+    panel->stopAllActions();
+    panel->setVisible(false);
+    panel->setPosition(parked(*panel));
+    if (engine::Node* layer = menuDialogLayer()) {
+        if (engine::Node* overlay = layer->getChildByTag(kOverlayTag)) layer->removeChild(overlay, true);
+    }
+}
+
+void addOverlay() {
+    engine::Node* layer = menuDialogLayer();
+    if (!layer) return;
+    if (engine::Node* old = layer->getChildByTag(kOverlayTag)) layer->removeChild(old, true);
+    const engine::Size visible = visibleSize();
+    engine::Sprite* overlay = engine::Sprite::create();
+    overlay->setColor(engine::Color3B::GRAY);
+    overlay->setTextureRect({0, 0, visible.width, visible.height});
+    overlay->setPosition(visible.width * 0.5f, visible.height * 0.5f);
+    overlay->setOpacity(220);
+    layer->addChild(overlay, -100, kOverlayTag);
+
+    // Every touch outside the panel's own controls stops here.
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [overlay](engine::Touch* touch, engine::Event*) {
+        const engine::Vec2 local = overlay->convertToNodeSpace(touch->getLocation());
+        const engine::Size size = overlay->getContentSize();
+        return overlay->getTag() == kOverlayTag && engine::Rect(0, 0, size.width, size.height).contains(local);
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, overlay);
+}
+
+// The player's picture in the top-left corner, and the shown size it takes.
+engine::Node* addAvatar(engine::Sprite* panel) {
+    ZMShared& shared = *ZMShared::getInstance();
+    const engine::Size panelSize = panel->getContentSize();
+    engine::Sprite* avatar = shared.myAvatarSprite.get();
+    if (avatar) {
+        avatar->removeFromParentAndCleanup(false);
+    } else {
+        avatar = engine::Sprite::create(kAnonymousAvatar);
+    }
+    if (!avatar) {
+        ZMButton* fallback = ZMButton::create(kAnonymousAvatar, kAnonymousAvatar, "");
+        if (!fallback) fallback = ZMButton::create();
+        fallback->setAnchorPoint({0, 1});
+        fallback->setPosition(10, panelSize.height - 10);
+        panel->addChild(fallback, 0, kAvatarTag);
+        return fallback;
+    }
+    avatar->setAnchorPoint({0, 1});
+    avatar->setPosition(10, panelSize.height - 10);
+    const float width = avatar->getContentSize().width;
+    if (shared.avatarWidth > 0 && width > 0) avatar->setScale(shared.avatarWidth / width);
+    panel->addChild(avatar, 0, kAvatarTag);
+    return avatar;
+}
+
+void addName(engine::Sprite* panel, const engine::Node& avatar) {
+    engine::Label* name = engine::Label::createWithTTF(ZMShared::getInstance()->myPlayerName, kFont, 10);
+    name->setAnchorPoint({0, 0.5f});
+    const engine::Size size = avatar.getContentSize();
+    name->setPosition(avatar.getPositionX() + size.width * avatar.getScaleX() + 5,
+                      avatar.getPositionY() - size.height * avatar.getScaleY() * 0.5f);
+    panel->addChild(name);
+}
+
+void fillPanel(engine::Sprite* panel) {
+    const engine::Size panelSize = panel->getContentSize();
+
+    ZMButton* close = ZMButton::create("img/popupclose.png", "img/popupclose.png", "");
+    if (!close) close = ZMButton::create();
+    const engine::Size closeSize = close->getContentSize();
+    close->setPosition(panelSize.width - closeSize.width * 0.5f, panelSize.height - closeSize.height * 0.5f);
+    close->setTag(kCloseTag);
+    onReleased(close, kCloseTag, [panel](ZMButton*) { closeSettings(panel); });
+    panel->addChild(close);
+
+    addName(panel, *addAvatar(panel));
+
+    ZMButton* sound = switchButton({settings::kSoundKey, "img/soundon.png", "img/soundoff.png", &ZMFunctions::sndeffects},
+                                   kSoundTag);
+    ZMButton* cockroach =
+        switchButton({settings::kCockroachKey, "img/cafardon.png", "img/cafardoff.png", nullptr}, kCockroachTag);
+
+    engine::Sprite* preview = nullptr;
+    ZMButton* carpet =
+        pictureButton(settings::carpetPreview(ZMSharedPrefs::getInteger(settings::kCarpetKey, 1)), kCarpetTag, &preview);
+    onReleased(carpet, kCarpetTag, [preview](ZMButton*) {
+        const int next = settings::nextCarpet(ZMSharedPrefs::getInteger(settings::kCarpetKey, 1));
+        ZMSharedPrefs::storeInteger(settings::kCarpetKey, next);
+        if (!preview) return;
+        preview->setTexture(settings::carpetPreview(next));
+        preview->setGlobalZOrder(kPreviewGlobalZ);
+    });
+
+    ZMButton* privacy = pictureButton("img/privacy.png", kPrivacyTag);
+    onReleased(privacy, kPrivacyTag, [](ZMButton*) { ZMJNIHelper::openUrl(ZMJNIHelper::getPrivacyUrl()); });
+
+    // The bottom row: four buttons with equal gaps.
+    const float w1 = sound->getContentSize().width;
+    const float gap = (panelSize.width - 4 * w1) / 5;
+    ZMButton* row[] = {sound, cockroach, carpet, privacy};
+    for (int k = 1; k <= 4; ++k) {
+        ZMButton* button = row[k - 1];
+        const engine::Size size = button->getContentSize();
+        button->setPosition(k * gap + (k - 1) * size.width, size.height);
+        panel->addChild(button);
+    }
+
+    ZMButton* music =
+        switchButton({settings::kMusicKey, "img/musicon.png", "img/musicoff.png", &ZMFunctions::msceffects}, kMusicTag);
+    music->setPosition(privacy->getPositionX(), gap + 2 * music->getContentSize().height);
+    panel->addChild(music);
+
+    if (store().getBoolForKey(settings::kInEeaKey, false)) {
+        ZMButton* consent = pictureButton("img/gdpr.png", kConsentTag);
+        consent->setPosition(carpet->getPositionX(), gap + 2 * consent->getContentSize().height);
+        onReleased(consent, kConsentTag, [](ZMButton*) { ZMJNIHelper::consent(); });
+        panel->addChild(consent);
+    }
+}
+
+}  // namespace
+
+namespace settings {
+
+int nextCarpet(int carpet) { return carpet >= 1 && carpet < 3 ? carpet + 1 : 1; }
+
+std::string carpetPreview(int carpet) { return "img/carpet/bg_tapis_t_" + std::to_string(carpet) + ".png"; }
+
+}  // namespace settings
+
+void ZMFunctions::onOpenSettingsDialog(engine::Sprite* panel) {
+    if (!panel) return;
+    addOverlay();
+
+    panel->stopAllActions();
+    panel->setPosition(parked(*panel));
+    panel->setScale(1);
+    panel->removeAllChildrenWithCleanup(true);
+    panel->setTag(kPanelTag);
+    fillPanel(panel);
+
+    const engine::Size visible = visibleSize();
+    const float x = visible.width * 0.5f, y = visible.height * 0.5f;
+    panel->runAction(engine::Sequence::create(engine::MoveTo::create(kSlideSeconds, {x, y + 50}),
+                                              engine::MoveTo::create(kSlideSeconds, {x, y})));
+    panel->setVisible(true);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// What the settings dialog stores, kept apart from its widgets.
+
+#include <string>
+
+namespace settings {
+
+inline constexpr const char* kSoundKey = "sndeffects";
+inline constexpr const char* kMusicKey = "msceffects";
+inline constexpr const char* kCockroachKey = "cafardeffect";
+inline constexpr const char* kCarpetKey = "ncarpet";
+inline constexpr const char* kInEeaKey = "IN_EEA";
+
+// The carpet after `carpet` in the cycle 1, 2, 3, 1; anything out of range starts over at 1.
+int nextCarpet(int carpet);
+// The small picture of a carpet shown on its button.
+std::string carpetPreview(int carpet);
+
+}  // namespace settings

@@ -1,0 +1,294 @@
+// The main menu: its game list, paging, the coin check on choosing an entry, the balance, the
+// Back key and the periodic online check.
+#include "engine/label.h"
+#include "engine/scroll_view.h"
+#include "ui/ZMHomeMenu.h"
+#include "ui_fixture.h"
+
+#include <vector>
+
+namespace {
+
+using ui_test::UiTest;
+
+class MenuTest : public UiTest {
+protected:
+    // The menu shows exactly `entries`.
+    void useList(std::vector<ZMHomeMenu> entries) {
+        list = std::move(entries);
+        ZMSceneMenu::setListSource([this] {
+            std::vector<ZMHomeMenu*> pointers;
+            for (ZMHomeMenu& entry : list) pointers.push_back(&entry);
+            return pointers;
+        });
+    }
+
+    static ZMHomeMenu entry(int fee, bool free = false, bool scaleIt = false) {
+        ZMHomeMenu e;
+        e.setNPlayers(2);
+        e.setMizCoins(fee);
+        e.setWinCoins(fee * 2);
+        e.setFree(free);
+        e.setScaleIt(scaleIt);
+        return e;
+    }
+
+    // A horizontal drag by `dx` points across the middle of the list, then let go.
+    void drag(float dx) {
+        const engine::Vec2 start{240, 160};
+        harness->touchDown(start);
+        harness->touchMove({start.x + (dx < 0 ? -4.0f : 4.0f), start.y});
+        harness->touchMove({start.x + dx, start.y});
+        harness->touchUp({start.x + dx, start.y});
+        harness->advance(1.5);
+    }
+
+    static float listOffset(const ZMSceneMenu& menu) {
+        return menu.getGameList()->getInnerContainer()->getPositionX();
+    }
+
+    std::vector<ZMHomeMenu> list;
+};
+
+// Only the selected entry is large and touchable.
+void expectSelected(const ZMSceneMenu& menu, int selected) {
+    ASSERT_EQ(menu.getCurrentEntry(), selected);
+    const auto& buttons = menu.getEntryButtons();
+    for (int i = 0; i < static_cast<int>(buttons.size()); ++i) {
+        const bool isSelected = i == selected;
+        EXPECT_FLOAT_EQ(buttons[i]->getScale(), isSelected ? menu.getSelectedEntryScale() : menu.getIdleEntryScale())
+            << "entry " << i;
+        EXPECT_EQ(buttons[i]->isTouchEnabled(), isSelected) << "entry " << i;
+    }
+}
+
+TEST_F(MenuTest, TheRegisteredDefaultsShowFourEntriesWithTheSecondSelectedAndTheStartBalance) {
+    ZMSceneMenu* menu = runMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->getEntryButtons().size(), 4u);
+    expectSelected(*menu, 1);
+    // Settled on the second of four pages: a third of the way along.
+    const float range = menu->getGameList()->getInnerContainerSize().width - 480;
+    EXPECT_FLOAT_EQ(listOffset(*menu), -range / 3);
+
+    ZMShared& shared = *ZMShared::getInstance();
+    ASSERT_NE(shared.coinsLabel, nullptr);
+    EXPECT_EQ(shared.coinsLabel->getString(), "500");
+    EXPECT_EQ(host::lastReportedCoins(), "500");
+    EXPECT_NE(harness->findByTagPath(
+                  {ZMSceneMenu::kLayerTag, ZMSceneMenu::kContentLayerTag, ZMSceneMenu::kSettingsButtonTag}),
+              nullptr);
+}
+
+TEST_F(MenuTest, ALargeBalanceIsShownGroupedAndReportedAsPlainDigits) {
+    storeBalance(1234567);
+    runMenu();
+    EXPECT_EQ(ZMShared::getInstance()->coinsLabel->getString(), "1,234,567");
+    EXPECT_EQ(host::lastReportedCoins(), "1234567");
+}
+
+TEST_F(MenuTest, SelectionGoesToTheLastEntryMarkedOrElseTheFirst) {
+    struct Case {
+        std::vector<bool> marked;
+        int selected;
+    };
+    const Case cases[] = {
+        {{false, false, false}, 0},
+        {{false, true, false}, 1},
+        {{true, false, true}, 2},
+    };
+    for (const Case& c : cases) {
+        std::vector<ZMHomeMenu> entries;
+        for (bool marked : c.marked) entries.push_back(entry(10, false, marked));
+        useList(entries);
+        ZMSceneMenu* menu = runMenu();
+        SCOPED_TRACE(c.selected);
+        expectSelected(*menu, c.selected);
+    }
+}
+
+TEST_F(MenuTest, EntriesOfOtherSeatCountsAreLeftOutAndTheRestKeepTheirOrder) {
+    ZMHomeMenu unknown = entry(10);
+    unknown.setNPlayers(5);
+    ZMHomeMenu compete = entry(10);
+    compete.setNPlayers(0);
+    compete.setCompete(true);
+    useList({entry(1), unknown, compete});
+    ZMSceneMenu* menu = runMenu();
+    ASSERT_EQ(menu->getEntryButtons().size(), 2u);
+    EXPECT_EQ(menu->getEntryButtons()[1]->getZMHomeMenu(), &list[2]);
+    EXPECT_EQ(menu->getEntryButtons()[1]->getOrder(), 1);
+}
+
+TEST_F(MenuTest, ADragPagesOneEntryOnlyWhenLongerThanAHundredPointsAndStopsAtTheEnds) {
+    struct Case {
+        int start;
+        float dx;
+        int page;
+    };
+    const Case cases[] = {
+        {1, -100, 1}, {1, 100, 1},  // not further than the limit
+        {1, -101, 2}, {1, 101, 0},  // one entry per drag
+        {1, -180, 2},               // however far it goes
+        {3, -101, 3}, {0, 101, 0},  // at the ends
+        {0, 300, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<ZMHomeMenu> entries(4, entry(10));
+        entries[c.start].setScaleIt(true);
+        useList(entries);
+        ZMSceneMenu* menu = runMenu();
+        SCOPED_TRACE(::testing::Message() << "from " << c.start << " by " << c.dx);
+        drag(c.dx);
+        expectSelected(*menu, c.page);
+        const float range = menu->getGameList()->getInnerContainerSize().width - 480;
+        EXPECT_NEAR(listOffset(*menu), -range * c.page / 3, 0.01f);
+        EXPECT_TRUE(menu->isListEventsEnabled());
+    }
+}
+
+TEST_F(MenuTest, ADragStartedOnTheSelectedEntryPagesOnce) {
+    std::vector<ZMHomeMenu> entries(3, entry(10));
+    useList(entries);
+    ZMSceneMenu* menu = runMenu();
+    const engine::Vec2 start = centreOf(*menu->getEntryButtons()[0]);
+    harness->touchDown(start);
+    harness->touchMove({start.x - 60, start.y});
+    harness->touchMove({start.x - 120, start.y});
+    harness->touchMove({start.x - 240, start.y});
+    harness->touchUp({start.x - 240, start.y});
+    harness->advance(1.5);
+    expectSelected(*menu, 1);
+    EXPECT_TRUE(menu->getLaunchRequests().empty());
+}
+
+TEST_F(MenuTest, AOneEntryListNeverPages) {
+    useList({entry(10)});
+    ZMSceneMenu* menu = runMenu();
+    for (float dx : {-300.0f, 300.0f}) {
+        drag(dx);
+        expectSelected(*menu, 0);
+        EXPECT_FLOAT_EQ(listOffset(*menu), 0);
+    }
+}
+
+TEST_F(MenuTest, ChoosingAnEntryLaunchesItOnlyWhenTheCoinsPayTheFee) {
+    struct Case {
+        int fee;
+        bool free;
+        std::int64_t balance;
+        bool launches;
+    };
+    const Case cases[] = {
+        {100, false, 100, true},
+        {100, false, 99, false},
+        {100, true, 0, true},
+        {0, false, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "fee " << c.fee << " free " << c.free << " balance " << c.balance);
+        storeBalance(c.balance);
+        useList({entry(c.fee, c.free)});
+        ZMSceneMenu* menu = runMenu();
+        tapOn(*menu->getEntryButtons()[0]);
+        harness->advance(0.5);
+
+        EXPECT_EQ(menu->getLaunchRequests().size(), c.launches ? 1u : 0u);
+        EXPECT_EQ(menu->getPopupPanel()->isVisible(), !c.launches);
+        EXPECT_EQ(menu->isDialogOpen(), !c.launches);
+        EXPECT_EQ(ZMShared::getInstance()->selectedEntry, &list[0]);
+        // No coins move on the menu.
+        EXPECT_EQ(ZMSharedPrefs::getLong(ZMShared::ON_COINS, -1), c.balance);
+    }
+}
+
+TEST_F(MenuTest, TheNotEnoughDialogSlidesInOverTheListAndItsButtonsGiveTheListBack) {
+    storeBalance(0);
+    for (int closeTag : {30002, 30003}) {
+        SCOPED_TRACE(closeTag);
+        useList({entry(50)});
+        ZMSceneMenu* menu = runMenu();
+        tapOn(*menu->getEntryButtons()[0]);
+        harness->advance(0.5);
+
+        engine::Sprite* panel = menu->getPopupPanel();
+        EXPECT_EQ(panel->getTag(), 200);
+        EXPECT_EQ(panel->getPosition(), engine::Vec2(240, 160));
+        EXPECT_NE(menu->getDialogLayer()->getChildByTag(ZMSceneMenu::kDialogOverlayTag), nullptr);
+        EXPECT_FALSE(menu->isListEventsEnabled());
+        EXPECT_FALSE(menu->getGameList()->isTouchEnabled());
+        EXPECT_FALSE(menu->getEntryButtons()[0]->isTouchEnabled());
+
+        engine::Node* button = panel->getChildByTag(closeTag);
+        ASSERT_NE(button, nullptr);
+        tapOn(*button);
+        EXPECT_FALSE(panel->isVisible());
+        EXPECT_EQ(panel->getPosition(), menu->parkedPosition(panel));
+        EXPECT_EQ(menu->getDialogLayer()->getChildByTag(ZMSceneMenu::kDialogOverlayTag), nullptr);
+        EXPECT_TRUE(menu->isListEventsEnabled());
+        EXPECT_TRUE(menu->getGameList()->isTouchEnabled());
+        EXPECT_TRUE(menu->getEntryButtons()[0]->isTouchEnabled());
+
+        // With the coins in hand the same entry now launches.
+        storeBalance(50);
+        tapOn(*menu->getEntryButtons()[0]);
+        EXPECT_EQ(menu->getLaunchRequests().size(), 1u);
+        storeBalance(0);
+    }
+}
+
+TEST_F(MenuTest, EachEntryKindLaunchesItsTableAndTheSeatCountIsStored) {
+    ZMHomeMenu computer = entry(10);
+    computer.setNPlayers(4);
+    ZMHomeMenu online = entry(10);
+    online.setOnline(true);
+    ZMHomeMenu compete = entry(10);
+    compete.setNPlayers(3);
+    compete.setOnline(true);
+    compete.setCompete(true);
+    struct Case {
+        ZMHomeMenu entry;
+        ZMLaunchTarget target;
+        int seats;  // "nbusers" after the launch
+    };
+    const Case cases[] = {
+        {computer, ZMLaunchTarget::ComputerTable, 4},
+        {online, ZMLaunchTarget::OnlineTable, 2},
+        {compete, ZMLaunchTarget::Competition, 0},  // a competition stores none
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.target));
+        ZMSharedPrefs::storeInteger("nbusers", 0);
+        useList({c.entry});
+        ZMSceneMenu* menu = runMenu();
+        tapOn(*menu->getEntryButtons()[0]);
+        ASSERT_EQ(menu->getLaunchRequests().size(), 1u);
+        EXPECT_EQ(menu->getLaunchRequests()[0].target, c.target);
+        EXPECT_EQ(menu->getLaunchRequests()[0].entry, &list[0]);
+        EXPECT_EQ(ZMSharedPrefs::getInteger("nbusers", 0), c.seats);
+    }
+}
+
+TEST_F(MenuTest, TheBackKeyEndsTheApplication) {
+    runMenu();
+    harness->releaseBackKey();
+    harness->advance(0);
+    EXPECT_TRUE(engine::Director::getInstance()->hasEnded());
+}
+
+TEST_F(MenuTest, EveryTwoSecondsWhileOnlineTheAdvertisingStateIsRefreshed) {
+    struct Case {
+        bool online;
+        int refreshes;
+    };
+    for (const Case c : {Case{true, 2}, Case{false, 0}}) {
+        host::setSettings({.connected = c.online});
+        int refreshes = 0;
+        ZMSceneMenu::setAdStateUpdate([&] { ++refreshes; });
+        runMenu();  // one second
+        harness->advance(3.5);
+        EXPECT_EQ(refreshes, c.refreshes) << "online " << c.online;
+    }
+}
+
+}  // namespace
