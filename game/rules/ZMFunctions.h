@@ -167,6 +167,28 @@ public:
     // Every frame of the computer table: advances the effect manager.
     void updateSchedule(float dt);
 
+    // --- a new stock ---
+    // The stock becomes `cards`, each back to rest, shuffled; the table is emptied.
+    void reloadCards(const std::vector<ZMCardBean*>& cards);
+    // One card back to rest: no sprite shown, both sprites hidden at (100, 200), upright.
+    void commonReload(ZMCardBean* card);
+
+    // --- coins and leaving ---
+    // Takes the chosen entry's fee (never below 0) and shows the balance; the new balance.
+    std::int64_t onLoseCoins();
+    void onDailyCoins();
+    void onRewardCoins(std::int64_t amount);
+    // Shows the stored balance in the top bar, reports it to the host, and with `animate`
+    // flies coins to the coin icon.
+    void onUpdateLabelCoins(bool animate);
+    void animateWinCoins();
+    // The top bar's watch-ad button as offered or not.
+    void menuAdAnimate(bool available);
+    // The leave confirmation on the dialog panel.
+    void onOpenGPGBackDialog();
+    // Leaves the table for the menu underneath.
+    void backMenu();
+
     // --- settings ---
     // Builds the settings dialog on `panel` (the menu's settings panel) and slides it in.
     void onOpenSettingsDialog(engine::Sprite* panel);

@@ -1,0 +1,182 @@
+#include "modes/RondaCPUScene.h"
+
+#include "app/GAHelper.h"
+#include "app/ZMShared.h"
+#include "app/ZMSharedPrefs.h"
+#include "engine/actions_compound.h"
+#include "engine/actions_instant.h"
+#include "engine/actions_interval.h"
+#include "engine/director.h"
+#include "engine/event_listener_keyboard.h"
+#include "engine/scene.h"
+#include "modes/ZMSoundEffects.h"
+#include "rules/ZMCardBean.h"
+#include "rules/ZMCardSprite.h"
+#include "rules/ZMCardZone.h"
+#include "rules/ZMFunctions.h"
+#include "rules/ZMPlayerBean.h"
+#include "rules/ZMRandom.h"
+#include "rules/decisions/opening_cards.h"
+#include "rules/decisions/slot_order.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+namespace {
+
+constexpr int kMinSeats = 2;
+constexpr int kMaxSeats = 4;
+// The rootNode layers a new table clears: table cards, the hands' layers and the rain.
+constexpr int kClearedLayers[] = {3, 5, 6, 7, 10};
+constexpr int kCardLayer = 5;
+constexpr int kTableCardTag = 2016;
+constexpr float kDealDelay = 0.5f;
+
+ZMShared& shared() { return *ZMShared::getInstance(); }
+ZMFunctions& controller() { return *ZMFunctions::getInstance(); }
+
+void clearLayer(int tag) {
+    if (engine::Node* layer = shared().rootLayer(tag)) layer->removeAllChildrenWithCleanup(true);
+}
+
+int seatsToPlay() {
+    // The stored choice comes from the game list; a value the table cannot seat falls back to
+    // the nearest it can.
+    const int stored = ZMSharedPrefs::getInteger("nbusers", kMinSeats);
+    return std::clamp(stored, kMinSeats, kMaxSeats);
+}
+
+ronda::rules::Card plainCard(const ZMCardBean* card) {
+    return {ZMFunctions::cardnature(card->getFileName()), card->getCode()};
+}
+
+}  // namespace
+
+engine::Scene* RondaCPUScene::createScene() {
+    engine::Scene* scene = engine::Scene::create();
+    shared().currentScene = scene;
+    if (RondaCPUScene* layer = engine::createInitialized<RondaCPUScene>()) scene->addChild(layer, 0, kLayerTag);
+    return scene;
+}
+
+RondaCPUScene::~RondaCPUScene() {
+    if (shared().tableLayer == this) shared().tableLayer = nullptr;
+}
+
+bool RondaCPUScene::init() {
+    ZMShared& s = shared();
+    s.init();
+    if (!Layer::init()) return false;
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) { onKeyReleased(key, event); };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+
+    GAHelper::trackScreenView("CPU Screen");
+    GAHelper::trackEvent("CPU Screen", "CPU-Create", "Init");
+
+    if (engine::Node* root = s.rootNode.get()) {
+        const engine::RefPtr<engine::Node> keep(root);
+        if (root->getParent()) root->removeFromParentAndCleanup(false);
+        addChild(root);
+    }
+    for (int tag : kClearedLayers) clearLayer(tag);
+    controller().cleanTagEffects();
+
+    const int seats = seatsToPlay();
+    ZMSoundEffects::playDispatch();
+    s.tableLayer = this;
+    s.launching = false;
+    s.onlinePlaying = false;
+    s.onlineMode = false;
+    s.playerCount = seats - 1;
+    controller().initPlayers();
+
+    controller().playMsc();
+    controller().loadCartas();
+    newGame();
+    controller().drawSiniya();
+    scheduleUpdate();
+    return true;
+}
+
+void RondaCPUScene::newGame() {
+    ZMShared& s = shared();
+    controller().onLoseCoins();
+    const int seats = static_cast<int>(s.players.size());
+    s.dealerIndex = seats > 0 ? ZMRandom::cRand() % seats : 0;
+    s.currentIndex = seats > 0 ? (s.dealerIndex + 1) % seats : 0;
+
+    if (s.announcementBoard) s.announcementBoard->setVisible(false);
+    if (s.dialogPanel) {
+        s.dialogPanel->setVisible(false);
+        s.dialogPanel->stopAllActions();
+    }
+    s.lastPlayedCard = nullptr;
+    s.roundOver = false;
+    s.tableCards.clear();
+    clearLayer(3);
+    clearLayer(kCardLayer);
+
+    controller().reloadCards(s.deck);
+    if (seats > 0) s.players[s.currentIndex]->setMayMove(true);
+    dispatchRestCards();
+    controller().dealerCardsVerso();
+    runAction(engine::Sequence::create(engine::DelayTime::create(kDealDelay),
+                                       engine::CallFunc::create([this] { startDispatchingCards(); })));
+}
+
+void RondaCPUScene::dispatchRestCards() {
+    ZMShared& s = shared();
+    const ronda::rules::SlotOrder order = ronda::rules::shuffledSlotOrder(ZMRandom::clockSeed());
+
+    std::vector<ronda::rules::Card> stock;
+    std::map<std::pair<int, int>, ZMCardBean*> byValue;
+    for (ZMCardBean* card : s.stock) {
+        const auto value = plainCard(card);
+        stock.push_back(value);
+        byValue[{value.suit, value.rank}] = card;
+    }
+    const auto deal = ronda::rules::layOpeningCards(std::move(stock), order);
+
+    engine::Node* layer = s.rootLayer(kCardLayer);
+    for (const int slot : order) {
+        const auto& laid = deal.table[slot];
+        if (!laid || static_cast<std::size_t>(slot) >= s.zones.size()) continue;
+        ZMCardBean* card = byValue.at({laid->suit, laid->rank});
+        std::erase(s.stock, card);
+        ZMCardZone* zone = s.zones[slot];
+
+        ZMCardSprite* face = card->getAnimatedSpriteHidden();
+        if (face->getParent()) face->removeFromParentAndCleanup(true);
+        card->setAnimatedSprite(face);
+        face->setPosition(zone->getZoneX(), zone->getZoneY());
+        face->setVisible(true);
+        card->setInTable(true);
+        zone->setRondaCardContainer(card);
+        s.tableCards.push_back(card);
+        if (layer) layer->addChild(face, 1, kTableCardTag);
+    }
+}
+
+void RondaCPUScene::startDispatchingCards() { controller().dispatchCardsProcess(); }
+
+void RondaCPUScene::update(float dt) { controller().updateSchedule(dt); }
+
+void RondaCPUScene::visit(engine::Renderer& renderer, const engine::AffineTransform& parentWorld) {
+    engine::EffectManager* effects = shared().effectManager.get();
+    if (!effects) {
+        Layer::visit(renderer, parentWorld);
+        return;
+    }
+    effects->begin(renderer, getGlobalZOrder());
+    Layer::visit(renderer, parentWorld);
+    effects->end(renderer, getGlobalZOrder());
+}
+
+void RondaCPUScene::onKeyReleased(engine::KeyCode keyCode, engine::Event*) {
+    if (keyCode != engine::KeyCode::Back) return;
+    const engine::Sprite* panel = shared().dialogPanel.get();
+    if (panel && panel->isVisible()) return;
+    controller().onOpenGPGBackDialog();
+}

@@ -1,0 +1,48 @@
+#include "modes/ZMDialogPanel.h"
+
+#include "app/LanguageManager.h"
+#include "app/ZMShared.h"
+#include "engine/actions_compound.h"
+#include "engine/actions_interval.h"
+#include "engine/label.h"
+#include "engine/sprite.h"
+#include "engine/touch.h"
+#include "rules/ZMFunctionsWidgets.h"
+
+namespace ZMDialogPanel {
+
+void park(engine::Sprite* panel) {
+    if (!panel) return;
+    const ZMShared& s = *ZMShared::getInstance();
+    panel->setPosition(s.visibleWidth * 0.5f, -2 * panel->getContentSize().height);
+    panel->setVisible(false);
+}
+
+void slideIn(engine::Sprite* panel, float stepSeconds) {
+    const ZMShared& s = *ZMShared::getInstance();
+    const float x = panel->getPositionX();
+    panel->setVisible(true);
+    panel->runAction(engine::Sequence::create(engine::MoveTo::create(stepSeconds, {x, s.visibleHeight * 0.5f + 50}),
+                                              engine::MoveTo::create(stepSeconds, {x, s.visibleHeight * 0.5f})));
+}
+
+CaptionButton captionButton(const std::string& textKey, int tag) {
+    engine::Sprite* button = ronda::widgets::spriteOrBlank(kButtonImage);
+    button->setTag(tag);
+    engine::Label* caption =
+        ronda::widgets::gameLabel(LanguageManager::getInstance()->getStringForKey(textKey), 15);
+    caption->setTextColor(engine::Color4B::WHITE);
+    const float width = button->getContentSize().width;
+    const float stretch = width > 0 ? (caption->getContentSize().width + 20) / width : 1;
+    button->setScaleX(stretch);
+    return {button, caption, stretch};
+}
+
+bool touchInside(const engine::Touch* touch, const engine::Node* node, int tag) {
+    if (!touch || !node || node->getTag() != tag) return false;
+    const engine::Vec2 p = node->convertToNodeSpace(touch->getLocation());
+    const engine::Size size = node->getContentSize();
+    return engine::Rect(0, 0, size.width, size.height).contains(p);
+}
+
+}  // namespace ZMDialogPanel

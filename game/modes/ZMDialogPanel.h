@@ -1,0 +1,38 @@
+#pragma once
+// What the table dialogs share on the wood panel `dialogPanel`: its rest position below the
+// screen, the slide-in from below, the caption buttons, and the touch test of a button.
+// Main thread only.
+
+#include <string>
+
+namespace engine {
+class Label;
+class Node;
+class Sprite;
+class Touch;
+}  // namespace engine
+
+namespace ZMDialogPanel {
+
+inline constexpr const char* kButtonImage = "img/button-dialog.png";
+
+// Centred, two panel heights below the screen, hidden.
+void park(engine::Sprite* panel);
+// Made visible, then moved to 50 points above the screen's middle and down to the middle,
+// each move lasting `stepSeconds`.
+void slideIn(engine::Sprite* panel, float stepSeconds);
+
+// A button sprite and its caption: the localised text of `textKey` in white at size 15.
+struct CaptionButton {
+    engine::Sprite* button;
+    engine::Label* caption;
+    // The horizontal stretch that fits the caption: (caption width + 20) / button width.
+    float stretch;
+};
+CaptionButton captionButton(const std::string& textKey, int tag);
+
+// The touch lies on `node` (in its own coordinates, inside its content size), and the node
+// carries `tag`.
+bool touchInside(const engine::Touch* touch, const engine::Node* node, int tag);
+
+}  // namespace ZMDialogPanel

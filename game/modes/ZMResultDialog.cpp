@@ -1,0 +1,200 @@
+#include "modes/ZMResultDialog.h"
+
+#include "app/AdmobHelper.h"
+#include "app/FirebaseHelper.h"
+#include "app/GAHelper.h"
+#include "app/LanguageManager.h"
+#include "app/ZMJNIHelper.h"
+#include "app/ZMShared.h"
+#include "app/ZMSharedPrefs.h"
+#include "engine/director.h"
+#include "engine/event_listener_touch.h"
+#include "engine/label.h"
+#include "engine/particle_presets.h"
+#include "engine/progress_timer.h"
+#include "engine/sprite.h"
+#include "engine/texture_cache.h"
+#include "modes/ZMDialogPanel.h"
+#include "modes/ZMSoundEffects.h"
+#include "modes/decisions/result_look.h"
+#include "rules/ZMFunctions.h"
+#include "rules/ZMFunctionsWidgets.h"
+#include "rules/ZMPlayerBean.h"
+#include "rules/ZMRandom.h"
+#include "ui/ZMHomeMenu.h"
+
+#include <cstdint>
+
+namespace ZMResultDialog {
+
+namespace {
+
+constexpr int kPrizeInterstitial = 1;
+constexpr int kRainLayer = 10;
+constexpr float kEntranceStep = 0.2f;
+constexpr float kRowStep = 30;
+const engine::Color4B kDimmedName{153, 153, 153, 150};
+const engine::Color3B kRingGreen{0, 255, 0};
+const engine::Color4F kRainColours[] = {{0, 1, 155.f / 255, 1}, {1, 1, 0, 1}, {100.f / 255, 220.f / 255, 1, 1}};
+
+std::string& lastKey() {
+    static std::string key;
+    return key;
+}
+
+ZMShared& shared() { return *ZMShared::getInstance(); }
+
+engine::Label* rowLabel(const std::string& text, float x, float y) {
+    engine::Label* label = ronda::widgets::gameLabel(text, 15);
+    label->setTextColor(engine::Color4B::WHITE);
+    label->setAnchorPoint({0, 0});
+    label->setPosition(x, y);
+    return label;
+}
+
+// What the rows tell about the match.
+struct Rows {
+    bool zorbatAtTable = false;
+    std::string myScoreText = "0";
+    std::int64_t postedScore = 0;
+};
+
+// One row per seat; each seat's turn widgets are put to rest.
+Rows addRows(engine::Sprite* panel, float firstY) {
+    ZMShared& s = shared();
+    Rows rows;
+    float y = firstY;
+    for (ZMPlayerBean* seat : s.players) {
+        if (engine::Sprite* bar = seat->getBarhand()) {
+            bar->setVisible(false);
+            bar->stopAllActions();
+        }
+        if (engine::Label* name = seat->getPlname()) name->setTextColor(kDimmedName);
+        if (engine::ProgressTimer* ring = seat->getAvatarPrsTimer()) {
+            ring->setColor(kRingGreen);
+            ring->stopAllActions();
+            ring->setVisible(false);
+        }
+        if (seat->isActif() && seat->getPid() == ZMSoundEffects::kZorbatId) rows.zorbatAtTable = true;
+        const std::string score = std::to_string(seat->getScore());
+        panel->addChild(rowLabel(seat->getPname(), 30, y));
+        panel->addChild(rowLabel(score, panel->getContentSize().width - 80, y));
+        if (seat->getPlayerType() == 'y') {
+            rows.myScoreText = score;
+            rows.postedScore = seat->getScore() + 5 * s.playerCount;
+        }
+        y -= kRowStep;
+    }
+    return rows;
+}
+
+void addRain() {
+    engine::Node* layer = shared().rootLayer(kRainLayer);
+    if (!layer) return;
+    engine::Texture* drop = engine::TextureCache::getInstance()->addImage("cmn/win1.png");
+    for (const engine::Color4F& colour : kRainColours) {
+        engine::ParticleRain* rain = engine::ParticleRain::createWithTotalParticles(50);
+        if (drop) rain->setTexture(drop);
+        rain->setDuration(10);
+        rain->setEmissionRate(10);
+        rain->setAutoRemoveOnFinish(true);
+        rain->setStartSize(15);
+        rain->setStartColor(colour);
+        rain->setEndColor(colour);
+        rain->setStartColorVar({0, 0, 0, 0});
+        rain->setEndColorVar({0, 0, 0, 0});
+        layer->addChild(rain);
+    }
+}
+
+void payPrize() {
+    // A table opened without a chosen entry has no prize to pay.
+    const ZMHomeMenu* entry = shared().selectedEntry;
+    const std::int64_t prize = entry ? entry->getWinCoins() : 0;
+    ZMSharedPrefs::plusLong(ZMShared::ON_COINS, FirebaseHelper::getInstance()->getCoinsStart(), prize);
+    ZMFunctions::getInstance()->onUpdateLabelCoins(true);
+}
+
+void reportScore(const Rows& rows) {
+    ZMShared& s = shared();
+    GAHelper::trackEventPostScore(rows.postedScore);
+    const std::string label = "W-Score=" + rows.myScoreText;
+    if (s.onlineMode) {
+        GAHelper::trackEvent("GPG Screen", "GPG-Winnig", label);
+        const int first = s.players.size() > 0 ? s.players[0]->getScore() : 0;
+        const int second = s.players.size() > 1 ? s.players[1]->getScore() : 0;
+        ZMJNIHelper::gameAction(10, first, second);
+    } else {
+        GAHelper::trackEvent("CPU Screen", "CPU-Winnig", label);
+    }
+}
+
+void addBackButton(engine::Sprite* panel) {
+    auto button = ZMDialogPanel::captionButton("ad_back", kBackButtonTag);
+    const engine::Vec2 at{panel->getContentSize().width * 0.5f, 0};
+    button.button->setPosition(at);
+    button.caption->setPosition(at);
+    panel->addChild(button.button);
+    panel->addChild(button.caption);
+
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    engine::Sprite* target = button.button;  // the listener dies with it
+    listener->onTouchBegan = [target](engine::Touch* touch, engine::Event*) {
+        if (!ZMDialogPanel::touchInside(touch, target, kBackButtonTag)) return false;
+        engine::Sprite* dialog = shared().dialogPanel.get();
+        ZMDialogPanel::park(dialog);
+        dialog->removeAllChildrenWithCleanup(true);  // the button goes too: nothing of it is used after
+        ZMFunctions::getInstance()->backMenu();
+        return true;
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, target);
+}
+
+}  // namespace
+
+void open(const std::string& key) {
+    ZMShared& s = shared();
+    lastKey() = key;
+    engine::Sprite* panel = s.dialogPanel.get();
+    if (!panel) return;
+
+    AdmobHelper::showInterstitial(kPrizeInterstitial);
+    panel->setScale(1);
+    panel->removeAllChildrenWithCleanup(true);
+    panel->setTag(kPanelTag);
+    if (engine::Sprite* board = s.announcementBoard.get(); board && board->getParent())
+        board->removeAllChildrenWithCleanup(true);
+    const int draw = ZMRandom::cRand();
+
+    const engine::Size size = panel->getContentSize();
+    engine::Label* title = ronda::widgets::gameLabel(LanguageManager::getInstance()->getStringForKey(key), 30);
+    title->enableOutline(engine::Color4B::WHITE, 1);
+    title->setAnchorPoint({0.5f, 0.8f});
+    const float titleHeight = title->getContentSize().height;
+    title->setPosition(size.width * 0.5f, size.height - titleHeight * 0.5f);
+    panel->addChild(title);
+
+    const float firstRow = static_cast<float>(static_cast<int>(title->getPositionY() - 1.5f * titleHeight));
+    const Rows rows = addRows(panel, firstRow);
+
+    const auto look = ronda::modes::resultLook(key, rows.zorbatAtTable, draw);
+    if (look && look->pays) {
+        payPrize();
+        addRain();
+    }
+    if (look) {
+        title->setTextColor(look->titleColor);
+        ZMSoundEffects::play(look->line);
+    }
+
+    ZMDialogPanel::slideIn(panel, kEntranceStep);
+    addBackButton(panel);
+    reportScore(rows);
+}
+
+const std::string& shownKey() { return lastKey(); }
+
+void forget() { lastKey().clear(); }
+
+}  // namespace ZMResultDialog

@@ -1,0 +1,20 @@
+#pragma once
+// The match result dialog, opened by the controller's winningDialog when the last cards are
+// taken: the title of the result key ("slYouWin", "slYouLose", "slYouDraw") in its colour,
+// a row of name and score for every seat, the closing voice line, the prize for a win or a
+// draw with its coin flight and rain, and the back button (tag 303) that leaves the table.
+// Built on the shared dialog panel. Main thread only.
+
+#include <string>
+
+namespace ZMResultDialog {
+
+inline constexpr int kPanelTag = 5;
+inline constexpr int kBackButtonTag = 303;
+
+void open(const std::string& key);
+// The key of the latest opening; empty when none since the last forget().
+const std::string& shownKey();
+void forget();
+
+}  // namespace ZMResultDialog

@@ -1,0 +1,229 @@
+#include "game/play/table_fixture.h"
+
+#include "app/ZMShared.h"
+#include "engine/director.h"
+#include "engine/file_utils.h"
+#include "engine/layer.h"
+#include "engine/scene.h"
+#include "engine/texture_cache.h"
+#include "rules/ZMFunctions.h"
+#include "rules/ZMRandom.h"
+#include "rules/ZMTableView.h"
+#include "rules/ZMTouchListener.h"
+#include "rules/ZMTurnClock.h"
+#include "modes/ZMResultDialog.h"
+#include "rules/decisions/opening_cards.h"
+#include "rules/decisions/slot_order.h"
+#include "rules/decisions/suit_index.h"
+
+#include <rapidjson/document.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace ronda::play_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+ZMShared& shared() { return *ZMShared::getInstance(); }
+
+// The first-run preparation's result for the small set: every packaged file of the "res480"
+// set under Resources/res480, the other categories' files under Resources.
+void installPackagedAssets(const fs::path& writable) {
+    const fs::path binary = RONDA_BINARY_DIR;
+    std::ifstream in(binary / "assets" / "manifest.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    rapidjson::Document manifest;
+    manifest.Parse(text.str().c_str());
+    const fs::path resources = writable / "Resources";
+    for (const auto& entry : manifest.GetArray()) {
+        const std::string set = entry["set"].GetString();
+        if (!set.empty() && set != "res480") continue;
+        const fs::path target = (set.empty() ? resources : resources / set) / entry["path"].GetString();
+        fs::create_directories(target.parent_path());
+        fs::copy_file(binary / "package" / entry["key"].GetString(), target, fs::copy_options::overwrite_existing);
+    }
+    auto* files = engine::FileUtils::getInstance();
+    files->setPackagePath((binary / "package").string());
+    files->setSearchPaths({(resources).string() + "/", (resources / "res480").string() + "/"});
+}
+
+// The wait scene's measure of the card sheet: five columns and two rows of cards.
+void measureCards() {
+    engine::Texture* sheet = engine::TextureCache::getInstance()->addImage("baraja/oros1.png");
+    const engine::Size size = sheet ? sheet->getContentSize() : engine::Size{255, 162};
+    shared().layoutTable(size.width / 5, size.height / 2);
+}
+
+// The deck as plain cards, and back.
+ZMCardBean* cardOfValue(const rules::Card& value) {
+    return TableFixture::card(std::string(rules::suitSheetName(value.suit)), value.rank);
+}
+
+}  // namespace
+
+TableFixture::TableFixture() {
+    installPackagedAssets(harness_.writableDirectory());
+    ZMShared& s = shared();
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    s.visibleWidth = visible.width;
+    s.visibleHeight = visible.height;
+    s.centerX = visible.width * 0.5f;
+    s.centerY = visible.height * 0.5f;
+    measureCards();
+    s.buildRootNode();
+    ZMFunctions* controller = ZMFunctions::getInstance();
+    controller->gadPlayerNames();
+    controller->init();
+    controller->commonInitGame();
+    controller->initPlayer();
+}
+
+TableFixture::~TableFixture() {
+    ZMPlaythrough::install(nullptr);
+    ZMRandom::setClock({});
+    ZMTurnClock::setSource({});
+    ZMTouchListener::touchedCard = nullptr;
+    engine::FileUtils::getInstance()->setPackagePath("");
+    engine::FileUtils::getInstance()->setSearchPaths({});
+}
+
+void TableFixture::seat(int seats) {
+    ZMShared& s = shared();
+    s.init();
+    ZMRandom::seedCRand(1);
+    scene_ = engine::Scene::create();
+    layer_ = engine::Layer::create();
+    scene_->addChild(layer_, 0, 2022);
+    s.currentScene = scene_;
+    engine::Director* director = engine::Director::getInstance();
+    if (director->getRunningScene()) director->replaceScene(scene_);
+    else director->runWithScene(scene_);
+    if (s.rootNode->getParent()) s.rootNode->removeFromParentAndCleanup(true);
+    layer_->addChild(s.rootNode.get());
+    for (int tag : {3, 5, 6, 7, 10})
+        if (engine::Node* layer = s.rootLayer(tag)) layer->removeAllChildren();
+    s.tableLayer = layer_;
+    s.playerCount = seats - 1;
+    ZMFunctions::getInstance()->initPlayers();
+    ZMFunctions::getInstance()->loadCartas();
+    s.stock = s.deck;
+    ZMFunctions::scoreValue = 0;
+    ZMResultDialog::forget();
+    harness_.advance(0);
+}
+
+void TableFixture::start(const TableOptions& options) {
+    ZMPlaythrough::install(options.log);
+    ZMRandom::seedCRand(options.seed);
+    // Every shuffle seeds itself from the clock: a clock that moves on at each reading keeps
+    // the match repeatable without giving every shuffle the same order.
+    ZMRandom::setClock([tick = std::int64_t{options.seed} * 7919]() mutable { return tick += 104729; });
+    seat(options.seats);
+
+    ZMShared& s = shared();
+    const int seats = options.seats;
+    s.dealerIndex = options.dealer ? *options.dealer : ZMRandom::cRand() % seats;
+    s.currentIndex = (s.dealerIndex + 1) % seats;
+    s.stock.clear();
+    std::vector<rules::Card> pack;
+    for (ZMCardBean* card : s.deck) {
+        card->setAnimatedSprite(nullptr);
+        s.stock.push_back(card);
+    }
+    ZMRandom::shuffleFromFront(s.stock, ZMRandom::clockSeed());
+    for (const ZMCardBean* card : s.stock) pack.push_back({rules::suitIndex(card->getFileName()), card->getCode()});
+    s.players[s.currentIndex]->setMayMove(true);
+
+    const rules::SlotOrder order = rules::shuffledSlotOrder(ZMRandom::clockSeed());
+    const rules::OpeningDeal opening = rules::layOpeningCards(pack, order);
+    s.stock.clear();
+    for (const rules::Card& value : opening.stock) s.stock.push_back(cardOfValue(value));
+    std::vector<ZMPlaythrough::TableCard> laid;
+    for (int slot = 0; slot < rules::kSlotCount; ++slot) {
+        if (!opening.table[slot]) continue;
+        ZMCardBean* card = cardOfValue(*opening.table[slot]);
+        layOnTable(ZMPlaythrough::cardText(card), {slot});
+        laid.push_back({slot, card});
+    }
+    ZMPlaythrough::opening(s.dealerIndex, laid);
+    ZMFunctions::getInstance()->dealerCardsVerso();
+    ronda::view::runAfter(layer_, 0.5f, [] { ZMFunctions::getInstance()->dispatchCardsProcess(); });
+}
+
+ZMCardBean* TableFixture::card(const std::string& sheet, int code) {
+    for (ZMCardBean* card : shared().deck)
+        if (card->getFileName() == sheet && card->getCode() == code) return card;
+    return nullptr;
+}
+
+ZMCardBean* TableFixture::card(std::string_view name) {
+    const auto suit = name.find_first_not_of("0123456789");
+    if (suit == 0 || suit == std::string_view::npos) return nullptr;
+    const int code = std::stoi(std::string(name.substr(0, suit)));
+    for (ZMCardBean* card : shared().deck)
+        if (card->getCode() == code && card->getFileName().front() == name[suit]) return card;
+    return nullptr;
+}
+
+std::vector<ZMCardBean*> TableFixture::cards(std::string_view names) {
+    std::vector<ZMCardBean*> found;
+    std::istringstream words{std::string(names)};
+    for (std::string word; words >> word;) found.push_back(card(word));
+    return found;
+}
+
+void TableFixture::giveHand(int seat, std::string_view names) {
+    ZMShared& s = shared();
+    ZMPlayerBean* player = s.players[seat];
+    player->getCards() = cards(names);
+    for (ZMCardBean* card : player->getCards()) std::erase(s.stock, card);
+    ZMFunctions::getInstance()->dispatchCardsPlayer(player, "CPU");
+    harness_.advance(0.5);
+    ZMFunctions::xdispatchs = 0;
+}
+
+void TableFixture::layOnTable(std::string_view names, const std::vector<int>& slots) {
+    ZMShared& s = shared();
+    const std::vector<ZMCardBean*> laid = cards(names);
+    for (std::size_t i = 0; i < laid.size() && i < slots.size(); ++i) {
+        ZMCardBean* card = laid[i];
+        ZMCardZone* zone = s.zones[slots[i]];
+        std::erase(s.stock, card);
+        ZMCardSprite* face = card->getAnimatedSpriteHidden();
+        card->setAnimatedSprite(face);
+        face->setPosition(zone->getZoneX(), zone->getZoneY());
+        face->setVisible(true);
+        card->setInTable(true);
+        zone->setRondaCardContainer(card);
+        s.tableCards.push_back(card);
+        s.rootLayer(5)->addChild(face, 1, 2016);
+    }
+}
+
+engine::Vec2 TableFixture::screenPoint(const ZMCardBean* card) {
+    const engine::Node* sprite = card->getAnimatedSprite();
+    return sprite->getParent()->convertToWorldSpace(sprite->getPosition());
+}
+
+void TableFixture::tap(const ZMCardBean* card) { harness_.tap(screenPoint(card)); }
+
+bool TableFixture::runUntil(const std::function<bool()>& done, double limit) {
+    return harness_.advanceUntil(done, limit, 0);
+}
+
+ZMCardBean* tappableCard(int choice) {
+    ZMShared& s = shared();
+    ZMPlayerBean* me = s.players.empty() ? nullptr : s.players[0];
+    if (me == nullptr || s.currentIndex != 0 || !me->isMayMove() || me->getCards().empty()) return nullptr;
+    std::vector<ZMCardBean*> allowed;
+    for (ZMCardBean* card : me->getCards())
+        if (!s.lastPlayedCard || card->getCode() == s.lastPlayedCard->getCode()) allowed.push_back(card);
+    if (allowed.empty()) return nullptr;
+    return allowed[static_cast<std::size_t>(choice) % allowed.size()];
+}
+
+}  // namespace ronda::play_test

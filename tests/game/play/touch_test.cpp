@@ -1,0 +1,115 @@
+// Touch input on the local player's hand: a tap plays the card, a touch that ends elsewhere
+// or comes out of turn plays nothing, and in an answer window only the window's rank counts,
+// once.
+
+#include "app/ZMShared.h"
+#include "engine/label.h"
+#include "game/play/table_fixture.h"
+#include "rules/ZMFunctions.h"
+#include "rules/ZMPlaythrough.h"
+#include "rules/ZMTouchListener.h"
+
+#include <gtest/gtest.h>
+
+namespace ronda::play_test {
+namespace {
+
+ZMShared& shared() { return *ZMShared::getInstance(); }
+
+class Touch : public testing::Test {
+protected:
+    void SetUp() override {
+        table.seat(2);
+        table.giveHand(0, "1o 5o 12o");
+        table.giveHand(1, "4b 6b 7b");
+    }
+
+    void myTurn() {
+        shared().currentIndex = 0;
+        shared().players[0]->setMayMove(true);
+    }
+
+    std::vector<ZMCardBean*> myHand() { return shared().players[0]->getCards(); }
+
+    TableFixture table;
+};
+
+TEST_F(Touch, ATapPlaysTheCardOnlyWhenItBeganAndEndedOnItInTurn) {
+    const engine::Vec2 one = TableFixture::screenPoint(TableFixture::card("1o"));
+    const engine::Vec2 five = TableFixture::screenPoint(TableFixture::card("5o"));
+    const struct {
+        const char* name;
+        bool myTurn;
+        engine::Vec2 down, up;
+        const char* handAfter;
+    } cases[] = {
+        {"down on one card, up on another", true, one, five, "1o 5o 12o"},
+        {"down on a card, up off the cards", true, one, {240, 160}, "1o 5o 12o"},
+        {"a tap during the computer's turn", false, one, one, "1o 5o 12o"},
+        {"a tap in turn", true, five, five, "1o 12o"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.myTurn) myTurn();
+        else shared().currentIndex = 1;
+        auto& h = table.harness();
+        h.touchDown(c.down);
+        h.touchUp(c.up);
+        EXPECT_EQ(myHand(), TableFixture::cards(c.handAfter));
+        EXPECT_EQ(ZMTouchListener::touchedCard == nullptr, c.handAfter == std::string("1o 12o"))
+            << "cleared by a play, left by a touch that ended off its card";
+    }
+}
+
+TEST_F(Touch, OnlyTheSeatThatMayMoveIsHeard) {
+    myTurn();
+    shared().players[0]->setMayMove(false);
+    table.tap(TableFixture::card("1o"));
+    EXPECT_EQ(myHand().size(), 3u);
+    EXPECT_FALSE(shared().playedFlag) << "a refused touch is no activity";
+}
+
+// Seat 1 lays a 10, seat 2 takes it (a darba) and the window opens for the local player,
+// who holds 3, 10 and 12.
+TEST(TouchInAnswerWindow, OnlyTheWindowsRankIsTakenAndItCountsOnce) {
+    TableFixture table;
+    ZMPlaythrough::Recorder log;
+    table.seat(3);
+    ZMShared& s = shared();
+    table.giveHand(0, "3b 10c 12e");
+    table.giveHand(1, "10o");
+    table.giveHand(2, "10b 1b");
+    ZMPlaythrough::install(&log);
+    s.currentIndex = 1;
+    s.players[1]->setMayMove(true);
+    ZMFunctions::getInstance()->playDevice(s.players[1], 2);
+    ASSERT_TRUE(table.runUntil([&] { return s.lastPlayedCard != nullptr; }, 10)) << log.text();
+    ASSERT_EQ(s.currentIndex, 0);
+    ASSERT_EQ(s.lastPlayedCard, TableFixture::card("10b"));
+    auto& h = table.harness();
+    h.advance(0.5);
+    ASSERT_TRUE(s.countLabels[0]->isVisible()) << "the count-down runs";
+
+    table.tap(TableFixture::card("3b"));
+    EXPECT_EQ(s.players[0]->getCards().size(), 3u) << "another rank is refused";
+    EXPECT_TRUE(s.countLabels[0]->isVisible());
+
+    h.touchDown(TableFixture::screenPoint(TableFixture::card("10c")));
+    for (const auto& label : s.countLabels) EXPECT_FALSE(label->isVisible()) << "the count-down stops at once";
+    EXPECT_EQ(s.sameRankCount, 1);
+    h.touchUp({240, 160});
+    EXPECT_EQ(s.players[0]->getCards().size(), 3u) << "lifted off the card: no play";
+    h.advance(5);
+    EXPECT_EQ(s.lastPlayedCard, TableFixture::card("10b")) << "the stopped window does not run out";
+    EXPECT_EQ(log.text().find("window close"), std::string::npos) << log.text();
+
+    table.tap(TableFixture::card("10c"));
+    EXPECT_EQ(s.sameRankCount, 1) << "the same answer is not counted twice";
+    EXPECT_EQ(s.players[0]->getCards(), TableFixture::cards("3b 12e"));
+    ASSERT_TRUE(table.runUntil([&] { return log.text().find("award seat=0") != std::string::npos; }, 10)) << log.text();
+    // Seat 2's capture 2 and darba 1, then the answer's capture 1 and first-answer bonus 4.
+    EXPECT_NE(log.text().find("award seat=0 points=8 reason=chain"), std::string::npos) << log.text();
+}
+
+}  // namespace
+}  // namespace ronda::play_test

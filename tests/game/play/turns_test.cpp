@@ -1,0 +1,263 @@
+// Turns on a seated table: the turn clock's ring and its time-out, the local player's
+// automatic play, the online time-out count, the computer's choice of card and its stale
+// calls, and stopping the match.
+
+#include "app/ZMShared.h"
+#include "engine/progress_timer.h"
+#include "game/play/table_fixture.h"
+#include "modes/ZMResultDialog.h"
+#include "rules/ZMFunctions.h"
+#include "rules/ZMPlaythrough.h"
+#include "rules/ZMRandom.h"
+#include "rules/ZMTurnClock.h"
+#include "rules/ZMFunctionsWidgets.h"
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+namespace ronda::play_test {
+namespace {
+
+ZMShared& shared() { return *ZMShared::getInstance(); }
+ZMFunctions& controller() { return *ZMFunctions::getInstance(); }
+
+engine::Color3B ringColour() { return shared().players[0]->getAvatarPrsTimer()->getColor(); }
+
+TEST(TurnClock, RingTurnsYellowThenRedAndTimesOutAtTheLongerOfTAndElevenSeconds) {
+    const struct {
+        int clock;
+        double timeOut;
+    } cases[] = {{5, 11}, {20, 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clock);
+        TableFixture table;
+        ZMPlaythrough::Recorder log;
+        ZMTurnClock::setSource([&] { return c.clock; });
+        table.seat(2);
+        table.giveHand(0, "1o 2o 3o");
+        table.giveHand(1, "4b 5b 6b");
+        ZMShared& s = shared();
+        s.currentIndex = 0;
+        s.players[0]->setMayMove(true);
+        ZMPlaythrough::install(&log);
+        controller().activatePlayer();
+        engine::ProgressTimer* ring = s.players[0]->getAvatarPrsTimer();
+        EXPECT_TRUE(ring->isVisible());
+        EXPECT_FALSE(s.players[1]->getAvatarPrsTimer()->isVisible());
+
+        auto& h = table.harness();
+        h.advance(6.9);
+        EXPECT_EQ(ringColour(), (engine::Color3B{0, 255, 0}));
+        EXPECT_NEAR(ring->getPercentage(), std::max(0.0, 100 * (1 - 6.9 / c.clock)), 0.01);
+        h.advance(0.2);  // 7.1 s
+        EXPECT_EQ(ringColour(), (engine::Color3B{255, 255, 0}));
+        h.advance(3.85);  // 10.95 s
+        EXPECT_EQ(ringColour(), (engine::Color3B{255, 255, 0}));
+        EXPECT_EQ(s.players[0]->getCards().size(), 3u) << "no time-out before 11 s";
+        h.advance(0.1);  // 11.05 s
+        EXPECT_EQ(ringColour(), (engine::Color3B{255, 0, 0}));
+
+        if (c.timeOut > 11.05) {
+            h.advance(c.timeOut - 11.05 - 0.05);
+            EXPECT_EQ(s.players[0]->getCards().size(), 3u) << "no time-out before " << c.timeOut;
+            EXPECT_EQ(log.text().find("timeout"), std::string::npos);
+            h.advance(0.1);
+        }
+        EXPECT_EQ(s.players[0]->getCards(), TableFixture::cards("2o 3o")) << "the first card is played";
+        EXPECT_NE(log.text().find("timeout seat=0 count=0\nplay seat=0 card=1o"), std::string::npos) << log.text();
+    }
+}
+
+TEST(TurnClock, ATapInTimeLeavesTheClockNothingToDo) {
+    TableFixture table;
+    table.seat(2);
+    table.giveHand(0, "1o 2o 3o");
+    table.giveHand(1, "4b 5b 6b");
+    ZMShared& s = shared();
+    s.currentIndex = 0;
+    s.players[0]->setMayMove(true);
+    controller().activatePlayer();
+    table.harness().advance(3);
+    // A touch accepted and ended away from the card plays nothing, but counts as activity.
+    table.harness().touchDown(TableFixture::screenPoint(TableFixture::card("2o")));
+    table.harness().touchUp({5, 300});
+    table.harness().advance(20);
+    EXPECT_EQ(s.players[0]->getCards().size(), 3u);
+}
+
+TEST(TurnClock, OfflineTimeOutsNeverEndTheMatch) {
+    TableFixture table;
+    ZMPlaythrough::Recorder log;
+    table.start({.seats = 2, .seed = 7, .dealer = 1, .log = &log});
+    ZMShared& s = shared();
+    ASSERT_TRUE(table.runUntil([] { return !ZMResultDialog::shownKey().empty(); }, 3600));
+    std::size_t timeOuts = 0;
+    for (std::size_t at = log.text().find("timeout seat=0 count=0"); at != std::string::npos;
+         at = log.text().find("timeout seat=0 count=0", at + 1))
+        ++timeOuts;
+    EXPECT_EQ(timeOuts, 18u) << "every card of the local player is played by the clock";
+    EXPECT_EQ(s.players[0]->getTimeOver(), 0);
+    engine::Node* dots = s.players[0]->getDotsOver();
+    for (int k = 1; k <= 5; ++k) {
+        EXPECT_TRUE(dots->getChildByTag(k)->isVisible());
+        EXPECT_FALSE(dots->getChildByTag(10 * k)->isVisible());
+    }
+    EXPECT_TRUE(s.players[0]->isActif());
+}
+
+TEST(TurnClock, OnlineTimeOutsTurnTheDotsRedAndTheSixthLoses) {
+    TableFixture table;
+    table.seat(2);
+    ZMShared& s = shared();
+    s.onlinePlaying = true;
+    s.opponentName = "Peer";
+    ZMPlayerBean* me = s.players[0];
+    engine::Node* dots = me->getDotsOver();
+    ronda::widgets::moveToRootLayer(dots, 6);  // an online table shows the strip
+    for (int count = 1; count <= 5; ++count) {
+        SCOPED_TRACE(count);
+        controller().playCardTimeOver(me);
+        EXPECT_EQ(me->getTimeOver(), count);
+        for (int k = 1; k <= 5; ++k) {
+            EXPECT_EQ(dots->getChildByTag(k)->isVisible(), k > count);
+            EXPECT_EQ(dots->getChildByTag(10 * k)->isVisible(), k <= count);
+        }
+        EXPECT_FALSE(s.roundOver);
+    }
+    table.harness().advance(0.5);
+    EXPECT_FLOAT_EQ(dots->getChildByTag(50)->getScale(), 2) << "the new red dot pulses";
+    table.harness().advance(0.5);
+    EXPECT_FLOAT_EQ(dots->getChildByTag(50)->getScale(), 1);
+
+    controller().playCardTimeOver(me);
+    EXPECT_TRUE(s.roundOver);
+    EXPECT_EQ(ZMResultDialog::shownKey(), "slYouLose");
+    for (ZMPlayerBean* seat : s.players) {
+        EXPECT_FALSE(seat->isActif());
+        EXPECT_FALSE(seat->isMayMove());
+    }
+    s.onlinePlaying = false;
+    s.opponentName.clear();
+}
+
+TEST(ComputerPlayer, ChoosesByItsPrioritiesAtTheTable) {
+    const struct {
+        const char* name;
+        const char* hand;
+        const char* table;
+        const char* previousLaid;  // laid by the seat before, on the table too; "" for none
+        const char* answering;     // the open answer window's card; "" for none
+        const char* played;        // "" for a pass
+    } cases[] = {
+        {"two cards of one rank: the first, whatever the table", "5o 5b", "7c", "", "", "5o"},
+        {"a tringa: the first card, though another captures", "4o 4b 4c", "", "", "", "4o"},
+        {"the last capturing card", "3o 6o 11o", "6b 11b", "", "", "11o"},
+        {"a darba beats any other capture", "3o 6o 11o", "6b 11b", "3b", "", "3o"},
+        {"an answer of the window's rank", "2o 7o 12o", "", "", "7b", "7o"},
+        {"no card of the window's rank: no answer", "2o 5o 12o", "6c", "", "7b", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TableFixture table;
+        table.seat(3);
+        ZMShared& s = shared();
+        table.giveHand(2, c.hand);
+        table.layOnTable(c.table, {0, 3, 5});
+        if (*c.previousLaid) {
+            table.layOnTable(c.previousLaid, {8});
+            s.players[1]->setLastCardContainer(TableFixture::card(c.previousLaid));
+        }
+        if (*c.answering) {
+            table.layOnTable(c.answering, {9});
+            s.lastPlayedCard = TableFixture::card(c.answering);
+        }
+        EXPECT_EQ(controller().devicePlayedCard(s.players[2], nullptr), *c.played ? TableFixture::card(c.played) : nullptr);
+    }
+}
+
+TEST(ComputerPlayer, PlaysARandomCardWhenNothingCaptures) {
+    for (unsigned seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE(seed);
+        TableFixture table;
+        table.seat(2);
+        table.giveHand(1, "2o 5o 10o");
+        table.layOnTable("3c 12c", {0, 1});
+        ZMRandom::seedCRand(seed);
+        const int expected = ZMRandom::cRand() % 3;
+        ZMRandom::seedCRand(seed);
+        EXPECT_EQ(controller().devicePlayedCard(shared().players[1], nullptr),
+                  shared().players[1]->getCards()[expected]);
+    }
+}
+
+TEST(ComputerPlayer, AStaleOrLocalCallPlaysNothing) {
+    TableFixture table;
+    table.seat(2);
+    table.giveHand(0, "1o 2o 3o");
+    table.giveHand(1, "4b 5b 6b");
+    ZMShared& s = shared();
+    const struct {
+        const char* name;
+        int current;
+        bool computerMayMove;
+    } cases[] = {{"the computer may not move", 1, false}, {"the local player's turn", 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.currentIndex = c.current;
+        s.players[1]->setMayMove(c.computerMayMove);
+        s.playedFlag = false;
+        controller().playDevice(nullptr, 2);
+        table.harness().advance(1);
+        EXPECT_EQ(s.players[1]->getCards().size(), 3u);
+        EXPECT_FALSE(s.playedFlag);
+    }
+}
+
+TEST(Turns, TheTurnPassesRoundTheTableAndEmptyHandsDealAgain) {
+    TableFixture table;
+    table.seat(3);
+    ZMShared& s = shared();
+    table.giveHand(0, "1o");
+    table.giveHand(1, "4b");
+    s.currentIndex = 2;  // seat 2's hand is empty
+    controller().changeHand();
+    EXPECT_EQ(s.currentIndex, 0);
+    EXPECT_TRUE(s.players[0]->isMayMove());
+    EXPECT_TRUE(s.players[0]->getAvatarPrsTimer()->isVisible());
+
+    controller().changeHand();
+    EXPECT_EQ(s.currentIndex, 1);
+    EXPECT_TRUE(s.players[1]->isMayMove());
+    EXPECT_FALSE(s.players[0]->getAvatarPrsTimer()->isVisible());
+    table.harness().advance(1.49);
+    EXPECT_EQ(s.players[1]->getCards().size(), 1u);
+    table.harness().advance(0.02);
+    EXPECT_TRUE(s.players[1]->getCards().empty()) << "the computer plays 1.5 s into its turn";
+    table.harness().advance(2);  // its card lands and the turn passes to seat 2, whose hand is empty
+    EXPECT_EQ(s.stock.size(), 40u - 2) << "seat 0 still holds a card: no deal";
+
+    s.players[0]->getCards().clear();
+    s.players[1]->setMayMove(false);
+    const std::size_t stock = s.stock.size();
+    s.currentIndex = 1;
+    controller().changeHand();  // seat 2 holds nothing, and now every hand is empty
+    EXPECT_EQ(s.stock.size(), stock - 9) << "a new hand is dealt";
+}
+
+TEST(Turns, DisablePlayersStopsEverySeat) {
+    TableFixture table;
+    table.seat(4);
+    table.giveHand(0, "1o 2o");
+    table.giveHand(3, "4b");
+    shared().players[0]->setMayMove(true);
+    controller().disablePlayers();
+    for (ZMPlayerBean* seat : shared().players) {
+        EXPECT_FALSE(seat->isActif());
+        EXPECT_FALSE(seat->isMayMove());
+        EXPECT_TRUE(seat->getCards().empty());
+    }
+}
+
+}  // namespace
+}  // namespace ronda::play_test
