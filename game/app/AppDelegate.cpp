@@ -1,0 +1,64 @@
+#include "app/AppDelegate.h"
+
+#include "app/AdmobHelper.h"
+#include "app/FirebaseHelper.h"
+#include "app/ResourceSet.h"
+#include "app/ZMNativeCallbacks.h"
+#include "app/ZMShared.h"
+#include "app/ZMWaitScene.h"
+#include "engine/director.h"
+#include "engine/file_utils.h"
+#include "engine/texture_cache.h"
+#include "engine/view.h"
+#include "modes/ZMEffectSwitches.h"
+#include "rules/ZMFunctions.h"
+#include "rules/ZMTurnClock.h"
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    engine::Director* director = engine::Director::getInstance();
+    if (!engine::View::getCurrent()) engine::View::setCurrent(engine::View::create(kWindowName));
+    director->setAnimationInterval(1.0 / 60);
+    director->setDesignResolutionSize(ronda::app::kDesignResolution.width, ronda::app::kDesignResolution.height);
+
+    const ronda::app::ResourceSet set = ronda::app::resourceSetForFrameHeight(director->getFrameSize().height);
+    director->setContentScaleFactor(set.contentScale);
+    engine::TextureCache::getInstance()->setContentScaleFactor(set.contentScale);
+    ZMShared& shared = *ZMShared::getInstance();
+    shared.resourceSet = std::string(set.name);
+
+    // The copied assets first; the package stays the last place looked (the locale files).
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string writable = files->getWritablePath();
+    files->setSearchPaths({writable + "Resources", writable + "Resources/" + shared.resourceSet});
+
+    shared.contentScale = director->getContentScaleFactor();
+    const engine::Size visible = director->getVisibleSize();
+    shared.visibleWidth = visible.width;
+    shared.visibleHeight = visible.height;
+    shared.centerX = visible.width * 0.5f;
+    shared.centerY = visible.height * 0.5f;
+    shared.soundExt = "mp3";
+
+    connectServices();
+    ZMFunctions::getInstance()->gadPlayerNames();
+    director->runWithScene(ZMWaitScene::createScene());
+
+    FirebaseHelper::getInstance()->ZMFBInitialize();
+    FirebaseHelper::getInstance()->ZMFBInitRemoteConfig();
+
+    AdmobHelper::initAdmob();
+    AdmobHelper::initInterstitial();
+    AdmobHelper::initRewardedVideo();
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() { engine::Director::getInstance()->stopAnimation(); }
+
+void AppDelegate::applicationWillEnterForeground() { engine::Director::getInstance()->startAnimation(); }
+
+void AppDelegate::connectServices() {
+    ZMShared::setRemoteNamesSource(AdmobHelper::getPlayersNames);
+    ZMTurnClock::setSource([] { return static_cast<int>(FirebaseHelper::getInstance()->getTClockTime()); });
+    ZMEffectSwitches::setEnableBgMusicSource(AdmobHelper::isEnableBgMusic);
+    ZMNativeCallbacks::install();
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The application's hooks, called by the engine's run loop: once at launch, and each time
+// the application goes to the background or comes back.
+
+#include "engine/app_runner.h"
+
+class AppDelegate : public engine::Application {
+public:
+    // The drawing surface asked for before the view is made.
+    struct SurfaceAttributes {
+        int redBits = 8, greenBits = 8, blueBits = 8, alphaBits = 8;
+        int depthBits = 24;
+        int stencilBits = 8;
+        int multisamples = 0;
+    };
+    static SurfaceAttributes surfaceAttributes() { return {}; }
+
+    static constexpr const char* kWindowName = "Kelbo2";
+
+    // The start-up sequence: the view (the installed one, else a new one), the frame
+    // interval, the design resolution, the resource set and content scale by the frame
+    // height, the search paths into the copied assets, the shared record, the local
+    // identity, the wait scene, remote configuration and the advertising start.
+    bool applicationDidFinishLaunching() override;
+    // Only stop and restart the frame loop; music and timers are not touched.
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+private:
+    // The remote values the rules and the table effects read, and the host's callbacks.
+    static void connectServices();
+};
