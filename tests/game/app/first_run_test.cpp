@@ -33,7 +33,10 @@ protected:
         ZMShared::getInstance()->resourceSet = "res480";
         resources = fs::path(harness.writableDirectory()) / "Resources";
     }
-    void TearDown() override { engine::FileUtils::getInstance()->setPackagePath(""); }
+    void TearDown() override {
+        engine::FileUtils::getInstance()->setPackagePath("");
+        ZMBaseRes480::getInstance()->initInstance();  // as the other tests expect to find it
+    }
 
     // One launch's preparation.
     // One launch's preparation: the first in this process through the first getInstance(),

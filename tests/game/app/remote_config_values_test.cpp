@@ -239,7 +239,8 @@ TEST_F(HostSettings, ADebugBuildAsksOnlyForTestAdUnits) {
     startWith(debug, document);
     EXPECT_EQ(debug.getInterstitialAdUnit(), "ca-app-pub-3940256099942544/1033173712");
     EXPECT_EQ(debug.getRewardedVideoAdUnit(), "ca-app-pub-3940256099942544/5224354917");
-    EXPECT_EQ(debug.getBannerAdUnit(), "ca-app-pub-3940256099942544/6300978111");
+    const std::string testBanner = debug.getBannerAdUnit();
+    EXPECT_EQ(testBanner, "ca-app-pub-3940256099942544/6300978111");
 
     settings.debugMode = false;
     host::setSettings(settings);
@@ -249,7 +250,7 @@ TEST_F(HostSettings, ADebugBuildAsksOnlyForTestAdUnits) {
     // No remote banner id: the built-in one, not a test unit and not empty.
     const std::string banner = release.getBannerAdUnit();
     EXPECT_FALSE(banner.empty());
-    EXPECT_NE(banner, debug.getBannerAdUnit());
+    EXPECT_NE(banner, testBanner);
 }
 
 }  // namespace
