@@ -3,11 +3,16 @@
 #include "play_table.h"
 
 #include "app/AdmobHelper.h"
+#include "engine/image.h"
 #include "engine/label.h"
 #include "modes/ZMSoundEffects.h"
 #include "rules/ZMCardBean.h"
 #include "rules/ZMCardZone.h"
 #include "rules/ZMPlayerBean.h"
+
+#include <SDL2/SDL_image.h>
+
+#include <filesystem>
 
 namespace ronda::testing {
 namespace {
@@ -186,6 +191,56 @@ TEST(Cockroach, StaysAwayWhenSwitchedOffOrInACompetition) {
         ZMRandom::seedCRand(lucky);
         t.f.animateCafards();
         EXPECT_FALSE(t.s.cockroachSprite->isVisible());
+    }
+}
+
+// A C-library seed whose first draw is, or is not, the tray's one in eight.
+unsigned trayDrawSeed(bool tray) {
+    for (unsigned seed = 1;; ++seed) {
+        ZMRandom::seedCRand(seed);
+        if ((ZMRandom::cRand() % 8 == 6) == tray) return seed;
+    }
+}
+
+TEST(TableEffects, TheTeaTraySitsBesideTheTableOnOneTableInEight) {
+    struct Case {
+        const char* name;
+        int seats;
+        int dealer;
+        bool drawn;
+        engine::Vec2 anchor;
+    };
+    const Case cases[] = {
+        {"two seats: left of the table", 2, 1, true, {1, 0.5f}},
+        {"four seats, seat 1 deals: below the left seat's hand", 4, 1, true, {1, 1}},
+        {"four seats, another dealer: beside the top badge", 4, 2, true, {0, 0.5f}},
+        {"not drawn", 2, 0, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayTable t(c.seats);
+        const std::filesystem::path tray = std::filesystem::path(t.harness.writableDirectory()) / "img/siniyaatay.png";
+        std::filesystem::create_directories(tray.parent_path());
+        ASSERT_EQ(IMG_SavePNG(engine::createImage(40, 30).get(), tray.c_str()), 0);
+        t.s.dealerIndex = c.dealer;
+        ZMRandom::seedCRand(trayDrawSeed(c.drawn));
+        t.f.drawSiniya();
+
+        const auto& decorations = t.s.rootLayer(1)->getChildren();
+        ASSERT_EQ(decorations.size(), c.drawn ? 1u : 0u);
+        if (!c.drawn) continue;
+        const engine::Node* placed = decorations.front();
+        EXPECT_EQ(placed->getAnchorPoint(), c.anchor);
+        const engine::Sprite* badge0 = t.seat(0)->getScoreSprite();
+        engine::Vec2 expected{static_cast<float>(t.s.tableLeft) - t.s.cardWidth, t.s.visibleHeight * 0.5f};
+        if (c.seats == 4 && c.dealer == 1) {
+            expected = {badge0->getPositionX() - badge0->getContentSize().width - 20,
+                        t.seat(3)->getpY() - t.s.cardWidth * 0.5f};
+        } else if (c.seats == 4) {
+            const engine::Sprite* badge2 = t.seat(2)->getScoreSprite();
+            expected = {badge2->getPositionX() + badge2->getContentSize().width + 20, t.s.visibleHeight - 10};
+        }
+        EXPECT_EQ(placed->getPosition(), expected);
     }
 }
 
