@@ -1,0 +1,93 @@
+// The rules screen pushed from the menu: its text from the top, its scrolling, its back button
+// and the Back key.
+#include "engine/label.h"
+#include "engine/menu.h"
+#include "engine/scroll_view.h"
+#include "ui/ZMSceneRules.h"
+#include "ui_fixture.h"
+
+namespace {
+
+using ui_test::UiTest;
+
+class RulesScreenTest : public UiTest {
+protected:
+    // The menu, then the rules screen its rules item opens.
+    ZMSceneRules* openRules() {
+        menu = runMenu();
+        engine::Node* item = menu->getBottomMenu()->getChildByTag(ZMSceneMenu::kRulesItemTag);
+        EXPECT_NE(item, nullptr);
+        if (item) tapOn(*item);
+        harness->advance(0.6);
+        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+        return scene ? dynamic_cast<ZMSceneRules*>(scene->getChildByTag(ZMSceneRules::kLayerTag)) : nullptr;
+    }
+
+    static engine::ui::ScrollView* view(ZMSceneRules& rules) {
+        for (engine::Node* child : rules.getChildren())
+            if (auto* v = dynamic_cast<engine::ui::ScrollView*>(child)) return v;
+        return nullptr;
+    }
+    static engine::Label* text(engine::ui::ScrollView& v) {
+        engine::Node* page = v.getInnerContainer();
+        return page->getChildren().empty() ? nullptr : dynamic_cast<engine::Label*>(page->getChildren()[0]);
+    }
+
+    ZMSceneMenu* menu = nullptr;
+};
+
+TEST_F(RulesScreenTest, OpensAtTheTopOfTheTextJustBelowTheBackButton) {
+    ZMSceneRules* rules = openRules();
+    ASSERT_NE(rules, nullptr);
+    engine::ui::ScrollView* v = view(*rules);
+    ASSERT_NE(v, nullptr);
+    engine::Label* label = text(*v);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString().rfind("App. Infos :\n", 0), 0u);
+
+    const engine::Node* back = rules->getChildByTag(ZMSceneRules::kBackButtonTag);
+    ASSERT_NE(back, nullptr);
+    const float backBottom = back->convertToWorldSpace({0, 0}).y;
+    const float viewTop = v->convertToWorldSpace({0, v->getContentSize().height}).y;
+    const float textTop = label->convertToWorldSpace({0, label->getContentSize().height}).y;
+    EXPECT_LE(viewTop, backBottom);
+    EXPECT_NEAR(textTop, viewTop, 0.5f);
+    // Taller than the screen, so there is more below.
+    EXPECT_GT(label->getContentSize().height, 320);
+}
+
+TEST_F(RulesScreenTest, ADragUpScrollsFurtherDownTheText) {
+    ZMSceneRules* rules = openRules();
+    ASSERT_NE(rules, nullptr);
+    engine::ui::ScrollView* v = view(*rules);
+    const float before = v->getContentOffset().y;
+    harness->touchDown({240, 100});
+    harness->touchMove({240, 110});
+    harness->touchMove({240, 160});
+    harness->advance(0);
+    EXPECT_FLOAT_EQ(v->getContentOffset().y, before + 60);
+    harness->touchUp({240, 160});
+}
+
+TEST_F(RulesScreenTest, TheBackButtonReturnsToTheSameMenu) {
+    ZMSceneRules* rules = openRules();
+    ASSERT_NE(rules, nullptr);
+    tapOn(*rules->getChildByTag(ZMSceneRules::kBackButtonTag));
+    harness->advance(0.1);
+    EXPECT_EQ(runningMenu(), menu);
+    EXPECT_EQ(engine::Director::getInstance()->getSceneStackSize(), 1u);
+}
+
+TEST_F(RulesScreenTest, TheBackKeyFadesToANewMenuOverTheOldOne) {
+    ASSERT_NE(openRules(), nullptr);
+    storeBalance(77);  // the new menu reads the store afresh
+    harness->releaseBackKey();
+    harness->advance(0.6);
+    ZMSceneMenu* fresh = runningMenu();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, menu);
+    EXPECT_EQ(ZMShared::getInstance()->coinsLabel->getString(), "77");
+    EXPECT_EQ(engine::Director::getInstance()->getSceneStackSize(), 2u);
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+// The settings dialog opened from the menu: its switches and carpet cycle stored at once, the
+// privacy page, the consent button of the European Economic Area, and its overlay.
+#include "engine/texture_cache.h"
+#include "engine/user_default.h"
+#include "host/url_opener.h"
+#include "rules/ZMFunctions.h"
+#include "ui/ZMSettingsDialog.h"
+#include "ui_fixture.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using ui_test::UiTest;
+
+constexpr int kPanelTag = 10, kCloseTag = 5010, kSoundTag = 5012, kCockroachTag = 5013, kCarpetTag = 5014,
+              kPrivacyOrConsentTag = 5015, kMusicTag = 5016;
+
+class SettingsTest : public UiTest {
+protected:
+    void TearDown() override {
+        host::setProgramStarter({});
+        UiTest::TearDown();
+    }
+
+    // The menu with its settings open, as a tap on the settings button opens them.
+    engine::Sprite* openSettings() {
+        menu = runMenu();
+        engine::Node* button = menu->getContentLayer()->getChildByTag(ZMSceneMenu::kSettingsButtonTag);
+        EXPECT_NE(button, nullptr);
+        if (button) tapOn(*button);
+        harness->advance(0.5);
+        return menu->getSettingsPanel();
+    }
+
+    engine::Node* control(int tag) { return menu->getSettingsPanel()->getChildByTag(tag); }
+
+    static engine::Texture* texture(const std::string& file) {
+        return engine::TextureCache::getInstance()->addImage(file);
+    }
+    static engine::Texture* shownTexture(engine::Node* button) {
+        auto* b = dynamic_cast<ZMButton*>(button);
+        engine::Sprite* image = b ? b->getImageFor(engine::ui::Button::Look::Normal) : nullptr;
+        return image ? image->getTexture() : nullptr;
+    }
+    static engine::Sprite* carpetPreview(engine::Node* carpet) {
+        for (engine::Node* child : carpet->getChildren())
+            if (auto* sprite = dynamic_cast<engine::Sprite*>(child)) return sprite;
+        return nullptr;
+    }
+
+    ZMSceneMenu* menu = nullptr;
+};
+
+TEST_F(SettingsTest, TheSettingsButtonSlidesThePanelInOverAnOverlayThatTakesEveryOtherTouch) {
+    engine::Sprite* panel = openSettings();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->getTag(), kPanelTag);
+    EXPECT_EQ(panel->getPosition(), engine::Vec2(240, 160));
+    EXPECT_NE(menu->getDialogLayer()->getChildByTag(ZMSceneMenu::kDialogOverlayTag), nullptr);
+    EXPECT_TRUE(menu->isDialogOpen());
+
+    // The selected entry lies under the overlay.
+    tapOn(*menu->getEntryButtons()[menu->getCurrentEntry()]);
+    EXPECT_TRUE(menu->getLaunchRequests().empty());
+
+    tapOn(*control(kCloseTag));
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(panel->getPosition(), menu->parkedPosition(panel));
+    EXPECT_EQ(menu->getDialogLayer()->getChildByTag(ZMSceneMenu::kDialogOverlayTag), nullptr);
+    tapOn(*menu->getEntryButtons()[menu->getCurrentEntry()]);
+    EXPECT_EQ(menu->getLaunchRequests().size(), 1u);
+}
+
+TEST_F(SettingsTest, EachSwitchStoresItsInverseAndShowsItAndTwoTapsRestoreIt) {
+    struct Case {
+        int tag;
+        const char* key;
+        const char* onImage;
+        const char* offImage;
+        const bool* flag;
+    };
+    const Case cases[] = {
+        {kSoundTag, "sndeffects", "img/soundon.png", "img/soundoff.png", &ZMFunctions::sndeffects},
+        {kMusicTag, "msceffects", "img/musicon.png", "img/musicoff.png", &ZMFunctions::msceffects},
+        {kCockroachTag, "cafardeffect", "img/cafardon.png", "img/cafardoff.png", nullptr},
+    };
+    openSettings();
+    engine::UserDefault& store = *engine::UserDefault::getInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        engine::Node* button = control(c.tag);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(shownTexture(button), texture(c.onImage));
+        for (const bool expected : {false, true}) {
+            tapOn(*button);
+            EXPECT_EQ(store.getBoolForKey(c.key, !expected), expected);
+            if (c.flag) EXPECT_EQ(*c.flag, expected);
+            EXPECT_EQ(shownTexture(button), texture(expected ? c.onImage : c.offImage));
+        }
+    }
+}
+
+TEST_F(SettingsTest, ASwitchOpensShowingTheStoredValue) {
+    engine::UserDefault::getInstance()->setBoolForKey("sndeffects", false);
+    openSettings();
+    EXPECT_EQ(shownTexture(control(kSoundTag)), texture("img/soundoff.png"));
+}
+
+TEST_F(SettingsTest, TheCarpetCyclesOneTwoThreeOneWithItsPreview) {
+    openSettings();
+    engine::Node* carpet = control(kCarpetTag);
+    ASSERT_NE(carpet, nullptr);
+    engine::Sprite* preview = carpetPreview(carpet);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->getTexture(), texture("img/carpet/bg_tapis_t_1.png"));
+    for (int expected : {2, 3, 1, 2}) {
+        tapOn(*carpet);
+        EXPECT_EQ(ZMSharedPrefs::getInteger("ncarpet", 0), expected);
+        EXPECT_EQ(preview->getTexture(), texture(settings::carpetPreview(expected)));
+    }
+}
+
+TEST_F(SettingsTest, NextCarpetStartsOverAfterThreeAndFromAnythingOutOfRange) {
+    const std::pair<int, int> cases[] = {{1, 2}, {2, 3}, {3, 1}, {4, 1}, {7, 1}, {0, 1}, {-2, 1}};
+    for (const auto& [carpet, next] : cases) EXPECT_EQ(settings::nextCarpet(carpet), next) << carpet;
+}
+
+TEST_F(SettingsTest, ThePrivacyButtonOpensTheRemotePrivacyLink) {
+    std::vector<std::vector<std::string>> started;
+    host::setProgramStarter([&](const std::vector<std::string>& argv) {
+        started.push_back(argv);
+        return true;
+    });
+    openSettings();
+    tapOn(*control(kPrivacyOrConsentTag));
+    const std::string link = FirebaseHelper::getInstance()->getPrivacyLink();
+    ASSERT_FALSE(link.empty());
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0], (std::vector<std::string>{"xdg-open", link}));
+}
+
+TEST_F(SettingsTest, OnlyInTheEconomicAreaIsThereAConsentButtonAndItAsksTheHostForTheForm) {
+    for (const bool inArea : {false, true}) {
+        SCOPED_TRACE(inArea);
+        engine::UserDefault::getInstance()->setBoolForKey("IN_EEA", inArea);
+        host::clearRecordedHostCalls();
+        engine::Sprite* panel = openSettings();
+        std::vector<engine::Node*> tagged;
+        for (engine::Node* child : panel->getChildren())
+            if (child->getTag() == kPrivacyOrConsentTag) tagged.push_back(child);
+        ASSERT_EQ(tagged.size(), inArea ? 2u : 1u);
+        if (!inArea) continue;
+        // The consent button stands above the carpet button, level with the music switch.
+        engine::Node* consent = tagged[0]->getPositionY() > tagged[1]->getPositionY() ? tagged[0] : tagged[1];
+        EXPECT_FLOAT_EQ(consent->getPositionX(), control(kCarpetTag)->getPositionX());
+        EXPECT_FLOAT_EQ(consent->getPositionY(), control(kMusicTag)->getPositionY());
+        tapOn(*consent);
+        EXPECT_EQ(host::recordedHostCalls(), (std::vector<host::HostCall>{{"consent", {}}}));
+    }
+}
+
+}  // namespace
