@@ -4,6 +4,7 @@
 
 #include "app/ZMShared.h"
 #include "engine/label.h"
+#include "game/play/invariants.h"
 #include "game/play/table_fixture.h"
 #include "rules/ZMFunctions.h"
 #include "rules/ZMPlaythrough.h"
@@ -67,6 +68,28 @@ TEST_F(Touch, OnlyTheSeatThatMayMoveIsHeard) {
     table.tap(TableFixture::card("1o"));
     EXPECT_EQ(myHand().size(), 3u);
     EXPECT_FALSE(shared().playedFlag) << "a refused touch is no activity";
+}
+
+TEST_F(Touch, ACardTheClockPlayedWhileHeldIsNotPlayedAgain) {
+    ZMShared& s = shared();
+    myTurn();
+    ZMFunctions::getInstance()->activatePlayer();
+    ZMCardBean* held = TableFixture::card("1o");
+    table.harness().touchDown(TableFixture::screenPoint(held));
+    // The clock plays the held card; the computer lays one of its own; the turn comes back.
+    ASSERT_TRUE(table.runUntil([&] { return s.currentIndex == 0 && s.players[0]->isMayMove() &&
+                                            s.players[1]->getCards().size() == 2; }, 30));
+    ASSERT_EQ(myHand(), TableFixture::cards("5o 12o"));
+    ZMCardZone* slot = nullptr;
+    for (ZMCardZone* zone : s.zones)
+        if (zone->getRondaCardContainer() == held) slot = zone;
+    ASSERT_NE(slot, nullptr) << "the 1 was laid on the table";
+
+    table.harness().touchUp(TableFixture::screenPoint(held));
+    EXPECT_EQ(myHand(), TableFixture::cards("5o 12o"));
+    EXPECT_EQ(slot->getRondaCardContainer(), held);
+    EXPECT_TRUE(s.players[0]->isMayMove()) << "the turn is still the local player's";
+    EXPECT_TRUE(invariantViolations().empty()) << testing::PrintToString(invariantViolations());
 }
 
 // Seat 1 lays a 10, seat 2 takes it (a darba) and the window opens for the local player,
