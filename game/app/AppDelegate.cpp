@@ -10,9 +10,9 @@
 #include "engine/file_utils.h"
 #include "engine/texture_cache.h"
 #include "engine/view.h"
-#include "modes/ZMEffectSwitches.h"
 #include "rules/ZMFunctions.h"
-#include "rules/ZMTurnClock.h"
+
+#include <utility>
 
 bool AppDelegate::applicationDidFinishLaunching() {
     engine::Director* director = engine::Director::getInstance();
@@ -58,7 +58,10 @@ void AppDelegate::applicationWillEnterForeground() { engine::Director::getInstan
 
 void AppDelegate::connectServices() {
     ZMShared::setRemoteNamesSource(AdmobHelper::getPlayersNames);
-    ZMTurnClock::setSource([] { return static_cast<int>(FirebaseHelper::getInstance()->getTClockTime()); });
-    ZMEffectSwitches::setEnableBgMusicSource(AdmobHelper::isEnableBgMusic);
+    // The sign-in profile refresh joins these when sign-in is built.
+    ZMNativeCallbacks::FollowUps followUps;
+    followUps.onUpdateLabelCoins = [](bool animate) { ZMFunctions::getInstance()->onUpdateLabelCoins(animate); };
+    followUps.onRewardCoins = [](std::int64_t amount) { ZMFunctions::getInstance()->onRewardCoins(amount); };
+    ZMNativeCallbacks::setFollowUps(std::move(followUps));
     ZMNativeCallbacks::install();
 }

@@ -27,6 +27,6 @@ public:
     void applicationWillEnterForeground() override;
 
 private:
-    // The remote values the rules and the table effects read, and the host's callbacks.
+    // The remote computer names, and the host's callbacks with their follow-ups.
     static void connectServices();
 };

@@ -1,6 +1,6 @@
 #include "rules/ZMTurnClock.h"
 
-#include "app/ZMShared.h"
+#include "app/FirebaseHelper.h"
 
 namespace {
 std::function<int()>& source() {
@@ -9,6 +9,8 @@ std::function<int()>& source() {
 }
 }  // namespace
 
-int ZMTurnClock::seconds() { return source() ? source()() : ZMShared::T_CLOCK_TIME_DEFAULT; }
+int ZMTurnClock::seconds() {
+    return source() ? source()() : static_cast<int>(FirebaseHelper::getInstance()->getTClockTime());
+}
 
 void ZMTurnClock::setSource(std::function<int()> newSource) { source() = std::move(newSource); }

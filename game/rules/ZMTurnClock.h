@@ -1,6 +1,6 @@
 #pragma once
-// The length of the turn clock, T seconds. It is a remote-configuration value; until that is
-// read here the clock runs for the compiled fallback, ZMShared::T_CLOCK_TIME_DEFAULT.
+// The length of the turn clock, T seconds: the remote-configuration value "tClockTime", or
+// its compiled fallback ZMShared::T_CLOCK_TIME_DEFAULT when it is missing or 0.
 
 #include <functional>
 
@@ -9,7 +9,7 @@ namespace ZMTurnClock {
 int seconds();
 
 // Replaces where T comes from (tests, the match simulator); an empty function restores the
-// fallback.
+// remote configuration.
 void setSource(std::function<int()> source);
 
 }  // namespace ZMTurnClock

@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 #include "app/ZMBaseCatalogues.h"
 #include "app/ZMBaseSQ.h"
+#include "app/ZMNativeCallbacks.h"
 #include "app/ZMShared.h"
 #include "app/ZMWaitScene.h"
 #include "engine/director.h"
@@ -10,8 +11,6 @@
 #include "engine/texture_cache.h"
 #include "engine/view.h"
 #include "host/native_callbacks.h"
-#include "modes/ZMEffectSwitches.h"
-#include "rules/ZMTurnClock.h"
 #include "ui/ZMSceneMenu.h"
 
 #include <SDL2/SDL_image.h>
@@ -45,9 +44,8 @@ protected:
     void TearDown() override {
         // What the launch connected and emptied, back as the other tests expect it.
         ZMShared::setRemoteNamesSource({});
-        ZMTurnClock::setSource({});
-        ZMEffectSwitches::setEnableBgMusicSource({});
         host::installNativeCallbacks({});
+        ZMNativeCallbacks::setFollowUps({});
         ZMBaseRes1024::getInstance()->initInstance();
         engine::FileUtils::getInstance()->setSearchPaths({});
         engine::FileUtils::getInstance()->setPackagePath("");

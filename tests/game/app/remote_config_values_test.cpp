@@ -1,6 +1,7 @@
 #include "app/FirebaseHelper.h"
 #include "app/ZMShared.h"
 #include "host/settings.h"
+#include "rules/ZMTurnClock.h"
 
 #include <gtest/gtest.h>
 
@@ -202,6 +203,15 @@ TEST(RemoteConfigValues, AFinishedFetchIsActivatedAndReadByZMFBFetch) {
     next.initializeService(noDocument);
     next.ZMFBInitRemoteConfig();
     EXPECT_EQ(next.getCoinsDailyBonus(), 33);
+}
+
+TEST(RemoteConfigValues, TheTurnClockRunsForTheRemoteLength) {
+    ConfigDocument dir;
+    FirebaseHelper& helper = *FirebaseHelper::getInstance();
+    startWith(helper, dir.write(R"({"tClockTime": 9})"));
+    EXPECT_EQ(ZMTurnClock::seconds(), 9);
+    startWith(helper, {});  // the registered defaults, as a launch without a document leaves them
+    EXPECT_EQ(ZMTurnClock::seconds(), 15);
 }
 
 TEST_F(HostSettings, TheAdsNetworkFollowsTheHostsKey) {
