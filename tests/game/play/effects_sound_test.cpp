@@ -56,16 +56,14 @@ TEST(TableSounds, EachLinePlaysOnceAndOnlyWhileSoundEffectsAreOn) {
         t.harness.advance(0.01);
         EXPECT_EQ(PlayTable::effectsPlayed(), c.played);
 
+        if (!(c.on && c.darba)) continue;
         const auto& requests = engine::AudioEngine::getInstance()->recordedRequests();
-        if (!c.on || c.played.empty()) continue;
-        const auto announced = std::find_if(requests.begin(), requests.end(), [&](const engine::AudioRequest& r) {
-            return r.path == c.played[0] && c.darba;
-        });
-        if (announced != requests.end()) {
-            ASSERT_NE(announced, requests.begin());
-            EXPECT_EQ(std::prev(announced)->kind, engine::AudioRequest::Kind::StopAllEffects)
-                << "the other sounds stop before the darba is announced";
-        }
+        const auto announced = std::find_if(requests.begin(), requests.end(),
+                                            [&](const engine::AudioRequest& r) { return r.path == c.played[0]; });
+        ASSERT_NE(announced, requests.end());
+        ASSERT_NE(announced, requests.begin());
+        EXPECT_EQ(std::prev(announced)->kind, engine::AudioRequest::Kind::StopAllEffects)
+            << "the other sounds stop before the darba is announced";
     }
 }
 

@@ -73,6 +73,8 @@ public:
     }
 
     ~PlayTable() {
+        ZMFunctions::sndeffects = soundWas_;
+        ZMFunctions::msceffects = musicWas_;
         ZMPlaythrough::install(nullptr);
         ZMRandom::setClock({});
         ZMRandom::setDeviceSeed({});
@@ -189,6 +191,11 @@ public:
     engine::Scene* scene = nullptr;
     engine::Layer* layer = nullptr;
     ZMPlaythrough::Recorder log;
+
+private:
+    // Tests switch the controller's sound copies; the next test finds them as they were.
+    bool soundWas_ = ZMFunctions::sndeffects;
+    bool musicWas_ = ZMFunctions::msceffects;
 };
 
 }  // namespace ronda::testing
