@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr int kBackButtonTag = 303;
+
 ZMShared& shared() { return *ZMShared::getInstance(); }
 
 bool touchInside(const engine::Touch* touch, const engine::Node* target) {
@@ -78,4 +80,19 @@ void ZMTouchListener::onTouchEndedPlay(engine::Touch* touch, engine::Event* even
     ZMFunctions* controller = ZMFunctions::getInstance();
     controller->playCard(card, seat);
     touchedCard = nullptr;
+}
+
+bool ZMTouchListener::onTouchBeganBack(engine::Touch* touch, engine::Event* event) {
+    engine::Node* target = event ? event->getCurrentTarget() : nullptr;
+    if (target == nullptr || target->getTag() != kBackButtonTag || !touchInside(touch, target)) return false;
+    ZMShared& s = shared();
+    if (engine::Sprite* panel = s.dialogPanel.get()) {
+        panel->setVisible(false);
+        panel->setPosition(s.visibleWidth * 0.5f, -2 * panel->getContentSize().height);
+        panel->removeAllChildren();
+    }
+    // A competition match leads back to its bracket once the competition exists; until then
+    // every table returns to the menu beneath it.
+    ZMFunctions::getInstance()->backMenu();
+    return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Touches on the table turned into plays. The local player plays a card by tapping it: the
 // touch must begin and end on the same card of the hand, during the local player's turn;
-// the rules decide where the card goes.
+// the rules decide where the card goes. Also the back button of the result dialog.
 // Main thread only (engine touch dispatch).
 
 namespace engine {
@@ -26,6 +26,9 @@ public:
     bool onTouchBeganPlay(engine::Touch* touch, engine::Event* event, ZMPlayerBean* seat);
     // Plays the touched card when the touch ends inside it.
     void onTouchEndedPlay(engine::Touch* touch, engine::Event* event, ZMPlayerBean* seat);
+    // The result dialog's back button (tag 303): a touch inside it closes the dialog and
+    // leaves the table at once.
+    bool onTouchBeganBack(engine::Touch* touch, engine::Event* event);
 
 private:
     ZMTouchListener() = default;

@@ -99,8 +99,9 @@ void TableFixture::seat(int seats) {
     layer_ = engine::Layer::create();
     scene_->addChild(layer_, 0, 2022);
     s.currentScene = scene_;
+    // A table is pushed over whatever runs (the menu), as the menu does.
     engine::Director* director = engine::Director::getInstance();
-    if (director->getRunningScene()) director->replaceScene(scene_);
+    if (director->getSceneStackSize() > 0) director->pushScene(scene_);
     else director->runWithScene(scene_);
     if (s.rootNode->getParent()) s.rootNode->removeFromParentAndCleanup(true);
     layer_->addChild(s.rootNode.get());

@@ -3,7 +3,12 @@
 // once.
 
 #include "app/ZMShared.h"
+#include "engine/director.h"
+#include "engine/event.h"
 #include "engine/label.h"
+#include "engine/scene.h"
+#include "engine/sprite.h"
+#include "engine/touch.h"
 #include "game/play/invariants.h"
 #include "game/play/table_fixture.h"
 #include "rules/ZMFunctions.h"
@@ -90,6 +95,48 @@ TEST_F(Touch, ACardTheClockPlayedWhileHeldIsNotPlayedAgain) {
     EXPECT_EQ(slot->getRondaCardContainer(), held);
     EXPECT_TRUE(s.players[0]->isMayMove()) << "the turn is still the local player's";
     EXPECT_TRUE(invariantViolations().empty()) << testing::PrintToString(invariantViolations());
+}
+
+TEST(ResultBackButton, ATouchInsideClosesTheDialogAndLeavesTheTable) {
+    TableFixture table;
+    engine::Scene* menu = engine::Scene::create();
+    engine::Director::getInstance()->runWithScene(menu);
+    table.seat(2);  // pushed over the menu
+    ZMShared& s = shared();
+    engine::Sprite* panel = s.dialogPanel.get();
+    panel->setVisible(true);
+    panel->setPosition(240, 160);
+    engine::Sprite* other = engine::Sprite::create();
+    other->setTextureRect({0, 0, 40, 20});
+    panel->addChild(other, 0, 5015);
+    engine::Sprite* back = engine::Sprite::create();
+    back->setTextureRect({0, 0, 40, 20});
+    back->setPosition(30, 30);
+    panel->addChild(back, 0, 303);
+    ZMTouchListener* listener = ZMTouchListener::getInstance();
+    const engine::Vec2 inside = back->convertToWorldSpace({20, 10});
+
+    const struct {
+        const char* name;
+        engine::Node* target;
+        engine::Vec2 at;
+        bool accepted;
+    } cases[] = {
+        {"another button", other, other->convertToWorldSpace({20, 10}), false},
+        {"outside the back button", back, back->convertToWorldSpace({60, 10}), false},
+        {"inside the back button", back, inside, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Touch touch(0, c.at);
+        engine::Event event(c.target);
+        EXPECT_EQ(listener->onTouchBeganBack(&touch, &event), c.accepted);
+        EXPECT_EQ(panel->isVisible(), !c.accepted);
+    }
+    EXPECT_EQ(panel->getChildrenCount(), 0u);
+    EXPECT_EQ(panel->getPosition(), (engine::Vec2{s.visibleWidth * 0.5f, -2 * panel->getContentSize().height}));
+    table.harness().advance(0);
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), menu) << "back to the menu";
 }
 
 // Seat 1 lays a 10, seat 2 takes it (a darba) and the window opens for the local player,
