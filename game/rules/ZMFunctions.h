@@ -167,6 +167,11 @@ public:
     // Every frame of the computer table: advances the effect manager.
     void updateSchedule(float dt);
 
+    // --- online messages ---
+    // Sends message `type` to the peer with the payload decimal(c) + decimal(a) + "_" +
+    // decimal(b); nothing while no online game is under way (`onlinePlaying` false).
+    void sendData(int type, int a, int b, int c);
+
     // --- a new stock ---
     // The stock becomes `cards`, each back to rest, shuffled; the table is emptied.
     void reloadCards(const std::vector<ZMCardBean*>& cards);

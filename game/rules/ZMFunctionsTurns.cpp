@@ -66,6 +66,7 @@ void onTurnClockOver(ZMPlayerBean* seat) {
 void onTimeOutLoss() {
     ZMShared& s = shared();
     s.roundOver = true;
+    ZMFunctions::getInstance()->sendData(2, 0, 0, 0);
     if (s.opponentName.empty()) return;
     ZMFunctions::getInstance()->disablePlayers();
     ZMFunctions::getInstance()->winningDialog("slYouLose");
@@ -134,6 +135,7 @@ void ZMFunctions::playCardTimeOver(ZMPlayerBean* seat) {
     if (s.dialogPanel) s.dialogPanel->setVisible(false);
     card->setOnMove(true);
     playCard(card, seat);
+    sendData(18, cardnature(card->getFileName()), card->getCode(), seat->getTimeOver());
 }
 
 void ZMFunctions::playDevice(ZMPlayerBean* seat, int reason) {

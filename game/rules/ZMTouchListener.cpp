@@ -79,6 +79,7 @@ void ZMTouchListener::onTouchEndedPlay(engine::Touch* touch, engine::Event* even
     card->setOnMove(true);
     ZMFunctions* controller = ZMFunctions::getInstance();
     controller->playCard(card, seat);
+    if (s.onlineMode) controller->sendData(3, ZMFunctions::cardnature(card->getFileName()), card->getCode(), 0);
     touchedCard = nullptr;
 }
 

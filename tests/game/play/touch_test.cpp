@@ -3,6 +3,7 @@
 // once.
 
 #include "app/ZMShared.h"
+#include "host/call_record.h"
 #include "engine/director.h"
 #include "engine/event.h"
 #include "engine/label.h"
@@ -65,6 +66,19 @@ TEST_F(Touch, ATapPlaysTheCardOnlyWhenItBeganAndEndedOnItInTurn) {
         EXPECT_EQ(ZMTouchListener::touchedCard == nullptr, c.handAfter == std::string("1o 12o"))
             << "cleared by a play, left by a touch that ended off its card";
     }
+}
+
+TEST_F(Touch, OnlineATapSendsTheCardOnceAfterThePlayStarts) {
+    ZMShared& s = shared();
+    s.onlineMode = true;
+    s.onlinePlaying = true;
+    myTurn();
+    host::clearRecordedHostCalls();
+    table.tap(TableFixture::card("12o"));
+    EXPECT_EQ(myHand(), TableFixture::cards("1o 5o"));
+    EXPECT_EQ(host::recordedHostCalls(), (std::vector<host::HostCall>{{"broadcast", {"3", "01_12"}}}));
+    s.onlineMode = false;
+    s.onlinePlaying = false;
 }
 
 TEST_F(Touch, OnlyTheSeatThatMayMoveIsHeard) {

@@ -3,6 +3,7 @@
 // calls, and stopping the match.
 
 #include "app/ZMShared.h"
+#include "host/call_record.h"
 #include "engine/progress_timer.h"
 #include "game/play/table_fixture.h"
 #include "modes/ZMResultDialog.h"
@@ -106,32 +107,48 @@ TEST(TurnClock, OfflineTimeOutsNeverEndTheMatch) {
     EXPECT_TRUE(s.players[0]->isActif());
 }
 
-TEST(TurnClock, OnlineTimeOutsTurnTheDotsRedAndTheSixthLoses) {
+std::vector<host::HostCall> broadcasts() {
+    std::vector<host::HostCall> sent;
+    for (const host::HostCall& call : host::recordedHostCalls())
+        if (call.operation == "broadcast") sent.push_back(call);
+    return sent;
+}
+
+TEST(TurnClock, OnlineTimeOutsPlayTheFirstCardTurnTheDotsRedAndTheSixthLoses) {
     TableFixture table;
     table.seat(2);
     ZMShared& s = shared();
     s.onlinePlaying = true;
     s.opponentName = "Peer";
     ZMPlayerBean* me = s.players[0];
+    table.giveHand(0, "1o 2o 3o 4o 5o");
     engine::Node* dots = me->getDotsOver();
     ronda::widgets::moveToRootLayer(dots, 6);  // an online table shows the strip
+    host::clearRecordedHostCalls();
     for (int count = 1; count <= 5; ++count) {
         SCOPED_TRACE(count);
+        s.currentIndex = 0;
         controller().playCardTimeOver(me);
         EXPECT_EQ(me->getTimeOver(), count);
+        EXPECT_EQ(me->getCards().size(), 5u - count) << "the first card is played";
         for (int k = 1; k <= 5; ++k) {
             EXPECT_EQ(dots->getChildByTag(k)->isVisible(), k > count);
             EXPECT_EQ(dots->getChildByTag(10 * k)->isVisible(), k <= count);
         }
+        ASSERT_EQ(broadcasts().size(), static_cast<std::size_t>(count));
+        EXPECT_EQ(broadcasts().back(), (host::HostCall{"broadcast", {"18", std::to_string(count) + "1_" + std::to_string(count)}}))
+            << "message 18: the count, the suit index of oros, the code";
         EXPECT_FALSE(s.roundOver);
+        table.harness().advance(0.5);
+        EXPECT_FLOAT_EQ(dots->getChildByTag(10 * count)->getScale(), 2) << "the new red dot pulses";
+        table.harness().advance(0.5);
+        EXPECT_FLOAT_EQ(dots->getChildByTag(10 * count)->getScale(), 1);
+        table.harness().advance(1);  // the card lands and the turn passes
     }
-    table.harness().advance(0.5);
-    EXPECT_FLOAT_EQ(dots->getChildByTag(50)->getScale(), 2) << "the new red dot pulses";
-    table.harness().advance(0.5);
-    EXPECT_FLOAT_EQ(dots->getChildByTag(50)->getScale(), 1);
 
     controller().playCardTimeOver(me);
     EXPECT_TRUE(s.roundOver);
+    EXPECT_EQ(broadcasts().back(), (host::HostCall{"broadcast", {"2", "00_0"}}));
     EXPECT_EQ(ZMResultDialog::shownKey(), "slYouLose");
     for (ZMPlayerBean* seat : s.players) {
         EXPECT_FALSE(seat->isActif());
@@ -139,6 +156,28 @@ TEST(TurnClock, OnlineTimeOutsTurnTheDotsRedAndTheSixthLoses) {
     }
     s.onlinePlaying = false;
     s.opponentName.clear();
+}
+
+TEST(OnlineMessages, SentOnlyWhileAnOnlineGameIsUnderWay) {
+    TableFixture table;
+    table.seat(2);
+    ZMShared& s = shared();
+    const struct {
+        bool playing;
+        int type, a, b, c;
+        std::vector<host::HostCall> sent;
+    } cases[] = {
+        {false, 3, 2, 11, 0, {}},
+        {true, 3, 2, 11, 0, {{"broadcast", {"3", "02_11"}}}},
+        {true, 18, 1, 5, 3, {{"broadcast", {"18", "31_5"}}}},
+    };
+    for (const auto& c : cases) {
+        host::clearRecordedHostCalls();
+        s.onlinePlaying = c.playing;
+        controller().sendData(c.type, c.a, c.b, c.c);
+        EXPECT_EQ(broadcasts(), c.sent);
+    }
+    s.onlinePlaying = false;
 }
 
 TEST(ComputerPlayer, ChoosesByItsPrioritiesAtTheTable) {
