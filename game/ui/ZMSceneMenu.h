@@ -100,8 +100,6 @@ public:
 
     // The coin balance in the preference store; the remote start amount until one is stored.
     static std::int64_t storedBalance();
-    // Shows the stored balance in the top bar and reports it to the host.
-    void showBalance();
 
     // A launch the menu asked for: the table scenes take it from here.
     struct LaunchRequest {

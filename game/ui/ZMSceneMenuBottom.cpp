@@ -1,9 +1,9 @@
 // The menu's bottom row of image buttons: sign-in, rules, watch an advertisement, spin wheel.
 #include "app/FirebaseHelper.h"
-#include "app/LanguageManager.h"
 #include "app/ZMShared.h"
 #include "engine/label.h"
 #include "engine/menu.h"
+#include "rules/ZMFunctions.h"
 #include "ui/ZMSceneMenu.h"
 
 namespace {
@@ -55,12 +55,9 @@ void ZMSceneMenu::buildBottomMenu() {
     adLabel->setTextColor(kAdLabelColor);
     adLabel->enableGlow(engine::Color4B::WHITE);
     watchAd->addChild(adLabel, 50, kWatchAdLabelTag);
-    // Unavailable until the ad service reports a rewarded advertisement ready.
-    watchAd->setEnabled(false);
-    adLabel->setString(LanguageManager::getInstance()->getStringForKey("vid_ad_not_avail"));
-    watchAd->setNormalImage(engine::Sprite::create("img/watch-ad-gs.png"));
-    watchAd->setSelectedImage(engine::Sprite::create("img/watch-ad-gs.png"));
     bottomMenu_->addChild(watchAd);
+    // Unavailable until the ad service reports a rewarded advertisement ready.
+    ZMFunctions::getInstance()->menuAdAnimate(false);
 
     // Hidden until the spin period has passed.
     engine::MenuItemImage* spin = item("img/settingsback.png", {0, 0}, kSpinItemTag);

@@ -1,9 +1,9 @@
 // The menu's top bar: the player's avatar, then the balance on a dark strip ending in a coin.
 #include "app/FirebaseHelper.h"
-#include "app/ZMJNIHelper.h"
 #include "app/ZMShared.h"
 #include "app/ZMSharedPrefs.h"
 #include "engine/label.h"
+#include "rules/ZMFunctions.h"
 #include "ui/ZMNumberFormat.h"
 #include "ui/ZMSceneMenu.h"
 
@@ -70,19 +70,5 @@ void ZMSceneMenu::buildTopBar() {
     shared.coinsBar = strip;
     shared.coinsLabel = label;
     shared.coinIcon = icon;
-    showBalance();
-}
-
-void ZMSceneMenu::showBalance() {
-    ZMShared& shared = *ZMShared::getInstance();
-    if (!shared.coinsLabel) return;
-    const std::int64_t balance = storedBalance();
-    shared.coinsLabel->setString(dotted(balance));
-    ZMJNIHelper::updatePlayerCoins(std::to_string(balance));
-    if (!shared.coinsBar || !shared.coinIcon) return;
-    const engine::Size label = shared.coinsLabel->getContentSize();
-    shared.coinsBar->setTextureRect(
-        {0, 0, shared.coinIcon->getContentSize().width + label.width + 20, label.height * 1.2f});
-    shared.coinIcon->setPosition(shared.coinsBar->getPositionX() + shared.coinsBar->getContentSize().width,
-                                 visibleSize_.height - kMargin);
+    ZMFunctions::getInstance()->onUpdateLabelCoins(false);
 }

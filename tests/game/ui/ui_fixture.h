@@ -4,7 +4,6 @@
 // registered defaults in force.
 
 #include "app/FirebaseHelper.h"
-#include "app/ZMBaseCatalogues.h"
 #include "app/ZMShared.h"
 #include "app/ZMSharedPrefs.h"
 #include "engine/director.h"
@@ -18,8 +17,11 @@
 #include "ui/ZMSceneMenu.h"
 
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -40,17 +42,29 @@ struct AssetCopy {
 
 inline const fs::path& assetDirectory() {
     static const AssetCopy copy{[] {
+        // The generator's manifest, not the catalogue classes: the first-run copy empties the
+        // resolution catalogue it has used.
         const fs::path package = fs::path(RONDA_BINARY_DIR) / "package";
         const fs::path root = fs::temp_directory_path() / ("ronda-ui-assets-" + std::to_string(::getpid()));
-        auto copyAll = [&](const auto& catalogue, const fs::path& into) {
-            for (const auto& [path, key] : catalogue.getResMap()) {
-                fs::create_directories((into / path).parent_path());
-                fs::copy_file(package / key, into / path, fs::copy_options::overwrite_existing);
+        std::ifstream in(fs::path(RONDA_BINARY_DIR) / "assets" / "manifest.json", std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        rapidjson::Document manifest;
+        manifest.Parse(text.c_str());
+        if (manifest.HasParseError() || !manifest.IsArray()) return root;
+        for (const auto& asset : manifest.GetArray()) {
+            const std::string catalogue = asset["catalogue"].GetString();
+            fs::path into;
+            if (catalogue == "ZMBaseRes480") {
+                into = root / "res480";
+            } else if (catalogue == "ZMBaseResCmn" || catalogue == "ZMBaseResFont") {
+                into = root;
+            } else {
+                continue;
             }
-        };
-        copyAll(*ZMBaseRes480::getInstance(), root / "res480");
-        copyAll(*ZMBaseResCmn::getInstance(), root);
-        copyAll(*ZMBaseResFont::getInstance(), root);
+            const fs::path target = into / asset["path"].GetString();
+            fs::create_directories(target.parent_path());
+            fs::copy_file(package / asset["key"].GetString(), target, fs::copy_options::overwrite_existing);
+        }
         return root;
     }()};
     return copy.root;
