@@ -183,6 +183,9 @@ void ZMFunctions::dealerCardsVerso() {
         return;
     }
     if (s.dealerPile == nullptr) {
+        // The layer holds only the pile. A table left in the middle of its deal leaves its
+        // pile showing there; the new table's pile replaces it.
+        if (engine::Node* layer = s.rootLayer(kPileLayer)) layer->removeAllChildren();
         s.dealerPile = ronda::widgets::spriteOrBlank(kPileMore);
         ronda::widgets::moveToRootLayer(s.dealerPile, kPileLayer, 1);
     }

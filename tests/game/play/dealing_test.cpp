@@ -147,6 +147,17 @@ TEST_F(Dealing, ThePileShowsTheLastHandThenGoes) {
     }
 }
 
+TEST_F(Dealing, ANewTableShowsOnlyItsOwnPile) {
+    prepare(2, 1, "");
+    controller().dispatchCardsProcess();  // the match is left with its pile showing
+    prepare(3, 0, "");
+    controller().dispatchCardsProcess();
+    const ZMShared& s = shared();
+    ASSERT_EQ(s.rootLayer(2)->getChildrenCount(), 1u);
+    EXPECT_EQ(s.rootLayer(2)->getChildren().front(), s.dealerPile);
+    EXPECT_TRUE(s.dealerPile->isVisible());
+}
+
 TEST_F(Dealing, AnEmptyStockEndsTheCycleWithTheTurnAfterTheDealer) {
     prepare(3, 1, "");
     ZMShared& s = shared();
