@@ -21,6 +21,7 @@
 #include "rules/ZMFunctionsWidgets.h"
 #include "rules/ZMPlayerBean.h"
 #include "rules/ZMRandom.h"
+#include "rules/ZMTouchListener.h"
 #include "ui/ZMHomeMenu.h"
 
 #include <cstdint>
@@ -139,16 +140,10 @@ void addBackButton(engine::Sprite* panel) {
 
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
-    engine::Sprite* target = button.button;  // the listener dies with it
-    listener->onTouchBegan = [target](engine::Touch* touch, engine::Event*) {
-        if (!ZMDialogPanel::touchInside(touch, target, kBackButtonTag)) return false;
-        engine::Sprite* dialog = shared().dialogPanel.get();
-        ZMDialogPanel::park(dialog);
-        dialog->removeAllChildrenWithCleanup(true);  // the button goes too: nothing of it is used after
-        ZMFunctions::getInstance()->backMenu();
-        return true;
+    listener->onTouchBegan = [](engine::Touch* touch, engine::Event* event) {
+        return ZMTouchListener::getInstance()->onTouchBeganBack(touch, event);
     };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, target);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, button.button);
 }
 
 }  // namespace

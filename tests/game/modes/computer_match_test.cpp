@@ -1,0 +1,102 @@
+// Matches against the computer from the main menu and back: the fee, the whole match played
+// by tapping, the result dialog and its prize, and the way back to the same menu.
+
+#include "engine/label.h"
+#include "engine/sprite.h"
+#include "game/modes/launched_game.h"
+#include "host/coins.h"
+#include "rules/ZMPlayerBean.h"
+#include "rules/decisions/result_key.h"
+#include "ui/ZMNumberFormat.h"
+
+#include <algorithm>
+#include <map>
+
+namespace modes_test {
+namespace {
+
+struct MatchCase {
+    int seats;
+    std::optional<std::int64_t> storedBalance;  // none: never stored, the start amount holds
+    int fee;
+    int prize;
+    std::int64_t afterFee;
+    std::uint32_t seed;
+};
+
+std::ostream& operator<<(std::ostream& out, const MatchCase& c) {
+    return out << c.seats << " seats, seed " << c.seed;
+}
+
+struct Look {
+    engine::Color4B title;
+    bool pays;
+};
+const std::map<std::string, Look> kLooks = {
+    {"slYouWin", {{0, 137, 0, 255}, true}},
+    {"slYouLose", {{209, 0, 0, 255}, false}},
+    {"slYouDraw", {{0, 109, 137, 255}, true}},
+};
+
+// The coins flying to the balance icon: the icon's siblings drawn at 100.
+int flyingCoins() {
+    const engine::Sprite* icon = ZMShared::getInstance()->coinIcon;
+    if (!icon || !icon->getParent()) return 0;
+    const auto& siblings = icon->getParent()->getChildren();
+    return static_cast<int>(std::count_if(siblings.begin(), siblings.end(),
+                                          [](const engine::Node* n) { return n->getLocalZOrder() == 100; }));
+}
+
+class ComputerMatch : public LaunchedGame, public ::testing::WithParamInterface<MatchCase> {};
+
+TEST_P(ComputerMatch, IsPlayedFromTheMenuToItsResultAndBack) {
+    const MatchCase& c = GetParam();
+    if (c.storedBalance) storeBalance(*c.storedBalance);
+    useList({computerEntry(c.seats, c.fee, c.prize)});
+    ZMSceneMenu* menu = launch(c.seed);
+    ASSERT_NE(menu, nullptr);
+    engine::Scene* menuScene = engine::Director::getInstance()->getRunningScene();
+
+    RondaCPUScene* table = chooseSelectedEntry(*menu);
+    ASSERT_NE(table, nullptr);
+    ZMShared& s = *ZMShared::getInstance();
+    ASSERT_EQ(s.players.size(), static_cast<std::size_t>(c.seats));
+    EXPECT_EQ(balance(), c.afterFee) << "the fee is taken once, never below 0";
+
+    const std::string key = playToResult();
+    ASSERT_TRUE(kLooks.count(key)) << "result key '" << key << "'";
+    std::vector<int> scores;
+    for (const ZMPlayerBean* seat : s.players) scores.push_back(seat->getScore());
+    EXPECT_EQ(key, ronda::rules::resultKey(scores)) << "the key follows the final scores";
+
+    const Look& look = kLooks.at(key);
+    ASSERT_TRUE(dialogPanel()->isVisible());
+    EXPECT_EQ(dialogPanel()->getTag(), ZMResultDialog::kPanelTag);
+    EXPECT_EQ(dialogPanel()->getPosition(), engine::Vec2(s.visibleWidth * 0.5f, s.visibleHeight * 0.5f));
+    const engine::Label* title = panelLabel(key);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getTextColor(), look.title);
+
+    const std::int64_t expected = c.afterFee + (look.pays ? c.prize : 0);
+    EXPECT_EQ(balance(), expected);
+    EXPECT_EQ(host::lastReportedCoins(), std::to_string(expected));
+    EXPECT_EQ(flyingCoins() > 0, look.pays) << "coins fly to the balance only after a gain";
+
+    engine::Node* back = dialogPanel()->getChildByTag(ZMResultDialog::kBackButtonTag);
+    ASSERT_NE(back, nullptr);
+    tapOn(*back);
+    harness->advance(0.5);
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), menuScene) << "the same menu instance";
+    ASSERT_EQ(runningMenu(), menu);
+    ASSERT_NE(s.coinsLabel, nullptr);
+    EXPECT_EQ(s.coinsLabel->getString(), dotted(expected));
+    EXPECT_FALSE(dialogPanel()->isVisible());
+    EXPECT_EQ(AdmobHelper::getInterstitialRequests(), std::vector<int>{1}) << "only the result's interstitial";
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoThreeAndFourSeats, ComputerMatch,
+                         ::testing::Values(MatchCase{2, 30, 50, 100, 0, 3}, MatchCase{3, std::nullopt, 50, 100, 450, 5},
+                                           MatchCase{4, 1000, 50, 200, 950, 7}));
+
+}  // namespace
+}  // namespace modes_test
