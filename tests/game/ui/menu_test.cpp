@@ -1,6 +1,7 @@
 // The main menu: its game list, paging, the coin check on choosing an entry, the balance, the
 // Back key and the periodic online check.
 #include "engine/label.h"
+#include "engine/menu.h"
 #include "engine/scroll_view.h"
 #include "ui/ZMHomeMenu.h"
 #include "ui_fixture.h"
@@ -267,6 +268,22 @@ TEST_F(MenuTest, EachEntryKindLaunchesItsTableAndTheSeatCountIsStored) {
         EXPECT_EQ(menu->getLaunchRequests()[0].entry, &list[0]);
         EXPECT_EQ(ZMSharedPrefs::getInteger("nbusers", 0), c.seats);
     }
+}
+
+TEST_F(MenuTest, TheBottomMenuKeepsTheRulesInPlaceWithoutSignInAndOffersNoAdOrSpinYet) {
+    ZMSceneMenu* menu = runMenu();
+    engine::Menu* bottom = menu->getBottomMenu();
+    ASSERT_FALSE(FirebaseHelper::getInstance()->isFacebookConnect());
+    EXPECT_EQ(bottom->getChildByTag(ZMSceneMenu::kFacebookItemTag), nullptr);
+    const float signInWidth = engine::Sprite::create("img/fbpage.png")->getContentSize().width;
+    ASSERT_GT(signInWidth, 0);
+    EXPECT_FLOAT_EQ(bottom->getChildByTag(ZMSceneMenu::kRulesItemTag)->getPositionX(), signInWidth + 20);
+
+    auto* watchAd = dynamic_cast<engine::MenuItemImage*>(bottom->getChildByTag(ZMSceneMenu::kWatchAdItemTag));
+    ASSERT_NE(watchAd, nullptr);
+    EXPECT_FALSE(watchAd->isEnabled());
+    EXPECT_EQ(ZMShared::getInstance()->watchAdButton, watchAd);
+    EXPECT_FALSE(bottom->getChildByTag(ZMSceneMenu::kSpinItemTag)->isVisible());
 }
 
 TEST_F(MenuTest, TheBackKeyEndsTheApplication) {
