@@ -104,6 +104,41 @@ TEST(DarbaChain, AnswersTakeTheChainOverWithEverythingPending) {
     }
 }
 
+TEST(DarbaChain, OnlyTheCardThePreviousSeatHasJustLaidIsADarba) {
+    struct Case {
+        const char* name;
+        int seats;
+        int layingSeat;
+        bool layerCapturedSince;  // the laying seat captured a 7 on its next play
+    };
+    const Case cases[] = {
+        {"laid by a seat that is not the previous one", 3, 1, false},
+        {"the previous seat has captured since", 2, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayTable t(c.seats);
+        layTheFive(t, c.layingSeat);
+        ZMCardBean* five = t.card(5);
+        t.give(0, {five, t.card(2, "copas1")});
+        for (int seat = 1; seat < c.seats; ++seat) t.give(seat, {t.card(1, seat == 1 ? "oros1" : "copas1")});
+        if (c.layerCapturedSince) {
+            t.lay(6, t.card(7, "oros1"));
+            ZMCardBean* seven = t.card(7, "espadas1");
+            t.give(c.layingSeat, {seven, t.card(12, "espadas1")});
+            t.play(c.layingSeat, seven);
+            ASSERT_TRUE(t.advanceUntilLogged("award seat=1 points=2 reason=chain"));
+            t.log.clear();
+        }
+
+        t.play(0, five);
+        ASSERT_TRUE(t.advanceUntilLogged("award seat=0 points=2 reason=chain"));
+        EXPECT_EQ(t.events(), (std::vector<std::string>{"play seat=0 card=5b slot=3 capture", "badge seat=0 card=5b slot=3",
+                                                        "award seat=0 points=2 reason=chain"}));
+        EXPECT_EQ(t.seat(0)->getDarba(), 0);
+    }
+}
+
 TEST(DarbaChain, TheWindowCountsUpOverTwoPointNineSecondsOrOnePointFiveWithoutAnAnswerer) {
     struct Case {
         const char* name;
