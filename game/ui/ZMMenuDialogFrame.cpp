@@ -21,26 +21,13 @@ bool touchInside(const engine::Node& node, const engine::Touch& touch) {
     return engine::Rect(0, 0, size.width, size.height).contains(local);
 }
 
-void removeOverlay(engine::Node& dialogLayer) {
-    if (engine::Node* overlay = dialogLayer.getChildByTag(ZMSceneMenu::kDialogOverlayTag))
-        dialogLayer.removeChild(overlay);
-}
-
 }  // namespace
 
 engine::Sprite* ZMMenuDialogFrame::open(ZMSceneMenu& menu, int panelTag) {
     menu.setListEventsEnabled(false);
     menu.setListTouchEnabled(false);
 
-    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    engine::Node* dialogLayer = menu.getDialogLayer();
-    removeOverlay(*dialogLayer);
-    engine::Sprite* overlay = engine::Sprite::create();
-    overlay->setColor(engine::Color3B::GRAY);
-    overlay->setTextureRect({0, 0, visible.width, visible.height});
-    overlay->setPosition(visible.width * 0.5f, visible.height * 0.5f);
-    overlay->setOpacity(kOverlayOpacity);
-    dialogLayer->addChild(overlay, -100, ZMSceneMenu::kDialogOverlayTag);
+    addOverlay(*menu.getDialogLayer());
 
     engine::Sprite* panel = menu.getPopupPanel();
     panel->stopAllActions();
@@ -48,6 +35,23 @@ engine::Sprite* ZMMenuDialogFrame::open(ZMSceneMenu& menu, int panelTag) {
     panel->removeAllChildren();
     panel->setTag(panelTag);
     return panel;
+}
+
+engine::Sprite* ZMMenuDialogFrame::addOverlay(engine::Node& dialogLayer) {
+    removeOverlay(dialogLayer);
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    engine::Sprite* overlay = engine::Sprite::create();
+    overlay->setColor(engine::Color3B::GRAY);
+    overlay->setTextureRect({0, 0, visible.width, visible.height});
+    overlay->setPosition(visible.width * 0.5f, visible.height * 0.5f);
+    overlay->setOpacity(kOverlayOpacity);
+    dialogLayer.addChild(overlay, -100, ZMSceneMenu::kDialogOverlayTag);
+    return overlay;
+}
+
+void ZMMenuDialogFrame::removeOverlay(engine::Node& dialogLayer) {
+    if (engine::Node* overlay = dialogLayer.getChildByTag(ZMSceneMenu::kDialogOverlayTag))
+        dialogLayer.removeChild(overlay);
 }
 
 void ZMMenuDialogFrame::slideIn(ZMSceneMenu& menu) {

@@ -26,6 +26,11 @@ public:
     // Gives the list back its touches, hides and parks the panel and lifts the overlay.
     static void close(ZMSceneMenu& menu);
 
+    // The grey overlay under a dialog, in the menu's dialog layer (in place of any earlier one),
+    // and its removal.
+    static engine::Sprite* addOverlay(engine::Node& dialogLayer);
+    static void removeOverlay(engine::Node& dialogLayer);
+
     // A white message centred in the panel.
     static void addMessage(ZMSceneMenu& menu, const std::string& text);
     // A dialog button: the "img/button-dialog.png" sprite with a caption centred on it,

@@ -15,6 +15,8 @@
 #include "engine/user_default.h"
 #include "rules/ZMFunctions.h"
 #include "ui/ZMButton.h"
+#include "ui/ZMMenuDialogFrame.h"
+#include "ui/ZMSceneMenu.h"
 
 #include <functional>
 
@@ -29,8 +31,6 @@ constexpr int kCarpetTag = 5014;
 constexpr int kPrivacyTag = 5015;
 constexpr int kConsentTag = 5015;
 constexpr int kMusicTag = 5016;
-constexpr int kOverlayTag = 1000;
-constexpr int kMenuDialogLayerTag = 9;
 constexpr float kSlideSeconds = 0.1f;
 constexpr float kPreviewGlobalZ = 200;
 constexpr const char* kFont = "font/DKHobgoblin.otf";
@@ -47,7 +47,7 @@ engine::Vec2 parked(const engine::Node& panel) {
 
 engine::Node* menuDialogLayer() {
     engine::Layer* menu = ZMShared::getInstance()->menuLayer;
-    return menu ? menu->getChildByTag(kMenuDialogLayerTag) : nullptr;
+    return menu ? menu->getChildByTag(ZMSceneMenu::kDialogLayerTag) : nullptr;
 }
 
 // Runs `action` on a released touch whose sender carries `tag`.
@@ -103,22 +103,13 @@ void closeSettings(engine::Sprite* panel) {
     panel->stopAllActions();
     panel->setVisible(false);
     panel->setPosition(parked(*panel));
-    if (engine::Node* layer = menuDialogLayer()) {
-        if (engine::Node* overlay = layer->getChildByTag(kOverlayTag)) layer->removeChild(overlay, true);
-    }
+    if (engine::Node* layer = menuDialogLayer()) ZMMenuDialogFrame::removeOverlay(*layer);
 }
 
 void addOverlay() {
     engine::Node* layer = menuDialogLayer();
     if (!layer) return;
-    if (engine::Node* old = layer->getChildByTag(kOverlayTag)) layer->removeChild(old, true);
-    const engine::Size visible = visibleSize();
-    engine::Sprite* overlay = engine::Sprite::create();
-    overlay->setColor(engine::Color3B::GRAY);
-    overlay->setTextureRect({0, 0, visible.width, visible.height});
-    overlay->setPosition(visible.width * 0.5f, visible.height * 0.5f);
-    overlay->setOpacity(220);
-    layer->addChild(overlay, -100, kOverlayTag);
+    engine::Sprite* overlay = ZMMenuDialogFrame::addOverlay(*layer);
 
     // Every touch outside the panel's own controls stops here.
     auto* listener = engine::EventListenerTouchOneByOne::create();
@@ -126,12 +117,13 @@ void addOverlay() {
     listener->onTouchBegan = [overlay](engine::Touch* touch, engine::Event*) {
         const engine::Vec2 local = overlay->convertToNodeSpace(touch->getLocation());
         const engine::Size size = overlay->getContentSize();
-        return overlay->getTag() == kOverlayTag && engine::Rect(0, 0, size.width, size.height).contains(local);
+        return overlay->getTag() == ZMSceneMenu::kDialogOverlayTag &&
+               engine::Rect(0, 0, size.width, size.height).contains(local);
     };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, overlay);
 }
 
-// The player's picture in the top-left corner, and the shown size it takes.
+// The player's picture in the top-left corner.
 engine::Node* addAvatar(engine::Sprite* panel) {
     ZMShared& shared = *ZMShared::getInstance();
     const engine::Size panelSize = panel->getContentSize();
