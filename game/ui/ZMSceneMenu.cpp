@@ -37,6 +37,10 @@ std::function<void()>& adStateUpdate() {
     return update;
 }
 
+void pushWithFade(engine::Scene* scene) {
+    engine::Director::getInstance()->pushScene(engine::TransitionFade::create(kFadeSeconds, scene));
+}
+
 }  // namespace
 
 void ZMSceneMenu::setListSource(ListSource source) { listSource() = std::move(source); }
@@ -183,7 +187,7 @@ void ZMSceneMenu::touchSettingsGamesEvent(engine::Ref*, engine::ui::TouchEventTy
 void ZMSceneMenu::openSettings() { ZMFunctions::getInstance()->onOpenSettingsDialog(settingsPanel_); }
 
 void ZMSceneMenu::openRules() {
-    engine::Director::getInstance()->pushScene(engine::TransitionFade::create(kFadeSeconds, ZMSceneRules::createScene()));
+    pushWithFade(ZMSceneRules::createScene());
 }
 
 void ZMSceneMenu::onKeyReleased(engine::KeyCode keyCode, engine::Event*) {
@@ -216,5 +220,5 @@ void ZMSceneMenu::openTable(const LaunchRequest& request) {
     // The online table and the competition take their requests from here once they exist.
     if (request.target != ZMLaunchTarget::ComputerTable) return;
     ZMShared::getInstance()->launching = true;
-    engine::Director::getInstance()->pushScene(engine::TransitionFade::create(kFadeSeconds, RondaCPUScene::createScene()));
+    pushWithFade(RondaCPUScene::createScene());
 }

@@ -171,14 +171,14 @@ void fillPanel(engine::Sprite* panel) {
 
     addName(panel, *addAvatar(panel));
 
-    ZMButton* sound = switchButton({settings::kSoundKey, "img/soundon.png", "img/soundoff.png", &ZMFunctions::sndeffects},
-                                   kSoundTag);
+    ZMButton* sound = switchButton(
+        {settings::kSoundKey, "img/soundon.png", "img/soundoff.png", &ZMFunctions::sndeffects}, kSoundTag);
     ZMButton* cockroach =
         switchButton({settings::kCockroachKey, "img/cafardon.png", "img/cafardoff.png", nullptr}, kCockroachTag);
 
     engine::Sprite* preview = nullptr;
-    ZMButton* carpet =
-        pictureButton(settings::carpetPreview(ZMSharedPrefs::getInteger(settings::kCarpetKey, 1)), kCarpetTag, &preview);
+    const int carpetShown = ZMSharedPrefs::getInteger(settings::kCarpetKey, 1);
+    ZMButton* carpet = pictureButton(settings::carpetPreview(carpetShown), kCarpetTag, &preview);
     onReleased(carpet, kCarpetTag, [preview](ZMButton*) {
         const int next = settings::nextCarpet(ZMSharedPrefs::getInteger(settings::kCarpetKey, 1));
         ZMSharedPrefs::storeInteger(settings::kCarpetKey, next);
