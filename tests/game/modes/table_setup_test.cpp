@@ -49,6 +49,7 @@ TEST_F(TableSetup, TheStoredChoiceSeatsTwoToFour) {
         EXPECT_EQ(shared().players.size(), static_cast<std::size_t>(seats));
         EXPECT_EQ(shared().playerCount, seats - 1);
         EXPECT_EQ(shared().tableLayer, runningTable());
+        EXPECT_EQ(shared().currentScene, engine::Director::getInstance()->getRunningScene());
         leaveTable();
     }
 }
