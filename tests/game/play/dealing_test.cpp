@@ -147,6 +147,33 @@ TEST_F(Dealing, ThePileShowsTheLastHandThenGoes) {
     }
 }
 
+TEST_F(Dealing, ThePileLiesBesideTheDealersBadgeAndOnlyTheDealersBarShows) {
+    prepare(4, 0, "");
+    ZMShared& s = shared();
+    for (int dealer = 0; dealer < 4; ++dealer) {
+        SCOPED_TRACE(dealer);
+        s.dealerIndex = dealer;
+        controller().dealerCardsVerso();
+        const engine::Size pile = s.dealerPile->getContentSize();
+        const engine::Sprite* badge = s.players[dealer]->getScoreSprite();
+        const engine::Vec2 b = badge->getPosition();
+        const engine::Size bs = badge->getContentSize();
+        const struct {
+            engine::Vec2 at;
+            float rotation;
+        } expected[] = {
+            {{b.x - pile.width - 5, pile.height * 0.5f}, 0},                       // bottom
+            {{s.visibleWidth - pile.height * 0.5f + 10, b.y - pile.width - 5}, -90},  // right
+            {{b.x + bs.width + 5, s.visibleHeight - pile.height * 0.5f}, 0},         // top
+            {{pile.height * 0.5f - 10, b.y + bs.height + 5}, -90},                  // left
+        };
+        EXPECT_EQ(s.dealerPile->getPosition(), expected[dealer].at);
+        EXPECT_EQ(s.dealerPile->getRotation(), expected[dealer].rotation);
+        EXPECT_TRUE(s.dealerPile->isVisible());
+        for (int seat = 0; seat < 4; ++seat) EXPECT_EQ(s.players[seat]->getBarhand()->isVisible(), seat == dealer);
+    }
+}
+
 TEST_F(Dealing, ANewTableShowsOnlyItsOwnPile) {
     prepare(2, 1, "");
     controller().dispatchCardsProcess();  // the match is left with its pile showing
