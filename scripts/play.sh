@@ -5,7 +5,4 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake --preset release -DRONDA_BUILD_TESTS=OFF -DRONDA_BUILD_BENCH=OFF >/dev/null
 cmake --build --preset release -j "$(nproc)"
-# Until the game program is written, the engine's demo scene stands in for it.
-app=build/release/apps/ronda
-[ -x "$app" ] || app=build/release/apps/engine_demo
-exec "$app" "$@"
+exec build/release/apps/ronda "$@"

@@ -147,7 +147,7 @@ std::string rondaUsage() {
            "  --package DIR           the asset package (default: $RONDA_PACKAGE_DIR, else beside the program)\n"
            "  --screenshot FILE --at SECONDS\n"
            "                          write the screen at that time as a PNG file, then go on; repeatable\n"
-           "  --tap X,Y@SECONDS       touch the point (in 480 x 320 design points) at that time; repeatable\n"
+           "  --tap X,Y@SECONDS       touch the point (in points: the screen is 320 high) at that time; repeatable\n"
            "  --exit-after SECONDS    stop at that time\n"
            "  --version               print the version\n"
            "  --help                  print this text\n";

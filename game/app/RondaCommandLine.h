@@ -30,7 +30,7 @@ struct RondaOptions {
         double at;  // seconds since the start
     };
     std::vector<Screenshot> screenshots;
-    // A touch at a point of the 480 x 320 design space, down at `at` and up shortly after.
+    // A touch at a world point (the screen is 320 points high), down at `at` and up shortly after.
     struct Tap {
         engine::Vec2 point;
         double at;

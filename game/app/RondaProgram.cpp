@@ -96,14 +96,26 @@ int runHeadless(AppDelegate& app, const RondaOptions& options) {
     return 0;
 }
 
+void noDisplay(const std::string& why) {
+    fail(fmt::format("no display available ({}); run with --headless and --screenshot FILE --at SECONDS "
+                     "or --exit-after SECONDS to play without one",
+                     why));
+}
+
+// Without a display SDL falls back on its drivers that show nothing; a window there would run
+// unseen, so only a driver asked for by name through SDL_VIDEODRIVER may be one of them.
 bool hasDisplay() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        fail(fmt::format("no display available ({}); run with --headless and --screenshot FILE --at SECONDS "
-                         "or --exit-after SECONDS to play without one",
-                         SDL_GetError()));
+        noDisplay(SDL_GetError());
         return false;
     }
+    const std::string driver = SDL_GetCurrentVideoDriver();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        noDisplay("only SDL's \"" + driver + "\" driver, which shows nothing");
+        return false;
+    }
     return true;
 }
 

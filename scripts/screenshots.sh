@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Sets up, builds (release) and writes screenshots of the wait scene, the main menu, the
+# settings dialog and the rules screen into docs/screens/, running the game headless on a
+# fresh data directory (so the first-run preparation shows). RONDA_PROGRAM=path/to/ronda uses
+# a program already built instead.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+app=${RONDA_PROGRAM:-}
+if [ -z "$app" ]; then
+  scripts/setup.sh
+  cmake --preset release -DRONDA_BUILD_TESTS=OFF -DRONDA_BUILD_BENCH=OFF >/dev/null
+  cmake --build --preset release -j "$(nproc)"
+  app=build/release/apps/ronda
+fi
+out=docs/screens
+mkdir -p "$out"
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+# 960 x 640 pixels show 480 x 320 points: the settings button is at the top right (460,300),
+# the rules book second in the bottom row (100,25).
+run() { SDL_AUDIODRIVER=dummy "$app" --headless --size 960x640 --data-dir "$data" --lang en "$@"; }
+run --screenshot "$out/wait.png" --at 0 --screenshot "$out/menu.png" --at 2
+run --tap 460,300@2 --screenshot "$out/settings.png" --at 3
+run --tap 100,25@2 --screenshot "$out/rules.png" --at 3.5
+echo "screenshots: $out/wait.png $out/menu.png $out/settings.png $out/rules.png"
