@@ -96,8 +96,6 @@ void ZMFunctions::dispatchCardsPlayer(ZMPlayerBean* seat, const std::string& mod
         ZMTouchListener::getInstance()->onTouchEndedPlay(touch, event, seat);
     };
 
-    seat->setRonda(0);
-    seat->setTringa(0);
     xdispatchs = 0;
 
     std::vector<ronda::rules::Card> hand;

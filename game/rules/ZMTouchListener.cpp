@@ -44,8 +44,9 @@ bool ZMTouchListener::onTouchBeganPlay(engine::Touch* touch, engine::Event* even
     if (!seat->isMayMove()) return false;
     engine::Node* target = event ? event->getCurrentTarget() : nullptr;
     const auto& cards = seat->getCards();
-    const auto card = std::find_if(cards.begin(), cards.end(),
-                                   [target](const ZMCardBean* c) { return target && c->getAnimatedSprite() == target; });
+    const auto card = std::find_if(cards.begin(), cards.end(), [target](const ZMCardBean* c) {
+        return target && c->getAnimatedSprite() == target;
+    });
     if (card == cards.end() || !touchInside(touch, target)) return false;
     touchedCard = *card;
     if (s.lastPlayedCard == nullptr) answerCountedFor = nullptr;

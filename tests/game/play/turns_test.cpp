@@ -136,7 +136,8 @@ TEST(TurnClock, OnlineTimeOutsPlayTheFirstCardTurnTheDotsRedAndTheSixthLoses) {
             EXPECT_EQ(dots->getChildByTag(10 * k)->isVisible(), k <= count);
         }
         ASSERT_EQ(broadcasts().size(), static_cast<std::size_t>(count));
-        EXPECT_EQ(broadcasts().back(), (host::HostCall{"broadcast", {"18", std::to_string(count) + "1_" + std::to_string(count)}}))
+        const std::string payload = std::to_string(count) + "1_" + std::to_string(count);
+        EXPECT_EQ(broadcasts().back(), (host::HostCall{"broadcast", {"18", payload}}))
             << "message 18: the count, the suit index of oros, the code";
         EXPECT_FALSE(s.roundOver);
         table.harness().advance(0.5);
@@ -211,7 +212,8 @@ TEST(ComputerPlayer, ChoosesByItsPrioritiesAtTheTable) {
             table.layOnTable(c.answering, {9});
             s.lastPlayedCard = TableFixture::card(c.answering);
         }
-        EXPECT_EQ(controller().devicePlayedCard(s.players[2], nullptr), *c.played ? TableFixture::card(c.played) : nullptr);
+        ZMCardBean* expected = *c.played ? TableFixture::card(c.played) : nullptr;
+        EXPECT_EQ(controller().devicePlayedCard(s.players[2], nullptr), expected);
     }
 }
 
