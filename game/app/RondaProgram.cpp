@@ -79,7 +79,15 @@ void scheduleProgramSteps(const RondaOptions& options, bool& failed) {
     // Headless without an end time stops once the last screenshot is written.
     if (options.headless && !options.exitAfter)
         for (const auto& shot : options.screenshots) end = std::max(end, shot.at);
-    if (end >= 0) at(end, [](float) { engine::Director::getInstance()->end(); });
+    // Like a screenshot, an end asked in the launch frame waits for the next one, so that a
+    // screenshot at 0 s is still written.
+    if (end >= 0) {
+        at(end, [](float) {
+            engine::Director* director = engine::Director::getInstance();
+            if (director->getRunningScene()) return director->end();
+            director->getScheduler()->performFunctionInMainThread([] { engine::Director::getInstance()->end(); });
+        });
+    }
 }
 
 int runHeadless(AppDelegate& app, const RondaOptions& options) {
