@@ -10,7 +10,7 @@
 
 namespace ronda::play_test {
 
-MatchRun runMatch(int seats, std::uint32_t seed) {
+MatchRun runMatch(int seats, std::uint32_t seed, double frameStep) {
     MatchRun run;
     TableFixture table;
     ZMPlaythrough::Recorder log;
@@ -24,7 +24,8 @@ MatchRun runMatch(int seats, std::uint32_t seed) {
         }
         return !ZMResultDialog::shownKey().empty() || tappableCard() != nullptr;
     };
-    while (table.runUntil(check, kMatchLimit - table.harness().now()) && ZMResultDialog::shownKey().empty()) {
+    while (table.harness().advanceUntil(check, kMatchLimit - table.harness().now(), frameStep) &&
+           ZMResultDialog::shownKey().empty()) {
         ZMPlayerBean* me = ZMShared::getInstance()->players[0];
         const std::size_t held = me->getCards().size();
         table.tap(tappableCard(static_cast<int>(seed) + run.taps));

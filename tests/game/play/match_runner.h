@@ -17,6 +17,7 @@ struct MatchRun {
     int taps = 0;
 };
 
-MatchRun runMatch(int seats, std::uint32_t seed);
+// Time goes from event to event, or with `frameStep` > 0 in frames of that length.
+MatchRun runMatch(int seats, std::uint32_t seed, double frameStep = 0);
 
 }  // namespace ronda::play_test

@@ -74,6 +74,14 @@ TEST_P(GoldenPlaythrough, MatchesItsFile) {
     EXPECT_EQ(run.playthrough, golden.str());
 }
 
+// Time in frames of 1/60 s plays the same match as time jumping from event to event.
+TEST(GoldenPlaythroughInFrames, PlaysTheSameMatch) {
+    const MatchRun jumps = runMatch(2, 6);
+    const MatchRun frames = runMatch(2, 6, 1.0 / 60);
+    expectWholeMatch(frames, 2);
+    EXPECT_EQ(frames.playthrough, jumps.playthrough);
+}
+
 INSTANTIATE_TEST_SUITE_P(Seats, GoldenPlaythrough, testing::Values(Golden{2, 6}, Golden{3, 3}, Golden{4, 7}),
                          [](const auto& info) { return std::to_string(info.param.seats) + "Seats"; });
 
