@@ -4,6 +4,7 @@
 
 #include "app/ZMShared.h"
 #include "host/call_record.h"
+#include "engine/label.h"
 #include "engine/progress_timer.h"
 #include "game/play/table_fixture.h"
 #include "modes/ZMResultDialog.h"
@@ -266,6 +267,8 @@ TEST(Turns, TheTurnPassesRoundTheTableAndEmptyHandsDealAgain) {
     EXPECT_EQ(s.currentIndex, 0);
     EXPECT_TRUE(s.players[0]->isMayMove());
     EXPECT_TRUE(s.players[0]->getAvatarPrsTimer()->isVisible());
+    for (ZMPlayerBean* seat : s.players)
+        EXPECT_EQ(seat->getPlname()->getTextColor(), (engine::Color4B{153, 153, 153, 150}));
 
     controller().changeHand();
     EXPECT_EQ(s.currentIndex, 1);
