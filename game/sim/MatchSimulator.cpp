@@ -1,0 +1,245 @@
+#include "sim/MatchSimulator.h"
+
+#include "app/AdmobHelper.h"
+#include "app/AppDelegate.h"
+#include "app/FirebaseHelper.h"
+#include "app/ZMBaseCatalogues.h"
+#include "app/ZMBaseSQ.h"
+#include "app/ZMShared.h"
+#include "app/ZMSharedPrefs.h"
+#include "engine/audio_engine.h"
+#include "engine/director.h"
+#include "engine/file_utils.h"
+#include "engine/harness.h"
+#include "engine/scene.h"
+#include "engine/sprite.h"
+#include "host/settings.h"
+#include "sdk/remote_config.h"
+#include "modes/RondaCPUScene.h"
+#include "modes/ZMResultDialog.h"
+#include "rules/ZMCardBean.h"
+#include "rules/ZMPlayerBean.h"
+#include "rules/ZMRandom.h"
+#include "sim/LocalSeatPlay.h"
+#include "ui/ZMButton.h"
+#include "ui/ZMHomeMenu.h"
+#include "ui/ZMSceneMenu.h"
+
+#include <fmt/core.h>
+
+namespace ronda::sim {
+namespace {
+
+// The whole launch, first-run copy included, takes a few seconds of game time.
+constexpr double kLaunchLimit = 30;
+constexpr double kTransitionLimit = 5;
+// Taps on a card that plays nothing, in a row, before the match counts as stuck.
+constexpr int kMaxRefusedTaps = 3;
+
+engine::Node* mainLayer() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    return scene ? scene->getChildByTag(RondaCPUScene::kLayerTag) : nullptr;
+}
+ZMSceneMenu* runningMenu() { return dynamic_cast<ZMSceneMenu*>(mainLayer()); }
+RondaCPUScene* runningTable() { return dynamic_cast<RondaCPUScene*>(mainLayer()); }
+bool inTransition() { return engine::Director::getInstance()->isInTransition(); }
+bool resultShown() { return !ZMResultDialog::shownKey().empty(); }
+
+engine::Vec2 centreOf(const engine::Node& node) {
+    const engine::Size size = node.getContentSize();
+    return node.convertToWorldSpace({size.width * 0.5f, size.height * 0.5f});
+}
+
+engine::Vec2 screenPoint(const ZMCardBean& card) {
+    const engine::Node* sprite = card.getAnimatedSprite();
+    return sprite->getParent()->convertToWorldSpace(sprite->getPosition());
+}
+
+// The game list's computer-table entry for `seats`, as the remote configuration gives it.
+ZMHomeMenu* computerEntry(int seats) {
+    for (ZMHomeMenu* entry : FirebaseHelper::getInstance()->getListMenus())
+        if (!entry->isOnline() && !entry->isCompete() && entry->getNPlayers() == seats) return entry;
+    return nullptr;
+}
+
+std::int64_t balance() { return ZMSharedPrefs::getLong(ZMShared::ON_COINS, 0); }
+
+// Sends the playthrough to the tally and to the caller's observer.
+class LogFanOut : public ZMPlaythrough::Observer {
+public:
+    LogFanOut(PlaythroughTally& tally, ZMPlaythrough::Observer* extra) : tally_(tally), extra_(extra) {}
+    void onPlaythroughLine(std::string_view line) override {
+        tally_.onPlaythroughLine(line);
+        if (extra_) extra_->onPlaythroughLine(line);
+    }
+
+private:
+    PlaythroughTally& tally_;
+    ZMPlaythrough::Observer* extra_;
+};
+
+}  // namespace
+
+std::uint32_t MatchSimulator::matchSeed(std::uint32_t runSeed, std::uint64_t index) {
+    // SplitMix64 of the pair: neighbouring runs and matches get unrelated seeds.
+    std::uint64_t z = (std::uint64_t{runSeed} << 32) + index + 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<std::uint32_t>(z ^ (z >> 31));
+}
+
+void MatchSimulator::fixRandomSources(std::uint32_t seed) {
+    ZMRandom::seedCRand(seed);
+    // Each shuffle and slot choice seeds itself from the clock; a clock that moves on at each
+    // reading keeps the match repeatable without giving every draw the same seed.
+    ZMRandom::setClock([tick = std::int64_t{seed} * 7919]() mutable { return tick += 104729; });
+    ZMRandom::setDeviceSeed([seed] { return seed; });
+}
+
+MatchSimulator::MatchSimulator(const SimulatorOptions& options) : options_(options) { launch(); }
+
+MatchSimulator::~MatchSimulator() {
+    ZMPlaythrough::install(nullptr);
+    ZMSceneMenu::setListSource({});
+    FirebaseHelper::setServiceOptions({});
+    ZMRandom::setClock({});
+    ZMRandom::setDeviceSeed({});
+    host::setSettings({});
+    harness_.reset();
+    engine::FileUtils::getInstance()->setSearchPaths({});
+    engine::FileUtils::getInstance()->setPackagePath("");
+}
+
+void MatchSimulator::launch() {
+    harness_.reset();
+    harness_ = std::make_unique<engine::Harness>(engine::Harness::Options{.frameSize = options_.frameSize, .writableDirectory = {}});
+    engine::FileUtils::getInstance()->setPackagePath(options_.packageDirectory);
+    sdk::RemoteConfig::Options service;
+    service.document = options_.configDocument;
+    service.activateDocumentAtStart = !options_.configDocument.empty();
+    FirebaseHelper::setServiceOptions(service);
+    host::setSettings({.connected = false});
+    AdmobHelper::clearInterstitialRequests();
+    engine::AudioEngine::getInstance()->clearRecordedRequests();
+    ZMResultDialog::forget();
+    ZMShared::getInstance()->selectedEntry = nullptr;
+    fixRandomSources(1);
+    ZMShared::getInstance()->resourceSet = "res480";
+    ZMBaseRes480::getInstance()->initInstance();
+    ZMBaseSQ::getInstance()->initInstance();
+    // The menu lists the computer table for the seats alone, so it is the selected entry.
+    ZMSceneMenu::setListSource([seats = options_.seats] {
+        ZMHomeMenu* entry = computerEntry(seats);
+        return entry ? std::vector<ZMHomeMenu*>{entry} : std::vector<ZMHomeMenu*>{};
+    });
+    AppDelegate app;
+    if (!app.applicationDidFinishLaunching()) return;
+    // The first-run copy runs on a host thread; while nothing is due the launch runs frames
+    // of 1/60 s, so the copy's completion reaches the main-thread queue.
+    const auto menuShows = [] { return runningMenu() != nullptr && !inTransition(); };
+    while (!menuShows() && harness_->now() < kLaunchLimit)
+        if (!harness_->advanceUntil(menuShows, kLaunchLimit - harness_->now(), 0)) harness_->advance(1.0 / 60);
+    launched_ = menuShows();
+    if (launched_) harness_->advance(1);  // the list settles on its selected entry
+}
+
+MatchReport MatchSimulator::play(const MatchOptions& options) {
+    MatchReport report;
+    const auto fail = [&report](std::string why) {
+        report.stuck = true;
+        report.why = std::move(why);
+    };
+    if (!launched_) launch();
+    ZMSceneMenu* menu = runningMenu();
+    if (!launched_ || !menu) {
+        fail("the game did not reach its main menu");
+        return report;
+    }
+    const ZMHomeMenu* entry = computerEntry(options_.seats);
+    if (!entry || menu->getEntryButtons().size() != 1) {
+        fail(fmt::format("the game list has no computer table for {} seats", options_.seats));
+        return report;
+    }
+    // Coins run out over many lost matches; the balance is topped up to the fee.
+    if (!entry->isFree() && balance() < entry->getMizCoins())
+        ZMSharedPrefs::storeLong(ZMShared::ON_COINS, entry->getMizCoins());
+    report.coinsBefore = balance();
+
+    PlaythroughTally tally;
+    LogFanOut log(tally, options.log);
+    ZMPlaythrough::install(&log);
+    fixRandomSources(options.seed);
+    ZMResultDialog::forget();
+
+    const double start = harness_->now();
+    harness_->tap(centreOf(*menu->getEntryButtons().front()));
+    if (!harness_->advanceUntil([] { return runningTable() != nullptr && !inTransition(); }, kTransitionLimit,
+                                options.step)) {
+        fail("the table did not open");
+    } else {
+        playToResult(options, report);
+    }
+    report.gameSeconds = harness_->now() - start;
+    ZMPlaythrough::install(nullptr);
+    report.points = tally.points();
+    report.plays = tally.plays();
+    report.deals = tally.deals();
+    report.outcomes = tally.outcomes();
+    if (!report.stuck) {
+        report.resultKey = ZMResultDialog::shownKey();
+        for (const ZMPlayerBean* seat : ZMShared::getInstance()->players) report.scores.push_back(seat->getScore());
+        report.coinsAfter = balance();
+        if (!backToMenu(report)) fail("the result dialog did not lead back to the menu");
+    }
+    if (report.stuck) {
+        report.why += fmt::format(" (seed {}, {} seats, at {:.1f} s of game time)", options.seed, options_.seats,
+                                  report.gameSeconds);
+        launched_ = false;  // the next match starts from a fresh launch
+    }
+    return report;
+}
+
+void MatchSimulator::playToResult(const MatchOptions& options, MatchReport& report) {
+    const double deadline = harness_->now() + options.timeLimit;
+    const auto remaining = [&] { return deadline - harness_->now(); };
+    int refusedTaps = 0;
+    while (!resultShown()) {
+        if (remaining() <= 0 ||
+            !harness_->advanceUntil([] { return resultShown() || localSeatMayMove(); }, remaining(), options.step)) {
+            report.stuck = true;
+            report.why = "no result within the time limit";
+            return;
+        }
+        if (resultShown()) break;
+        ZMCardBean* card = localSeatChoice();
+        if (!card) {
+            // The rule passes in this answer window: let it run out.
+            harness_->advanceUntil([] { return resultShown() || !localSeatMayMove(); }, remaining(), options.step);
+            continue;
+        }
+        const std::size_t handBefore = ZMShared::getInstance()->players[0]->getCards().size();
+        harness_->tap(screenPoint(*card));
+        harness_->advance(0);
+        if (ZMShared::getInstance()->players[0]->getCards().size() < handBefore) {
+            refusedTaps = 0;
+        } else if (++refusedTaps > kMaxRefusedTaps) {
+            report.stuck = true;
+            report.why = fmt::format("the local seat's tap on {} played nothing", ZMPlaythrough::cardText(card));
+            return;
+        }
+    }
+}
+
+bool MatchSimulator::backToMenu(MatchReport& report) {
+    harness_->advance(1);  // the dialog slides in
+    engine::Sprite* panel = ZMShared::getInstance()->dialogPanel.get();
+    engine::Node* back = panel ? panel->getChildByTag(ZMResultDialog::kBackButtonTag) : nullptr;
+    if (!back) return false;
+    harness_->tap(centreOf(*back));
+    const bool home = harness_->advanceUntil([] { return runningMenu() != nullptr && !inTransition(); },
+                                             kTransitionLimit, 0);
+    ZMResultDialog::forget();
+    return home;
+}
+
+}  // namespace ronda::sim
