@@ -15,6 +15,7 @@
 #include "rules/ZMCardZone.h"
 #include "rules/ZMFunctions.h"
 #include "rules/ZMPlayerBean.h"
+#include "rules/ZMPlaythrough.h"
 #include "rules/ZMRandom.h"
 #include "rules/decisions/opening_cards.h"
 #include "rules/decisions/slot_order.h"
@@ -156,6 +157,12 @@ void RondaCPUScene::dispatchRestCards() {
         zone->setRondaCardContainer(card);
         s.tableCards.push_back(card);
         if (layer) layer->addChild(face, 1, kTableCardTag);
+    }
+    if (ZMPlaythrough::isActive()) {
+        std::vector<ZMPlaythrough::TableCard> opening;
+        for (const ZMCardZone* zone : s.zones)
+            if (const ZMCardBean* card = zone->getRondaCardContainer()) opening.push_back({zone->getIndex(), card});
+        ZMPlaythrough::opening(s.dealerIndex, opening);
     }
 }
 
