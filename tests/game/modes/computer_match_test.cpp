@@ -20,13 +20,12 @@ struct MatchCase {
     std::optional<std::int64_t> storedBalance;  // none: never stored, the start amount holds
     int fee;
     int prize;
-    std::int64_t afterFee;
-    std::uint32_t seed;
+    std::int64_t afterFirstFee;
+    // Matches are played from the same menu until one ends with this key.
+    std::string wanted;
 };
 
-std::ostream& operator<<(std::ostream& out, const MatchCase& c) {
-    return out << c.seats << " seats, seed " << c.seed;
-}
+std::ostream& operator<<(std::ostream& out, const MatchCase& c) { return out << c.seats << " seats"; }
 
 struct Look {
     engine::Color4B title;
@@ -53,50 +52,62 @@ TEST_P(ComputerMatch, IsPlayedFromTheMenuToItsResultAndBack) {
     const MatchCase& c = GetParam();
     if (c.storedBalance) storeBalance(*c.storedBalance);
     useList({computerEntry(c.seats, c.fee, c.prize)});
-    ZMSceneMenu* menu = launch(c.seed);
+    ZMSceneMenu* menu = launch(static_cast<std::uint32_t>(c.seats));
     ASSERT_NE(menu, nullptr);
     engine::Scene* menuScene = engine::Director::getInstance()->getRunningScene();
-
-    RondaCPUScene* table = chooseSelectedEntry(*menu);
-    ASSERT_NE(table, nullptr);
     ZMShared& s = *ZMShared::getInstance();
-    ASSERT_EQ(s.players.size(), static_cast<std::size_t>(c.seats));
-    EXPECT_EQ(balance(), c.afterFee) << "the fee is taken once, never below 0";
 
-    const std::string key = playToResult();
-    ASSERT_TRUE(kLooks.count(key)) << "result key '" << key << "'";
-    std::vector<int> scores;
-    for (const ZMPlayerBean* seat : s.players) scores.push_back(seat->getScore());
-    EXPECT_EQ(key, ronda::rules::resultKey(scores)) << "the key follows the final scores";
+    constexpr int kMatchLimit = 30;
+    std::string key;
+    for (int match = 1; match <= kMatchLimit && key != c.wanted; ++match) {
+        SCOPED_TRACE(::testing::Message() << "match " << match);
+        const std::int64_t before = balance();
+        AdmobHelper::clearInterstitialRequests();
+        ZMResultDialog::forget();
+        RondaCPUScene* table = chooseSelectedEntry(*menu);
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(s.players.size(), static_cast<std::size_t>(c.seats));
+        const std::int64_t afterFee = std::max<std::int64_t>(before - c.fee, 0);
+        if (match == 1) EXPECT_EQ(afterFee, c.afterFirstFee);
+        EXPECT_EQ(balance(), afterFee) << "the fee is taken once, never below 0";
 
-    const Look& look = kLooks.at(key);
-    ASSERT_TRUE(dialogPanel()->isVisible());
-    EXPECT_EQ(dialogPanel()->getTag(), ZMResultDialog::kPanelTag);
-    EXPECT_EQ(dialogPanel()->getPosition(), engine::Vec2(s.visibleWidth * 0.5f, s.visibleHeight * 0.5f));
-    const engine::Label* title = panelLabel(key);
-    ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->getTextColor(), look.title);
+        key = playToResult();
+        ASSERT_TRUE(kLooks.count(key)) << "result key '" << key << "'";
+        std::vector<int> scores;
+        for (const ZMPlayerBean* seat : s.players) scores.push_back(seat->getScore());
+        EXPECT_EQ(key, ronda::rules::resultKey(scores)) << "the key follows the final scores";
 
-    const std::int64_t expected = c.afterFee + (look.pays ? c.prize : 0);
-    EXPECT_EQ(balance(), expected);
-    EXPECT_EQ(host::lastReportedCoins(), std::to_string(expected));
-    EXPECT_EQ(flyingCoins() > 0, look.pays) << "coins fly to the balance only after a gain";
+        const Look& look = kLooks.at(key);
+        ASSERT_TRUE(dialogPanel()->isVisible());
+        EXPECT_EQ(dialogPanel()->getTag(), ZMResultDialog::kPanelTag);
+        EXPECT_EQ(dialogPanel()->getPosition(), engine::Vec2(s.visibleWidth * 0.5f, s.visibleHeight * 0.5f));
+        const engine::Label* title = panelLabel(key);
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->getTextColor(), look.title);
 
-    engine::Node* back = dialogPanel()->getChildByTag(ZMResultDialog::kBackButtonTag);
-    ASSERT_NE(back, nullptr);
-    tapOn(*back);
-    harness->advance(0.5);
-    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), menuScene) << "the same menu instance";
-    ASSERT_EQ(runningMenu(), menu);
-    ASSERT_NE(s.coinsLabel, nullptr);
-    EXPECT_EQ(s.coinsLabel->getString(), dotted(expected));
-    EXPECT_FALSE(dialogPanel()->isVisible());
-    EXPECT_EQ(AdmobHelper::getInterstitialRequests(), std::vector<int>{1}) << "only the result's interstitial";
+        const std::int64_t expected = afterFee + (look.pays ? c.prize : 0);
+        EXPECT_EQ(balance(), expected);
+        EXPECT_EQ(host::lastReportedCoins(), std::to_string(expected));
+        EXPECT_EQ(flyingCoins() > 0, look.pays) << "coins fly to the balance only after a gain";
+
+        engine::Node* back = dialogPanel()->getChildByTag(ZMResultDialog::kBackButtonTag);
+        ASSERT_NE(back, nullptr);
+        tapOn(*back);
+        harness->advance(1.5);  // the coins land
+        EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), menuScene) << "the same menu instance";
+        ASSERT_EQ(runningMenu(), menu);
+        ASSERT_NE(s.coinsLabel, nullptr);
+        EXPECT_EQ(s.coinsLabel->getString(), dotted(expected));
+        EXPECT_FALSE(dialogPanel()->isVisible());
+        EXPECT_EQ(AdmobHelper::getInterstitialRequests(), std::vector<int>{1}) << "only the result's interstitial";
+    }
+    EXPECT_EQ(key, c.wanted) << "no match of " << kMatchLimit << " ended so";
 }
 
 INSTANTIATE_TEST_SUITE_P(TwoThreeAndFourSeats, ComputerMatch,
-                         ::testing::Values(MatchCase{2, 30, 50, 100, 0, 3}, MatchCase{3, std::nullopt, 50, 100, 450, 5},
-                                           MatchCase{4, 1000, 50, 200, 950, 7}));
+                         ::testing::Values(MatchCase{2, 30, 50, 100, 0, "slYouWin"},
+                                           MatchCase{3, std::nullopt, 50, 100, 450, "slYouLose"},
+                                           MatchCase{4, 1000, 50, 200, 950, "slYouWin"}));
 
 }  // namespace
 }  // namespace modes_test
