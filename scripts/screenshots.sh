@@ -22,4 +22,8 @@ run() { SDL_AUDIODRIVER=dummy "$app" --headless --size 960x640 --data-dir "$data
 run --screenshot "$out/wait.png" --at 0 --screenshot "$out/menu.png" --at 2
 run --tap 460,300@2 --screenshot "$out/settings.png" --at 3
 run --tap 100,25@2 --screenshot "$out/rules.png" --at 3.5
-echo "screenshots: $out/wait.png $out/menu.png $out/settings.png $out/rules.png"
+# The selected two-seat entry in the middle of the list (240,160), chosen at 2 s: 8 s later
+# the first hand is dealt and a turn ring runs. Left alone, the local player's turn clock
+# plays for it, so the match ends by itself; 600 s is well after its result dialog opens.
+run --tap 240,160@2 --screenshot "$out/match.png" --at 10 --screenshot "$out/result.png" --at 600
+echo "screenshots: $out/wait.png $out/menu.png $out/settings.png $out/rules.png $out/match.png $out/result.png"
