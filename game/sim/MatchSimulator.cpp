@@ -27,6 +27,11 @@
 
 #include <fmt/core.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <system_error>
+
 namespace ronda::sim {
 namespace {
 
@@ -60,6 +65,19 @@ ZMHomeMenu* computerEntry(int seats) {
     for (ZMHomeMenu* entry : FirebaseHelper::getInstance()->getListMenus())
         if (!entry->isOnline() && !entry->isCompete() && entry->getNPlayers() == seats) return entry;
     return nullptr;
+}
+
+// A fresh directory in memory, or empty when there is no /dev/shm.
+std::string memoryDirectory() {
+    char name[] = "/dev/shm/ronda-sim-XXXXXX";
+    return mkdtemp(name) ? std::string(name) : std::string();
+}
+
+void removeDirectory(std::string& directory) {
+    if (directory.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(directory, ignored);
+    directory.clear();
 }
 
 std::int64_t balance() { return ZMSharedPrefs::getLong(ZMShared::ON_COINS, 0); }
@@ -106,13 +124,17 @@ MatchSimulator::~MatchSimulator() {
     ZMRandom::setDeviceSeed({});
     host::setSettings({});
     harness_.reset();
+    removeDirectory(dataDirectory_);
     engine::FileUtils::getInstance()->setSearchPaths({});
     engine::FileUtils::getInstance()->setPackagePath("");
 }
 
 void MatchSimulator::launch() {
     harness_.reset();
-    harness_ = std::make_unique<engine::Harness>(engine::Harness::Options{.frameSize = options_.frameSize, .writableDirectory = {}});
+    removeDirectory(dataDirectory_);
+    dataDirectory_ = memoryDirectory();
+    harness_ = std::make_unique<engine::Harness>(
+        engine::Harness::Options{.frameSize = options_.frameSize, .writableDirectory = dataDirectory_});
     engine::FileUtils::getInstance()->setPackagePath(options_.packageDirectory);
     sdk::RemoteConfig::Options service;
     service.document = options_.configDocument;

@@ -64,7 +64,8 @@ struct MatchReport {
 class MatchSimulator {
 public:
     // Launches the game to its main menu (with the first-run preparation into a fresh
-    // temporary directory); `launched()` says whether the menu came.
+    // temporary directory, in memory under /dev/shm where there is one: the preference store
+    // syncs every write to its disk); `launched()` says whether the menu came.
     explicit MatchSimulator(const SimulatorOptions& options);
     ~MatchSimulator();
     MatchSimulator(const MatchSimulator&) = delete;
@@ -90,6 +91,7 @@ private:
 
     SimulatorOptions options_;
     std::unique_ptr<engine::Harness> harness_;
+    std::string dataDirectory_;  // ours to remove; empty when the harness made its own
     bool launched_ = false;
 };
 
