@@ -51,6 +51,8 @@ protected:
         // The first-run copy empties the catalogue it used; other tests read it.
         ZMBaseRes480::getInstance()->initInstance();
         ZMSceneMenu::setListSource({});
+        // The entries the shared record may still point to go with the test.
+        ZMShared::getInstance()->selectedEntry = nullptr;
         ZMRandom::setClock({});
         host::setSettings({});
         harness.reset();
