@@ -4,12 +4,33 @@
 #include "app/ZMShared.h"
 #include "engine/actions_compound.h"
 #include "engine/actions_interval.h"
+#include "engine/director.h"
+#include "engine/event_listener_touch.h"
 #include "engine/label.h"
 #include "engine/sprite.h"
 #include "engine/touch.h"
 #include "rules/ZMFunctionsWidgets.h"
 
 namespace ZMDialogPanel {
+
+namespace {
+
+// One swallowing listener on the panel shown last; its buttons, drawn over it, hear first.
+void holdTouches(engine::Sprite* panel) {
+    // Kept alive, so that the one removed below is never another listener at a reused address.
+    static auto* const held = new engine::RefPtr<engine::EventListener>();  // lives with the process
+    engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
+    if (*held) events->removeEventListener(held->get());
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [panel](engine::Touch* touch, engine::Event*) {
+        return touchInside(touch, panel);
+    };
+    events->addEventListenerWithSceneGraphPriority(listener, panel);
+    *held = listener;
+}
+
+}  // namespace
 
 void park(engine::Sprite* panel) {
     if (!panel) return;
@@ -22,6 +43,7 @@ void slideIn(engine::Sprite* panel, float stepSeconds) {
     const ZMShared& s = *ZMShared::getInstance();
     const float x = panel->getPositionX();
     panel->setVisible(true);
+    holdTouches(panel);
     panel->runAction(engine::Sequence::create(engine::MoveTo::create(stepSeconds, {x, s.visibleHeight * 0.5f + 50}),
                                               engine::MoveTo::create(stepSeconds, {x, s.visibleHeight * 0.5f})));
 }
@@ -38,8 +60,8 @@ CaptionButton captionButton(const std::string& textKey, int tag) {
     return {button, caption, stretch};
 }
 
-bool touchInside(const engine::Touch* touch, const engine::Node* node, int tag) {
-    if (!touch || !node || node->getTag() != tag) return false;
+bool touchInside(const engine::Touch* touch, const engine::Node* node) {
+    if (!touch || !node) return false;
     const engine::Vec2 p = node->convertToNodeSpace(touch->getLocation());
     const engine::Size size = node->getContentSize();
     return engine::Rect(0, 0, size.width, size.height).contains(p);

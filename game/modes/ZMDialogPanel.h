@@ -19,7 +19,8 @@ inline constexpr const char* kButtonImage = "img/button-dialog.png";
 // Centred, two panel heights below the screen, hidden.
 void park(engine::Sprite* panel);
 // Made visible, then moved to 50 points above the screen's middle and down to the middle,
-// each move lasting `stepSeconds`.
+// each move lasting `stepSeconds`. While it shows, a touch on the panel goes to its buttons
+// or nowhere: never to the hand cards it covers.
 void slideIn(engine::Sprite* panel, float stepSeconds);
 
 // A button sprite and its caption: the localised text of `textKey` in white at size 15.
@@ -31,8 +32,7 @@ struct CaptionButton {
 };
 CaptionButton captionButton(const std::string& textKey, int tag);
 
-// The touch lies on `node` (in its own coordinates, inside its content size), and the node
-// carries `tag`.
-bool touchInside(const engine::Touch* touch, const engine::Node* node, int tag);
+// The touch lies on `node`: in its own coordinates, inside its content size.
+bool touchInside(const engine::Touch* touch, const engine::Node* node);
 
 }  // namespace ZMDialogPanel

@@ -30,12 +30,13 @@ constexpr float kEntranceStep = 0.1f;
 
 ZMShared& shared() { return *ZMShared::getInstance(); }
 
-// A button of the confirmation: the touch must begin on it; `onRelease` runs when it ends.
+// A button of the confirmation: the touch must begin on it while it carries its tag;
+// `onRelease` runs when the touch ends.
 void listenOn(engine::Sprite* button, int tag, std::function<void()> onRelease) {
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [button, tag](engine::Touch* touch, engine::Event*) {
-        return ZMDialogPanel::touchInside(touch, button, tag);
+        return button->getTag() == tag && ZMDialogPanel::touchInside(touch, button);
     };
     listener->onTouchEnded = [onRelease = std::move(onRelease)](engine::Touch*, engine::Event*) { onRelease(); };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, button);

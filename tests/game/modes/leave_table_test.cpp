@@ -95,5 +95,23 @@ TEST_F(LeaveTable, TheBackKeyDoesNothingWhileADialogShows) {
     EXPECT_NE(runningTable(), nullptr);
 }
 
+TEST_F(LeaveTable, ATapOnTheConfirmationDoesNotReachTheHandBeneathIt) {
+    openTable();
+    ASSERT_TRUE(harness->advanceUntil([] { return ronda::play_test::tappableCard() != nullptr; }, 120, 0));
+    pressBack();
+    // The top edge of a hand card, which the panel covers.
+    const ZMCardBean* card = ronda::play_test::tappableCard();
+    const engine::Vec2 point =
+        ronda::play_test::TableFixture::screenPoint(card) + engine::Vec2(0, ZMShared::getInstance()->cardHeight * 0.45f);
+    const engine::Size size = dialogPanel()->getContentSize();
+    ASSERT_TRUE(engine::Rect(0, 0, size.width, size.height).contains(dialogPanel()->convertToNodeSpace(point)));
+
+    const std::size_t held = ZMShared::getInstance()->players[0]->getCards().size();
+    harness->tap(point);
+    harness->advance(0);
+    EXPECT_EQ(ZMShared::getInstance()->players[0]->getCards().size(), held);
+    EXPECT_TRUE(dialogPanel()->isVisible());
+}
+
 }  // namespace
 }  // namespace modes_test
