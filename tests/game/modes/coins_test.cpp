@@ -8,6 +8,7 @@
 #include "engine/texture_cache.h"
 #include "app/LanguageManager.h"
 #include "game/modes/launched_game.h"
+#include "host/call_record.h"
 #include "host/coins.h"
 #include "rules/ZMFunctions.h"
 #include "rules/ZMPlayerBean.h"
@@ -137,6 +138,25 @@ TEST_F(Coins, AWinOrADrawPaysThePrizeAndALossOrNoEntryPaysNothing) {
 
         ZMFunctions::getInstance()->backMenu();
         harness->advance(0);
+    }
+}
+
+TEST_F(Coins, AnOnlineResultReportsBothScoresToTheHost) {
+    engine::Director::getInstance()->pushScene(RondaCPUScene::createScene());
+    harness->advance(0);
+    ZMShared& s = shared();
+    s.players[0]->setPoints({7, 2});
+    s.players[1]->setPoints({12});
+    for (ZMPlayerBean* seat : s.players) controller().showScore(seat);
+    for (bool online : {false, true}) {
+        SCOPED_TRACE(online);
+        s.onlineMode = online;
+        host::clearRecordedHostCalls();
+        controller().winningDialog("slYouLose");
+        const auto calls = host::recordedHostCalls();
+        const bool reported = std::find(calls.begin(), calls.end(), host::HostCall{"gameAction", {"10", "9", "12"}}) !=
+                              calls.end();
+        EXPECT_EQ(reported, online);
     }
 }
 

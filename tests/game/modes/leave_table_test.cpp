@@ -5,6 +5,7 @@
 #include "engine/label.h"
 #include "game/modes/launched_game.h"
 #include "game/play/table_fixture.h"
+#include "host/call_record.h"
 #include "ui/ZMNumberFormat.h"
 
 #include <algorithm>
@@ -111,6 +112,19 @@ TEST_F(LeaveTable, ATapOnTheConfirmationDoesNotReachTheHandBeneathIt) {
     harness->advance(0);
     EXPECT_EQ(ZMShared::getInstance()->players[0]->getCards().size(), held);
     EXPECT_TRUE(dialogPanel()->isVisible());
+}
+
+TEST_F(LeaveTable, LeavingAnOnlineMatchTellsThePeerAndTheHost) {
+    openTable();
+    ZMShared& s = *ZMShared::getInstance();
+    s.onlinePlaying = true;
+    host::clearRecordedHostCalls();
+    pressBack();
+    tapOn(*dialogPanel()->getChildByTag(kYesTag));
+    const auto calls = host::recordedHostCalls();
+    EXPECT_EQ(calls, (std::vector<host::HostCall>{{"broadcast", {"15", "00_0"}}, {"gameAction", {"1", "0", "0"}}}));
+    EXPECT_FALSE(s.onlinePlaying);
+    EXPECT_FALSE(s.onlineMode);
 }
 
 }  // namespace
