@@ -127,5 +127,29 @@ TEST_F(TableSetup, TheOpeningCardsAreOfFourRanksAndThePassedOverStayInOrder) {
     EXPECT_EQ(slots.size(), 4u);
 }
 
+TEST_F(TableSetup, ReloadingPutsEveryCardToRestAndShufflesWithTheClockSeed) {
+    ASSERT_NE(pushTable(), nullptr);
+    ASSERT_FALSE(playToResult().empty());  // cards flown, turned and taken all over the table
+    ZMShared& s = shared();
+    ZMRandom::setClock([] { return std::int64_t{1234567}; });
+    std::vector<ZMCardBean*> expected = s.deck;
+    ZMRandom::shuffleFromFront(expected, ZMRandom::clockSeed());
+
+    ZMFunctions::getInstance()->reloadCards(s.deck);
+    EXPECT_EQ(s.stock, expected);
+    EXPECT_TRUE(s.tableCards.empty());
+    for (const ZMCardBean* card : s.deck) {
+        EXPECT_EQ(card->getAnimatedSprite(), nullptr);
+        for (const ZMCardSprite* sprite : {card->getAnimatedSpriteVerso(), card->getAnimatedSpriteHidden()}) {
+            ASSERT_NE(sprite, nullptr);
+            EXPECT_FALSE(sprite->isVisible());
+            EXPECT_EQ(sprite->getPosition(), engine::Vec2(100, 200));
+            EXPECT_EQ(sprite->getRotation(), 0);
+            EXPECT_EQ(sprite->getScaleX(), 1);
+            EXPECT_EQ(sprite->getLocalZOrder(), 1);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace modes_test
