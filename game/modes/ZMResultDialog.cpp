@@ -24,6 +24,7 @@
 #include "rules/ZMTouchListener.h"
 #include "ui/ZMHomeMenu.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace ZMResultDialog {
@@ -34,6 +35,8 @@ constexpr int kPrizeInterstitial = 1;
 constexpr int kRainLayer = 10;
 constexpr float kEntranceStep = 0.2f;
 constexpr float kRowStep = 30;
+// The rows keep this far above the top of the back button, which sits on the panel's edge.
+constexpr float kRowsAboveButton = 4;
 const engine::Color4B kDimmedName{153, 153, 153, 150};
 const engine::Color3B kRingGreen{0, 255, 0};
 const engine::Color4F kRainColours[] = {{0, 1, 155.f / 255, 1}, {1, 1, 0, 1}, {100.f / 255, 220.f / 255, 1, 1}};
@@ -60,11 +63,20 @@ struct Rows {
     std::int64_t postedScore = 0;
 };
 
+// Rows 30 apart, closer when four of them would reach down to the back button.
+float rowStep(float firstY, std::size_t rows) {
+    if (rows < 2) return kRowStep;
+    const engine::Sprite* button = ronda::widgets::spriteOrBlank(ZMDialogPanel::kButtonImage);
+    const float lowest = button->getContentSize().height * 0.5f + kRowsAboveButton;
+    return std::min(kRowStep, (firstY - lowest) / static_cast<float>(rows - 1));
+}
+
 // One row per seat; each seat's turn widgets are put to rest.
 Rows addRows(engine::Sprite* panel, float firstY) {
     ZMShared& s = shared();
     Rows rows;
     float y = firstY;
+    const float step = rowStep(firstY, s.players.size());
     for (ZMPlayerBean* seat : s.players) {
         if (engine::Sprite* bar = seat->getBarhand()) {
             bar->setVisible(false);
@@ -84,7 +96,7 @@ Rows addRows(engine::Sprite* panel, float firstY) {
             rows.myScoreText = score;
             rows.postedScore = seat->getScore() + 5 * s.playerCount;
         }
-        y -= kRowStep;
+        y -= step;
     }
     return rows;
 }

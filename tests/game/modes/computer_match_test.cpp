@@ -92,6 +92,16 @@ TEST_P(ComputerMatch, IsPlayedFromTheMenuToItsResultAndBack) {
 
         engine::Node* back = dialogPanel()->getChildByTag(ZMResultDialog::kBackButtonTag);
         ASSERT_NE(back, nullptr);
+        // One row per seat, each above the back button on the panel's lower edge.
+        for (const ZMPlayerBean* seat : s.players) {
+            const engine::Label* name = nullptr;
+            for (engine::Node* child : dialogPanel()->getChildren())
+                if (auto* label = dynamic_cast<engine::Label*>(child); label && label->getString() == seat->getPname())
+                    name = label;
+            ASSERT_NE(name, nullptr) << seat->getPname();
+            EXPECT_GE(name->getPositionY(), back->getPositionY() + back->getContentSize().height * 0.5f)
+                << seat->getPname();
+        }
         tapOn(*back);
         harness->advance(1.5);  // the coins land
         EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), menuScene) << "the same menu instance";
