@@ -76,7 +76,8 @@ def anonymous(scale):
 
 
 def disc(scale):
-    """The disc behind a seat's picture, also the turn-clock ring: white, so it takes a tint."""
+    """The ring around a seat's picture, also the turn clock drawn over it: white, so it takes
+    a tint, and open in the middle, so the picture under the clock stays in sight."""
     c = Canvas(SIZE, SIZE, scale)
-    c.circle(SIZE / 2, SIZE / 2, 21.8, fill=P.WHITE)
+    c.circle(SIZE / 2, SIZE / 2, 21.8, outline=P.WHITE, width=3.3)
     return c.finish()

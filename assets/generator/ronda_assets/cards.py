@@ -11,6 +11,9 @@ from .canvas import Canvas, rrect_shape
 from .pattern import zellige_lattice
 
 CARD_W, CARD_H = 51, 81
+# Opponents hold their cards face down at 0.7 of a card: the table's layout leaves that much room
+# for the top and side hands, so the back and the dealer's pile are drawn at that size.
+BACK_SCALE = 0.7
 CODES = (1, 2, 3, 4, 5, 6, 7, 10, 11, 12)
 SUITS = ("bastos1", "oros1", "copas1", "espadas1")
 
@@ -149,7 +152,7 @@ def draw_back(c, ox=0.0, oy=0.0):
 
 
 def card_back(scale):
-    c = Canvas(CARD_W, CARD_H, scale)
+    c = Canvas(CARD_W, CARD_H, scale * BACK_SCALE)
     draw_back(c)
     return c.finish()
 
@@ -158,7 +161,7 @@ def pile(scale, count):
     """The dealer's stock: count card backs stacked with a small offset."""
     step = 1.3
     w, h = CARD_W + step * (count - 1) + 1.5, CARD_H + step * (count - 1) + 2
-    c = Canvas(w, h, scale)
+    c = Canvas(w, h, scale * BACK_SCALE)
     for i in range(count):
         ox, oy = i * step, (count - 1 - i) * step
         c.shadow(rrect_shape((ox + 0.6, oy + 0.6, ox + CARD_W - 0.6, oy + CARD_H - 0.6), 4),
