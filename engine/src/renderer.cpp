@@ -4,6 +4,7 @@
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/texture.h"
+#include "prepared_copies.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,9 +24,14 @@ Viewport Viewport::fromDirector() {
 
 Renderer::Renderer(SDL_Renderer* target) : sdl_(target) {
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    // Offscreen targets and desktop window surfaces are 32-bit ARGB.
+    if (SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+        preparedCopies_ = std::make_unique<PreparedCopies>(sdl_, SDL_PIXELFORMAT_ARGB8888);
 }
 
 Renderer::~Renderer() {
+    preparedCopies_.reset();
     Texture::forgetRenderer(sdl_);
     SDL_DestroyRenderer(sdl_);
 }
@@ -62,10 +68,41 @@ bool Renderer::clippedAway() const {
     return clip >= 0 && (clips_[clip].w <= 0 || clips_[clip].h <= 0);
 }
 
-void Renderer::addCommand(float globalZ, SDL_Texture* texture, std::uint32_t firstIndex) {
+void Renderer::addCommand(float globalZ, SDL_Texture* texture, std::uint32_t firstIndex, bool opaque) {
     if (globalZ != 0) needsSort_ = true;
     commands_.push_back({globalZ, static_cast<std::uint32_t>(commands_.size()), texture, currentClip(),
-                         firstIndex, static_cast<std::uint32_t>(indices_.size()) - firstIndex});
+                         firstIndex, static_cast<std::uint32_t>(indices_.size()) - firstIndex, opaque});
+}
+
+bool Renderer::offTarget(const SDL_Vertex* v, int count) const {
+    bool left = true, right = true, above = true, below = true;
+    for (int i = 0; i < count; ++i) {
+        left = left && v[i].position.x <= 0;
+        right = right && v[i].position.x >= static_cast<float>(viewport_.pixelWidth);
+        above = above && v[i].position.y <= 0;
+        below = below && v[i].position.y >= static_cast<float>(viewport_.pixelHeight);
+    }
+    return left || right || above || below;
+}
+
+bool Renderer::usePreparedCopy(Texture& texture, SDL_Vertex* v, int from, SDL_Texture*& sdlTexture) {
+    const SDL_Vertex& topLeft = v[from];
+    const SDL_Vertex& bottomRight = v[(from + 2) % 4];
+    // The image region SDL's copy would take, truncated as SDL truncates it.
+    const auto texW = static_cast<float>(texture.getPixelsWide()), texH = static_cast<float>(texture.getPixelsHigh());
+    SDL_Rect region{static_cast<int>(topLeft.tex_coord.x * texW), static_cast<int>(topLeft.tex_coord.y * texH), 0, 0};
+    region.w = static_cast<int>(bottomRight.tex_coord.x * texW - static_cast<float>(region.x));
+    region.h = static_cast<int>(bottomRight.tex_coord.y * texH - static_cast<float>(region.y));
+    const int width = static_cast<int>(bottomRight.position.x - topLeft.position.x);
+    const int height = static_cast<int>(bottomRight.position.y - topLeft.position.y);
+    const PreparedCopies::Copy copy = preparedCopies_->get(texture, region, width, height);
+    if (!copy.texture) return false;
+    for (int i = 0; i < 4; ++i) {
+        v[i].tex_coord = {v[i].position.x == topLeft.position.x ? 0.0f : 1.0f,
+                          v[i].position.y == topLeft.position.y ? 0.0f : 1.0f};
+    }
+    sdlTexture = copy.texture;
+    return copy.opaque;
 }
 
 namespace {
@@ -120,7 +157,12 @@ void Renderer::drawQuad(float globalZ, const AffineTransform& world, const Quad&
     const AffineTransform m = toPixels(world);
     const int base = static_cast<int>(vertices_.size());
     for (const TexturedCorner& corner : quad) vertices_.push_back(pixelVertex(m, corner.position, color, corner.uv));
+    if (offTarget(&vertices_[base], 4)) {
+        vertices_.resize(base);
+        return;
+    }
     const Diagonal d = sharedDiagonal(&vertices_[base], sdlTexture != nullptr);
+    bool opaque = false;
     if (d.copies) {
         // A copied rectangle is cut to whole pixels by SDL's own rounding; whole corners
         // cover the same pixels as the triangles would.
@@ -128,10 +170,12 @@ void Renderer::drawQuad(float globalZ, const AffineTransform& world, const Quad&
             SDL_FPoint& p = vertices_[base + i].position;
             p = {std::round(p.x), std::round(p.y)};
         }
+        if (sdlTexture && preparedCopies_)
+            opaque = usePreparedCopy(*texture, &vertices_[base], d.from, sdlTexture) && color.a == 255;
     }
     const auto firstIndex = static_cast<std::uint32_t>(indices_.size());
     for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + (d.from + i) % 4);
-    addCommand(globalZ, sdlTexture, firstIndex);
+    addCommand(globalZ, sdlTexture, firstIndex, opaque);
 }
 
 void Renderer::drawSolidRect(float globalZ, const AffineTransform& world, const Rect& rect, Color4B color) {
@@ -205,25 +249,31 @@ void Renderer::flush() {
         });
     }
     int appliedClip = -1;
+    bool batchOpaque = true;
     batch_.clear();
     for (std::size_t i = 0; i < commands_.size(); ++i) {
         const Command& command = commands_[i];
         batch_.insert(batch_.end(), indices_.begin() + command.firstIndex,
                       indices_.begin() + command.firstIndex + command.indexCount);
+        batchOpaque = batchOpaque && command.opaque;
         const bool last = i + 1 == commands_.size();
         if (last || commands_[i + 1].texture != command.texture || commands_[i + 1].clip != command.clip) {
-            submit(command.texture, command.clip, appliedClip);
+            submit(command.texture, command.clip, batchOpaque, appliedClip);
             batch_.clear();
+            batchOpaque = true;
         }
     }
     SDL_RenderSetClipRect(sdl_, nullptr);
+    if (preparedCopies_) preparedCopies_->endFrame();
 }
 
-void Renderer::submit(SDL_Texture* texture, int clip, int& appliedClip) {
+void Renderer::submit(SDL_Texture* texture, int clip, bool opaque, int& appliedClip) {
     if (clip != appliedClip) {
         SDL_RenderSetClipRect(sdl_, clip >= 0 ? &clips_[clip] : nullptr);
         appliedClip = clip;
     }
+    // An opaque prepared copy is copied as it is; blending it would change nothing.
+    if (texture) SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (SDL_RenderGeometry(sdl_, texture, vertices_.data(), static_cast<int>(vertices_.size()), batch_.data(),
                            static_cast<int>(batch_.size())) != 0) {
         log::warn("renderer: drawing failed: {}", SDL_GetError());

@@ -6,6 +6,9 @@
 // with the drawing node's global z and the clip in force; at the end of the frame the
 // commands are ordered by global z (stable, so tree order stays among equal z) and drawn,
 // consecutive commands of one texture and one clip in a single SDL_RenderGeometry call.
+// With SDL's software renderer an upright quad is drawn from a copy of its image region
+// prepared at its pixel size (see prepared_copies.h), and quads wholly off the target are
+// dropped.
 // Positions are in the drawing node's space and reach pixels through its world transform
 // and the viewport. Main thread only.
 
@@ -14,11 +17,13 @@
 #include <SDL2/SDL_render.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace engine {
 
 class Node;
+class PreparedCopies;
 class Texture;
 
 // How world points map to the target's pixels: the whole design height is shown, so one
@@ -94,6 +99,7 @@ private:
         SDL_Texture* texture;
         int clip;                // index into clips_, or -1
         std::uint32_t firstIndex, indexCount;
+        bool opaque;             // a prepared copy without transparency, at full opacity
     };
 
     AffineTransform toPixels(const AffineTransform& world) const;
@@ -101,9 +107,13 @@ private:
     bool resolve(Texture* texture, SDL_Texture*& out);
     int currentClip() const { return clipStack_.empty() ? -1 : clipStack_.back(); }
     bool clippedAway() const;
-    void addCommand(float globalZ, SDL_Texture* texture, std::uint32_t firstIndex);
+    void addCommand(float globalZ, SDL_Texture* texture, std::uint32_t firstIndex, bool opaque = false);
+    // Points the quad at `vertices` (its top-left corner `from`) to a prepared copy when there
+    // is one; whether that copy is opaque.
+    bool usePreparedCopy(Texture& texture, SDL_Vertex* vertices, int from, SDL_Texture*& sdlTexture);
+    bool offTarget(const SDL_Vertex* vertices, int count) const;
     void flush();
-    void submit(SDL_Texture* texture, int clip, int& appliedClip);
+    void submit(SDL_Texture* texture, int clip, bool opaque, int& appliedClip);
 
     SDL_Renderer* sdl_;
     Viewport viewport_;
@@ -115,6 +125,7 @@ private:
     std::vector<int> clipStack_;
     bool needsSort_ = false;
     FrameStats stats_;
+    std::unique_ptr<PreparedCopies> preparedCopies_;  // software renderer only
 };
 
 }  // namespace engine
