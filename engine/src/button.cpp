@@ -149,7 +149,10 @@ void Button::draw(Renderer& renderer, const AffineTransform& world) {
         image->visit(renderer, world);
     }
     if (title_ && !titleText_.empty()) {
-        title_->setOpacity(look == Look::Disabled ? kDisabledTitleOpacity : getDisplayedOpacity());
+        // Dimmed when disabled, but never brighter than the button itself.
+        const std::uint8_t opacity = getDisplayedOpacity();
+        title_->setOpacity(look == Look::Disabled ? static_cast<std::uint8_t>(opacity * kDisabledTitleOpacity / 255)
+                                                  : opacity);
         title_->setGlobalZOrder(getGlobalZOrder());
         title_->setPosition(centre);
         title_->visit(renderer, world);

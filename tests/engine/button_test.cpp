@@ -273,5 +273,32 @@ TEST_F(ButtonDrawing, PressedAndDisabledLooksAreDrawn) {
     EXPECT_PRED2(looks, 300, (render_test::Rgba{100, 0, 0})) << "dimmed without a disabled image";
 }
 
+TEST_F(ButtonDrawing, ADisabledTitleIsDimmedAndStillFadesWithItsButton) {
+    Scene* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    harness.advance(0);
+    ui::Button* button = ui::Button::create();
+    button->setTitleFontSize(30);
+    button->setTitleText("Play");
+    button->setPosition(240, 160);
+    scene->addChild(button);
+    auto brightest = [&] {
+        draw(*scene);
+        int most = 0;
+        inkWhere([&](render_test::Rgba c) { return most = std::max(most, c.r), false; });
+        return most;
+    };
+    struct Case {
+        bool enabled;
+        std::uint8_t opacity;
+        int expected;  // the white title's brightest pixel over black
+    };
+    for (const Case& c : {Case{true, 255, 255}, Case{false, 255, 128}, Case{false, 100, 50}, Case{false, 0, 0}}) {
+        button->setEnabled(c.enabled);
+        button->setOpacity(c.opacity);
+        EXPECT_NEAR(brightest(), c.expected, 2) << "enabled " << c.enabled << ", opacity " << int(c.opacity);
+    }
+}
+
 }  // namespace
 }  // namespace engine::test
