@@ -38,7 +38,6 @@ protected:
         ZMBaseRes480::getInstance()->initInstance();  // as the other tests expect to find it
     }
 
-    // One launch's preparation.
     // One launch's preparation: the first in this process through the first getInstance(),
     // the later ones as the next processes would run it.
     void launch() {
@@ -78,13 +77,21 @@ TEST_F(FirstRun, AFreshDataDirectoryGetsEveryCatalogueFileAndTheMarker) {
 
 TEST_F(FirstRun, ALaterLaunchTouchesNothing) {
     launch();
-    // Anything the host would do shows: a removal takes the stray file, a copy restores the card.
+    // Every file is made to hold its own path, and a stray file is added: a removal, any copy
+    // of a catalogue file or a new marker would show.
     std::ofstream(resources / "stray.txt") << "kept";
-    const fs::path card = resources / "res480" / "baraja" / "oros1.png";
-    std::ofstream(card, std::ios::trunc) << "changed";
+    std::map<fs::path, std::string> before;
+    for (const auto& file : fs::recursive_directory_iterator(resources)) {
+        if (!file.is_regular_file()) continue;
+        std::ofstream(file.path(), std::ios::trunc) << file.path().string();
+        before[file.path()] = file.path().string();
+    }
+    ASSERT_GT(before.size(), 77u);
     launch();
-    EXPECT_EQ(readAll(resources / "stray.txt"), "kept");
-    EXPECT_EQ(readAll(card), "changed");
+    std::map<fs::path, std::string> after;
+    for (const auto& file : fs::recursive_directory_iterator(resources))
+        if (file.is_regular_file()) after[file.path()] = readAll(file.path());
+    EXPECT_EQ(after, before);
 }
 
 TEST_F(FirstRun, AMissingMarkerOrAnOlderVersionStartsOver) {

@@ -96,7 +96,9 @@ TEST_F(SettingsTest, EachSwitchStoresItsInverseAndShowsItAndTwoTapsRestoreIt) {
         for (const bool expected : {false, true}) {
             tapOn(*button);
             EXPECT_EQ(store.getBoolForKey(c.key, !expected), expected);
-            if (c.flag) EXPECT_EQ(*c.flag, expected);
+            if (c.flag) {
+                EXPECT_EQ(*c.flag, expected);
+            }
             EXPECT_EQ(shownTexture(button), texture(expected ? c.onImage : c.offImage));
         }
     }
