@@ -32,7 +32,8 @@ void AudioEngine::record(AudioRequest request) {
 
 int AudioEngine::playEffect(std::string_view path, bool loop, float pitch, float pan, float gain) {
     gain = std::clamp(gain, 0.0f, 1.0f);
-    record({AudioRequest::Kind::PlayEffect, std::string(path), loop, gain});
+    pan = std::clamp(pan, -1.0f, 1.0f);
+    record({AudioRequest::Kind::PlayEffect, std::string(path), loop, gain, pitch, pan});
     const std::string fullPath = resolve(path);
     if (fullPath.empty()) return kInvalidId;
     if (device_ && !device_->playEffect(fullPath, loop, pan, gain)) return kInvalidId;

@@ -45,11 +45,12 @@ TEST_F(AudioTest, SilentEngineRecordsEveryRequestInOrder) {
                       music = path("msc/1.mp3"), missing = path("snds/mp3/gone.mp3");
 
     const int first = audio->playEffect(dispatch);
-    const int second = audio->playEffect(darba, true, 1, 0, 0.5f);
+    const int second = audio->playEffect(darba, true, 1.5f, -0.25f, 0.5f);
     EXPECT_GT(first, 0);
     EXPECT_GT(second, 0);
     EXPECT_NE(first, second);
     EXPECT_EQ(audio->playEffect(missing), AudioEngine::kInvalidId);
+    audio->playEffect(dispatch, false, 1, 3, -2);  // pan and gain are held to their ranges
     audio->setBackgroundMusicVolume(0.04f);
     audio->playBackgroundMusic(music);
     audio->stopAllEffects();
@@ -59,8 +60,9 @@ TEST_F(AudioTest, SilentEngineRecordsEveryRequestInOrder) {
 
     const std::vector<AudioRequest> expected = {
         {Kind::PlayEffect, dispatch, false, 1},
-        {Kind::PlayEffect, darba, true, 0.5f},
+        {Kind::PlayEffect, darba, true, 0.5f, 1.5f, -0.25f},
         {Kind::PlayEffect, missing, false, 1},
+        {Kind::PlayEffect, dispatch, false, 0, 1, 1},
         {Kind::SetMusicVolume, "", false, 0.04f},
         {Kind::PlayMusic, music, true, 0.04f},
         {Kind::StopAllEffects, "", false, 0},

@@ -20,6 +20,8 @@ struct AudioRequest {
     std::string path;   // as asked; empty for the stops and the volume
     bool loop = false;
     float volume = 1;   // the effect's gain, or the music volume at that moment; 0 for the stops
+    float pitch = 1;    // effects only
+    float pan = 0;      // effects only, -1 (left) to 1 (right)
     bool operator==(const AudioRequest&) const = default;
 };
 
