@@ -4,7 +4,7 @@
 //
 //     int main(int argc, char** argv) {
 //         AppDelegate app;
-//         return engine::runApplication(app, engine::parseRunOptions(argc, argv));
+//         return engine::runApplication(app, argc, argv);
 //     }
 
 #include "engine/window.h"
