@@ -8,16 +8,38 @@
 namespace engine {
 namespace {
 
-bool allOpaque(const SDL_Surface& surface) {
-    const SDL_PixelFormat& format = *surface.format;
-    if (format.Amask == 0) return true;
-    for (int y = 0; y < surface.h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface.pixels) +
-                                                                 y * surface.pitch);
-        for (int x = 0; x < surface.w; ++x)
-            if ((row[x] & format.Amask) != format.Amask) return false;
-    }
+bool opaqueAt(const SDL_Surface& surface, int x, int y) {
+    const std::uint32_t alpha = surface.format->Amask;
+    const auto* row =
+        reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface.pixels) + y * surface.pitch);
+    return (row[x] & alpha) == alpha;
+}
+
+bool spanOpaque(const SDL_Surface& surface, int y, int left, int right) {
+    for (int x = left; x < right; ++x)
+        if (!opaqueAt(surface, x, y)) return false;
     return true;
+}
+
+// The opaque rectangle around the centre: the run of opaque pixels through the middle row,
+// grown up and down over the rows opaque along it. Empty when the centre is translucent.
+SDL_Rect opaqueCore(const SDL_Surface& surface) {
+    const int cx = surface.w / 2, cy = surface.h / 2;
+    if (!opaqueAt(surface, cx, cy)) return {};
+    int left = cx, right = cx + 1;
+    while (left > 0 && opaqueAt(surface, left - 1, cy)) --left;
+    while (right < surface.w && opaqueAt(surface, right, cy)) ++right;
+    int top = cy, bottom = cy + 1;
+    while (top > 0 && spanOpaque(surface, top - 1, left, right)) --top;
+    while (bottom < surface.h && spanOpaque(surface, bottom, left, right)) ++bottom;
+    return {left, top, right - left, bottom - top};
+}
+
+void destroy(const PreparedCopies::Copy& copy) {
+    for (const PreparedCopies::Piece& piece : copy) {
+        SDL_DestroyTexture(piece.blended);
+        if (piece.unblended) SDL_DestroyTexture(piece.unblended);
+    }
 }
 
 }  // namespace
@@ -26,19 +48,22 @@ PreparedCopies::PreparedCopies(SDL_Renderer* renderer, std::uint32_t targetForma
     : renderer_(renderer), targetFormat_(targetFormat) {}
 
 PreparedCopies::~PreparedCopies() {
-    for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.copy.texture);
+    for (auto& [key, entry] : entries_)
+        destroy(entry.copy);
 }
 
-PreparedCopies::Copy PreparedCopies::get(Texture& texture, const SDL_Rect& region, int width, int height) {
-    if (width <= 0 || height <= 0 || region.w <= 0 || region.h <= 0) return {};
+const PreparedCopies::Copy& PreparedCopies::get(Texture& texture, const SDL_Rect& region, int width, int height) {
+    static const Copy none;
+    if (width <= 0 || height <= 0 || region.w <= 0 || region.h <= 0) return none;
     const Key key{&texture, region.x, region.y, region.w, region.h, width, height};
-    if (auto found = entries_.find(key); found != entries_.end()) {
-        found->second.lastUsed = frame_;
-        return found->second.copy;
+    auto found = entries_.find(key);
+    if (found == entries_.end()) {
+        Copy copy = make(texture, region, width, height);
+        if (copy.empty()) return none;
+        found = entries_.emplace(key, Entry{RefPtr<Texture>(&texture), std::move(copy), frame_}).first;
     }
-    const Copy copy = make(texture, region, width, height);
-    if (copy.texture) entries_.emplace(key, Entry{RefPtr<Texture>(&texture), copy, frame_});
-    return copy;
+    found->second.lastUsed = frame_;
+    return found->second.copy;
 }
 
 PreparedCopies::Copy PreparedCopies::make(Texture& texture, const SDL_Rect& region, int width, int height) const {
@@ -55,23 +80,51 @@ PreparedCopies::Copy PreparedCopies::make(Texture& texture, const SDL_Rect& regi
         log::warn("renderer: no prepared copy: {}", SDL_GetError());
         return {};
     }
-    // An opaque copy takes the target's format and is copied without blending. A translucent
-    // one keeps the image's format: SDL's blit between two ARGB surfaces is faster but rounds
-    // the colours and the target's alpha down a little wherever it blends.
-    const bool opaque = allOpaque(*sized);
-    SurfacePtr converted(opaque ? SDL_ConvertSurfaceFormat(sized.get(), targetFormat_, 0) : nullptr);
-    if (opaque && !converted) return {};
-    Copy copy{SDL_CreateTextureFromSurface(renderer_, opaque ? converted.get() : sized.get()), opaque};
-    if (!copy.texture) return {};
-    SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(copy.texture, SDL_ScaleModeNearest);
+
+    // Too small a core is not worth its pieces.
+    SDL_Rect core = opaqueCore(*sized);
+    if (core.w * core.h * 2 < width * height) core = {0, 0, 0, 0};
+    Copy copy;
+    const auto upload = [this](SDL_Surface* pixels, SDL_BlendMode blending) {
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, pixels);
+        if (texture) {
+            SDL_SetTextureBlendMode(texture, blending);
+            SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+        }
+        return texture;
+    };
+    const auto addPiece = [&](int left, int top, int right, int bottom, bool opaque) {
+        if (right <= left || bottom <= top) return true;
+        SurfacePtr pixels(SDL_CreateRGBSurfaceWithFormatFrom(
+            static_cast<std::uint8_t*>(sized->pixels) + top * sized->pitch + left * 4, right - left, bottom - top, 32,
+            sized->pitch, sized->format->format));
+        if (!pixels) return false;
+        Piece piece{upload(pixels.get(), SDL_BLENDMODE_BLEND), nullptr, left, top, right, bottom};
+        if (piece.blended && opaque) {
+            SurfacePtr converted(SDL_ConvertSurfaceFormat(pixels.get(), targetFormat_, 0));
+            piece.unblended = converted ? upload(converted.get(), SDL_BLENDMODE_NONE) : nullptr;
+        }
+        if (piece.blended) copy.push_back(piece);
+        return piece.blended && (!opaque || piece.unblended);
+    };
+    const int coreRight = core.x + core.w, coreBottom = core.y + core.h;
+    const bool made = core.w == 0 ? addPiece(0, 0, width, height, false)
+                                  : addPiece(0, 0, width, core.y, false) &&
+                                        addPiece(0, core.y, core.x, coreBottom, false) &&
+                                        addPiece(core.x, core.y, coreRight, coreBottom, true) &&
+                                        addPiece(coreRight, core.y, width, coreBottom, false) &&
+                                        addPiece(0, coreBottom, width, height, false);
+    if (!made) {
+        destroy(copy);
+        return {};
+    }
     return copy;
 }
 
 void PreparedCopies::endFrame() {
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.lastUsed >= kKeptFrames) {
-            SDL_DestroyTexture(it->second.copy.texture);
+            destroy(it->second.copy);
             it = entries_.erase(it);
         } else {
             ++it;

@@ -3,7 +3,11 @@
 // the pixel format they are drawn at. SDL draws an upright quad as an image copy; when the
 // copy scales, or the formats differ, every draw converts and stretches through temporary
 // surfaces and blends pixel by pixel in a generic loop. A prepared copy is drawn 1:1 in the
-// target's own format, the fast blit, and an opaque one without blending at all.
+// target's own format without blending wherever it is opaque: a copy is cut into its opaque
+// core (the face of a card inside its rounded, shaded rim) and the translucent pieces around
+// it, which are blended in the image's own format
+// (SDL's faster blit between two ARGB surfaces rounds the colours and the target's alpha down
+// a little wherever it blends).
 //
 // A copy is made at its first draw and dropped after it has gone unused for a while, so the
 // passing sizes of an animation cost no more than SDL's own scaled draw did. The source
@@ -18,6 +22,7 @@
 #include <cstdint>
 #include <map>
 #include <tuple>
+#include <vector>
 
 namespace engine {
 
@@ -28,12 +33,15 @@ public:
     PreparedCopies(const PreparedCopies&) = delete;
     PreparedCopies& operator=(const PreparedCopies&) = delete;
 
-    struct Copy {
-        SDL_Texture* texture = nullptr;  // null: draw the original
-        bool opaque = false;             // every pixel has alpha 255
+    // One piece of a copy: the pixels [left, right) x [top, bottom) of the drawn size.
+    struct Piece {
+        SDL_Texture* blended;   // drawn with blending
+        SDL_Texture* unblended; // for an opaque piece: drawn as it is at full opacity; else null
+        int left, top, right, bottom;
     };
+    using Copy = std::vector<Piece>;  // empty: draw the original
     // The copy of `region` (in texels) of `texture` drawn at `width` x `height` pixels.
-    Copy get(Texture& texture, const SDL_Rect& region, int width, int height);
+    const Copy& get(Texture& texture, const SDL_Rect& region, int width, int height);
     // At the end of each frame: drops the copies unused for kKeptFrames frames.
     void endFrame();
 

@@ -68,10 +68,10 @@ bool Renderer::clippedAway() const {
     return clip >= 0 && (clips_[clip].w <= 0 || clips_[clip].h <= 0);
 }
 
-void Renderer::addCommand(float globalZ, SDL_Texture* texture, std::uint32_t firstIndex, bool opaque) {
+void Renderer::addCommand(float globalZ, SDL_Texture* texture, std::uint32_t firstIndex) {
     if (globalZ != 0) needsSort_ = true;
     commands_.push_back({globalZ, static_cast<std::uint32_t>(commands_.size()), texture, currentClip(),
-                         firstIndex, static_cast<std::uint32_t>(indices_.size()) - firstIndex, opaque});
+                         firstIndex, static_cast<std::uint32_t>(indices_.size()) - firstIndex});
 }
 
 bool Renderer::offTarget(const SDL_Vertex* v, int count) const {
@@ -85,24 +85,33 @@ bool Renderer::offTarget(const SDL_Vertex* v, int count) const {
     return left || right || above || below;
 }
 
-bool Renderer::usePreparedCopy(Texture& texture, SDL_Vertex* v, int from, SDL_Texture*& sdlTexture) {
-    const SDL_Vertex& topLeft = v[from];
-    const SDL_Vertex& bottomRight = v[(from + 2) % 4];
+bool Renderer::drawPreparedCopy(float globalZ, Texture& texture, int base, int from) {
+    const SDL_Vertex topLeft = vertices_[base + from];
+    const SDL_Vertex bottomRight = vertices_[base + (from + 2) % 4];
     // The image region SDL's copy would take, truncated as SDL truncates it.
     const auto texW = static_cast<float>(texture.getPixelsWide()), texH = static_cast<float>(texture.getPixelsHigh());
     SDL_Rect region{static_cast<int>(topLeft.tex_coord.x * texW), static_cast<int>(topLeft.tex_coord.y * texH), 0, 0};
     region.w = static_cast<int>(bottomRight.tex_coord.x * texW - static_cast<float>(region.x));
     region.h = static_cast<int>(bottomRight.tex_coord.y * texH - static_cast<float>(region.y));
-    const int width = static_cast<int>(bottomRight.position.x - topLeft.position.x);
-    const int height = static_cast<int>(bottomRight.position.y - topLeft.position.y);
-    const PreparedCopies::Copy copy = preparedCopies_->get(texture, region, width, height);
-    if (!copy.texture) return false;
-    for (int i = 0; i < 4; ++i) {
-        v[i].tex_coord = {v[i].position.x == topLeft.position.x ? 0.0f : 1.0f,
-                          v[i].position.y == topLeft.position.y ? 0.0f : 1.0f};
+    const float left = topLeft.position.x, top = topLeft.position.y;
+    const PreparedCopies::Copy& copy = preparedCopies_->get(texture, region, static_cast<int>(bottomRight.position.x - left),
+                                                             static_cast<int>(bottomRight.position.y - top));
+    if (copy.empty()) return false;
+    const SDL_Color color = topLeft.color;
+    vertices_.resize(base);
+    for (const PreparedCopies::Piece& piece : copy) {
+        const int first = static_cast<int>(vertices_.size());
+        const float x0 = left + static_cast<float>(piece.left), x1 = left + static_cast<float>(piece.right);
+        const float y0 = top + static_cast<float>(piece.top), y1 = top + static_cast<float>(piece.bottom);
+        vertices_.push_back({{x0, y0}, color, {0, 0}});
+        vertices_.push_back({{x1, y0}, color, {1, 0}});
+        vertices_.push_back({{x1, y1}, color, {1, 1}});
+        vertices_.push_back({{x0, y1}, color, {0, 1}});
+        const auto firstIndex = static_cast<std::uint32_t>(indices_.size());
+        for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(first + i);
+        addCommand(globalZ, piece.unblended && color.a == 255 ? piece.unblended : piece.blended, firstIndex);
     }
-    sdlTexture = copy.texture;
-    return copy.opaque;
+    return true;
 }
 
 namespace {
@@ -162,7 +171,6 @@ void Renderer::drawQuad(float globalZ, const AffineTransform& world, const Quad&
         return;
     }
     const Diagonal d = sharedDiagonal(&vertices_[base], sdlTexture != nullptr);
-    bool opaque = false;
     if (d.copies) {
         // A copied rectangle is cut to whole pixels by SDL's own rounding; whole corners
         // cover the same pixels as the triangles would.
@@ -170,12 +178,11 @@ void Renderer::drawQuad(float globalZ, const AffineTransform& world, const Quad&
             SDL_FPoint& p = vertices_[base + i].position;
             p = {std::round(p.x), std::round(p.y)};
         }
-        if (sdlTexture && preparedCopies_)
-            opaque = usePreparedCopy(*texture, &vertices_[base], d.from, sdlTexture) && color.a == 255;
+        if (sdlTexture && preparedCopies_ && drawPreparedCopy(globalZ, *texture, base, d.from)) return;
     }
     const auto firstIndex = static_cast<std::uint32_t>(indices_.size());
     for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + (d.from + i) % 4);
-    addCommand(globalZ, sdlTexture, firstIndex, opaque);
+    addCommand(globalZ, sdlTexture, firstIndex);
 }
 
 void Renderer::drawSolidRect(float globalZ, const AffineTransform& world, const Rect& rect, Color4B color) {
@@ -249,31 +256,26 @@ void Renderer::flush() {
         });
     }
     int appliedClip = -1;
-    bool batchOpaque = true;
     batch_.clear();
     for (std::size_t i = 0; i < commands_.size(); ++i) {
         const Command& command = commands_[i];
         batch_.insert(batch_.end(), indices_.begin() + command.firstIndex,
                       indices_.begin() + command.firstIndex + command.indexCount);
-        batchOpaque = batchOpaque && command.opaque;
         const bool last = i + 1 == commands_.size();
         if (last || commands_[i + 1].texture != command.texture || commands_[i + 1].clip != command.clip) {
-            submit(command.texture, command.clip, batchOpaque, appliedClip);
+            submit(command.texture, command.clip, appliedClip);
             batch_.clear();
-            batchOpaque = true;
         }
     }
     SDL_RenderSetClipRect(sdl_, nullptr);
     if (preparedCopies_) preparedCopies_->endFrame();
 }
 
-void Renderer::submit(SDL_Texture* texture, int clip, bool opaque, int& appliedClip) {
+void Renderer::submit(SDL_Texture* texture, int clip, int& appliedClip) {
     if (clip != appliedClip) {
         SDL_RenderSetClipRect(sdl_, clip >= 0 ? &clips_[clip] : nullptr);
         appliedClip = clip;
     }
-    // An opaque prepared copy is copied as it is; blending it would change nothing.
-    if (texture) SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (SDL_RenderGeometry(sdl_, texture, vertices_.data(), static_cast<int>(vertices_.size()), batch_.data(),
                            static_cast<int>(batch_.size())) != 0) {
         log::warn("renderer: drawing failed: {}", SDL_GetError());

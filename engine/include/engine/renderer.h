@@ -99,7 +99,6 @@ private:
         SDL_Texture* texture;
         int clip;                // index into clips_, or -1
         std::uint32_t firstIndex, indexCount;
-        bool opaque;             // a prepared copy without transparency, at full opacity
     };
 
     AffineTransform toPixels(const AffineTransform& world) const;
@@ -107,13 +106,13 @@ private:
     bool resolve(Texture* texture, SDL_Texture*& out);
     int currentClip() const { return clipStack_.empty() ? -1 : clipStack_.back(); }
     bool clippedAway() const;
-    void addCommand(float globalZ, SDL_Texture* texture, std::uint32_t firstIndex, bool opaque = false);
-    // Points the quad at `vertices` (its top-left corner `from`) to a prepared copy when there
-    // is one; whether that copy is opaque.
-    bool usePreparedCopy(Texture& texture, SDL_Vertex* vertices, int from, SDL_Texture*& sdlTexture);
+    void addCommand(float globalZ, SDL_Texture* texture, std::uint32_t firstIndex);
+    // Replaces the upright quad just recorded at `base` (its top-left corner `from`) by the
+    // pieces of its prepared copy; false (the quad left as it is) when there is none.
+    bool drawPreparedCopy(float globalZ, Texture& texture, int base, int from);
     bool offTarget(const SDL_Vertex* vertices, int count) const;
     void flush();
-    void submit(SDL_Texture* texture, int clip, bool opaque, int& appliedClip);
+    void submit(SDL_Texture* texture, int clip, int& appliedClip);
 
     SDL_Renderer* sdl_;
     Viewport viewport_;
