@@ -10,6 +10,7 @@
 #include "engine/sprite.h"
 #include "engine/touch.h"
 #include "rules/ZMFunctionsWidgets.h"
+#include "rules/ZMTouchListener.h"
 
 namespace ZMDialogPanel {
 
@@ -24,7 +25,7 @@ void holdTouches(engine::Sprite* panel) {
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [panel](engine::Touch* touch, engine::Event*) {
-        return touchInside(touch, panel);
+        return ZMTouchListener::touchInside(touch, panel);
     };
     events->addEventListenerWithSceneGraphPriority(listener, panel);
     *held = listener;
@@ -58,13 +59,6 @@ CaptionButton captionButton(const std::string& textKey, int tag) {
     const float stretch = width > 0 ? (caption->getContentSize().width + 20) / width : 1;
     button->setScaleX(stretch);
     return {button, caption, stretch};
-}
-
-bool touchInside(const engine::Touch* touch, const engine::Node* node) {
-    if (!touch || !node) return false;
-    const engine::Vec2 p = node->convertToNodeSpace(touch->getLocation());
-    const engine::Size size = node->getContentSize();
-    return engine::Rect(0, 0, size.width, size.height).contains(p);
 }
 
 }  // namespace ZMDialogPanel

@@ -1,15 +1,13 @@
 #pragma once
 // What the table dialogs share on the wood panel `dialogPanel`: its rest position below the
-// screen, the slide-in from below, the caption buttons, and the touch test of a button.
+// screen, the slide-in from below, and the caption buttons.
 // Main thread only.
 
 #include <string>
 
 namespace engine {
 class Label;
-class Node;
 class Sprite;
-class Touch;
 }  // namespace engine
 
 namespace ZMDialogPanel {
@@ -31,8 +29,5 @@ struct CaptionButton {
     float stretch;
 };
 CaptionButton captionButton(const std::string& textKey, int tag);
-
-// The touch lies on `node`: in its own coordinates, inside its content size.
-bool touchInside(const engine::Touch* touch, const engine::Node* node);
 
 }  // namespace ZMDialogPanel

@@ -14,6 +14,7 @@
 #include "engine/sprite.h"
 #include "modes/ZMDialogPanel.h"
 #include "rules/ZMFunctionsWidgets.h"
+#include "rules/ZMTouchListener.h"
 
 #include <functional>
 
@@ -36,7 +37,7 @@ void listenOn(engine::Sprite* button, int tag, std::function<void()> onRelease) 
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [button, tag](engine::Touch* touch, engine::Event*) {
-        return button->getTag() == tag && ZMDialogPanel::touchInside(touch, button);
+        return button->getTag() == tag && ZMTouchListener::touchInside(touch, button);
     };
     listener->onTouchEnded = [onRelease = std::move(onRelease)](engine::Touch*, engine::Event*) { onRelease(); };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, button);

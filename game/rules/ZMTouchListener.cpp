@@ -13,13 +13,6 @@ constexpr int kBackButtonTag = 303;
 
 ZMShared& shared() { return *ZMShared::getInstance(); }
 
-bool touchInside(const engine::Touch* touch, const engine::Node* target) {
-    if (touch == nullptr || target == nullptr) return false;
-    const engine::Vec2 local = target->convertToNodeSpace(touch->getLocation());
-    const engine::Size& size = target->getContentSize();
-    return local.x >= 0 && local.y >= 0 && local.x <= size.width && local.y <= size.height;
-}
-
 bool holds(ZMPlayerBean* seat, const ZMCardBean* card) {
     const auto& cards = seat->getCards();
     return std::find(cards.begin(), cards.end(), card) != cards.end();
@@ -31,6 +24,12 @@ bool holds(ZMPlayerBean* seat, const ZMCardBean* card) {
 const ZMCardBean* answerCountedFor = nullptr;
 
 }  // namespace
+
+bool ZMTouchListener::touchInside(const engine::Touch* touch, const engine::Node* node) {
+    if (touch == nullptr || node == nullptr) return false;
+    const engine::Size& size = node->getContentSize();
+    return engine::Rect(0, 0, size.width, size.height).contains(node->convertToNodeSpace(touch->getLocation()));
+}
 
 ZMTouchListener* ZMTouchListener::getInstance() {
     static ZMTouchListener instance;

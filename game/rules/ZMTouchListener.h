@@ -6,6 +6,7 @@
 
 namespace engine {
 class Event;
+class Node;
 class Touch;
 }  // namespace engine
 
@@ -29,6 +30,10 @@ public:
     // The result dialog's back button (tag 303): a touch inside it closes the dialog and
     // leaves the table at once.
     bool onTouchBeganBack(engine::Touch* touch, engine::Event* event);
+
+    // The hit test of every touch on the table and its dialogs: the touch, taken into
+    // `node`'s own coordinates, lies inside its content size. False without a touch or a node.
+    static bool touchInside(const engine::Touch* touch, const engine::Node* node);
 
 private:
     ZMTouchListener() = default;
