@@ -11,7 +11,6 @@
 #include "engine/event_listener_touch.h"
 #include "engine/label.h"
 #include "engine/particle_presets.h"
-#include "engine/progress_timer.h"
 #include "engine/sprite.h"
 #include "engine/texture_cache.h"
 #include "modes/ZMDialogPanel.h"
@@ -22,6 +21,7 @@
 #include "rules/ZMPlayerBean.h"
 #include "rules/ZMRandom.h"
 #include "rules/ZMTouchListener.h"
+#include "rules/ZMTurnClock.h"
 #include "ui/ZMHomeMenu.h"
 
 #include <algorithm>
@@ -37,8 +37,6 @@ constexpr float kEntranceStep = 0.2f;
 constexpr float kRowStep = 30;
 // The rows keep this far above the top of the back button, which sits on the panel's edge.
 constexpr float kRowsAboveButton = 4;
-const engine::Color4B kDimmedName{153, 153, 153, 150};
-const engine::Color3B kRingGreen{0, 255, 0};
 const engine::Color4F kRainColours[] = {{0, 1, 155.f / 255, 1}, {1, 1, 0, 1}, {100.f / 255, 220.f / 255, 1, 1}};
 
 std::string& lastKey() {
@@ -82,12 +80,7 @@ Rows addRows(engine::Sprite* panel, float firstY) {
             bar->setVisible(false);
             bar->stopAllActions();
         }
-        if (engine::Label* name = seat->getPlname()) name->setTextColor(kDimmedName);
-        if (engine::ProgressTimer* ring = seat->getAvatarPrsTimer()) {
-            ring->setColor(kRingGreen);
-            ring->stopAllActions();
-            ring->setVisible(false);
-        }
+        ZMTurnClock::putToRest(*seat);
         if (seat->isActif() && seat->getPid() == ZMSoundEffects::kZorbatId) rows.zorbatAtTable = true;
         const std::string score = std::to_string(seat->getScore());
         panel->addChild(rowLabel(seat->getPname(), 30, y));

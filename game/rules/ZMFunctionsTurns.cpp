@@ -24,8 +24,6 @@ namespace {
 constexpr float kComputerMoveDelay = 1.5f;
 constexpr float kBlinkHalf = 0.5f;
 constexpr float kDotPulse = 0.5f;
-const engine::Color4B kIdleName{153, 153, 153, 150};
-const engine::Color3B kRingGreen{0, 255, 0};
 const engine::Color3B kRingYellow{255, 255, 0};
 const engine::Color3B kRingRed{255, 0, 0};
 
@@ -90,14 +88,7 @@ void ZMFunctions::changeHand() {
 
 void ZMFunctions::activatePlayer() {
     ZMShared& s = shared();
-    for (ZMPlayerBean* seat : s.players) {
-        if (engine::Label* name = seat->getPlname()) name->setTextColor(kIdleName);
-        if (engine::ProgressTimer* ring = seat->getAvatarPrsTimer()) {
-            ring->setColor(kRingGreen);
-            ring->stopAllActions();
-            ring->setVisible(false);
-        }
-    }
+    for (ZMPlayerBean* seat : s.players) ZMTurnClock::putToRest(*seat);
     ZMPlaythrough::turn(s.currentIndex);
     ZMPlayerBean* seat = s.players[s.currentIndex];
     if (engine::ProgressTimer* ring = seat->getAvatarPrsTimer()) {

@@ -2,6 +2,7 @@
 // by tapping, the result dialog and its prize, and the way back to the same menu.
 
 #include "engine/label.h"
+#include "engine/progress_timer.h"
 #include "engine/sprite.h"
 #include "game/modes/launched_game.h"
 #include "host/coins.h"
@@ -101,6 +102,12 @@ TEST_P(ComputerMatch, IsPlayedFromTheMenuToItsResultAndBack) {
             ASSERT_NE(name, nullptr) << seat->getPname();
             EXPECT_GE(name->getPositionY(), back->getPositionY() + back->getContentSize().height * 0.5f)
                 << seat->getPname();
+            // No turn runs under the result: every seat's turn widgets are at rest.
+            ASSERT_TRUE(seat->getAvatarPrsTimer() && seat->getBarhand() && seat->getPlname());
+            EXPECT_FALSE(seat->getAvatarPrsTimer()->isVisible()) << seat->getPname();
+            EXPECT_EQ(seat->getAvatarPrsTimer()->getNumberOfRunningActions(), 0u) << seat->getPname();
+            EXPECT_FALSE(seat->getBarhand()->isVisible()) << seat->getPname();
+            EXPECT_EQ(seat->getPlname()->getTextColor(), engine::Color4B(153, 153, 153, 150)) << seat->getPname();
         }
         tapOn(*back);
         harness->advance(1.5);  // the coins land
