@@ -14,6 +14,7 @@
 #include <rapidjson/ostreamwrapper.h>
 #include <rapidjson/prettywriter.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -38,12 +39,13 @@ struct SimOptions {
     std::string playthroughFile;
     std::string packageDir;
     std::string configFile;
+    int width = 480, height = 320;
     bool json = false;
 };
 
 const char* const kUsage =
     "usage: ronda-sim [--matches N] [--seats 2|3|4] [--seed S] [--playthrough FILE] [--json]\n"
-    "                 [--package DIR] [--config FILE]\n"
+    "                 [--package DIR] [--config FILE] [--size WIDTHxHEIGHT]\n"
     "  --matches N         matches to play (default 100)\n"
     "  --seats 2|3|4       seats at the table, the local player included (default 2)\n"
     "  --seed S            seed of the whole run: one seed, one sequence of matches (default 1)\n"
@@ -51,12 +53,19 @@ const char* const kUsage =
     "  --json              one JSON object on standard output instead of the summary\n"
     "  --package DIR       the asset package (default: RONDA_PACKAGE_DIR, else the build's)\n"
     "  --config FILE       the remote-configuration document with the game list (default: the\n"
-    "                      remote-config.json beside the program)\n";
+    "                      remote-config.json beside the program)\n"
+    "  --size WxH          frame size in pixels (default 480x320); the height picks the image set\n";
 
 template <typename Number>
 bool parseNumber(std::string_view text, Number& out) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
     return error == std::errc{} && end == text.data() + text.size();
+}
+
+bool parseSize(std::string_view text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    return x != std::string_view::npos && parseNumber(text.substr(0, x), width) &&
+           parseNumber(text.substr(x + 1), height) && width > 0 && height > 0;
 }
 
 // The options, or an error message.
@@ -71,7 +80,7 @@ std::optional<SimOptions> parse(const std::vector<std::string_view>& args, std::
             continue;
         }
         if (arg != "--matches" && arg != "--seats" && arg != "--seed" && arg != "--playthrough" && arg != "--package" &&
-            arg != "--config") {
+            arg != "--config" && arg != "--size") {
             error = "unknown option " + std::string(arg);
             return std::nullopt;
         }
@@ -86,6 +95,7 @@ std::optional<SimOptions> parse(const std::vector<std::string_view>& args, std::
         else if (arg == "--seed") ok = parseNumber(value, o.seed);
         else if (arg == "--playthrough") o.playthroughFile = value;
         else if (arg == "--package") o.packageDir = value;
+        else if (arg == "--size") ok = parseSize(value, o.width, o.height);
         else o.configFile = value;
         if (!ok || value.empty()) {
             error = "bad value for " + std::string(arg) + ": " + std::string(value);
@@ -103,6 +113,7 @@ struct Totals {
     std::map<std::string, long> outcomes;
     long deals = 0, plays = 0;
     double gameSeconds = 0;
+    long peakKbAfterFirstMatch = 0, peakKb = 0;
     struct Stuck {
         std::uint32_t seed;
         std::string why;
@@ -126,6 +137,13 @@ struct Totals {
     }
     long finished() const { return matches - static_cast<long>(stuck.size()); }
 };
+
+// The peak resident memory of the process so far, in kB.
+long peakResidentKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
 
 void progress(long done, long total) {
     constexpr int kWidth = 40;
@@ -182,6 +200,8 @@ void writeJson(const SimOptions& o, const Totals& t, double wallSeconds) {
     w.Key("deals_per_match"); w.Double(t.deals / finished);
     w.Key("plays_per_match"); w.Double(t.plays / finished);
     w.Key("game_seconds_per_match"); w.Double(t.gameSeconds / finished);
+    w.Key("peak_rss_kb_after_first_match"); w.Int64(t.peakKbAfterFirstMatch);
+    w.Key("peak_rss_kb"); w.Int64(t.peakKb);
     w.Key("stuck");
     w.StartArray();
     for (const auto& s : t.stuck) {
@@ -198,6 +218,8 @@ void writeJson(const SimOptions& o, const Totals& t, double wallSeconds) {
 void writeSummary(const SimOptions& o, const Totals& t, double wallSeconds) {
     std::printf("%ld matches, %d seats, seed %u: %.0f matches/s\n", t.matches, o.seats, o.seed,
                 wallSeconds > 0 ? t.matches / wallSeconds : 0);
+    std::printf("peak resident memory %ld kB after the first match, %ld kB at the end\n", t.peakKbAfterFirstMatch,
+                t.peakKb);
     std::printf("won %ld, lost %ld, drawn %ld, stuck %zu\n", t.results.at("slYouWin"), t.results.at("slYouLose"),
                 t.results.at("slYouDraw"), t.stuck.size());
     for (const auto& s : t.stuck) std::printf("stuck: seed %u: %s\n", s.seed, s.why.c_str());
@@ -236,7 +258,10 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     ronda::sim::MatchSimulator simulator(
-        {.packageDirectory = package.string(), .configDocument = config.string(), .seats = o.seats});
+        {.packageDirectory = package.string(),
+         .configDocument = config.string(),
+         .frameSize = {static_cast<float>(o.width), static_cast<float>(o.height)},
+         .seats = o.seats});
     if (!simulator.launched()) {
         std::fprintf(stderr, "ronda-sim: the game did not reach its main menu (package %s)\n", package.c_str());
         return 1;
@@ -251,9 +276,11 @@ int main(int argc, char** argv) {
         ronda::sim::MatchOptions match{.seed = seed};
         if (i == 0 && !o.playthroughFile.empty()) match.log = &firstMatch;
         totals.add(simulator.play(match), seed);
+        if (i == 0) totals.peakKbAfterFirstMatch = peakResidentKb();
         if (showProgress && (i + 1 == o.matches || (i + 1) % 50 == 0)) progress(i + 1, o.matches);
     }
     const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    totals.peakKb = peakResidentKb();
 
     if (!o.playthroughFile.empty()) {
         std::ofstream out(o.playthroughFile);

@@ -3,6 +3,7 @@
 #include "app/AdmobHelper.h"
 #include "app/AppDelegate.h"
 #include "app/FirebaseHelper.h"
+#include "app/ResourceSet.h"
 #include "app/ZMBaseCatalogues.h"
 #include "app/ZMBaseSQ.h"
 #include "app/ZMShared.h"
@@ -146,8 +147,14 @@ void MatchSimulator::launch() {
     ZMResultDialog::forget();
     ZMShared::getInstance()->selectedEntry = nullptr;
     fixRandomSources(1);
-    ZMShared::getInstance()->resourceSet = "res480";
-    ZMBaseRes480::getInstance()->initInstance();
+    // The first-run copy runs by itself once per process; each launch has a fresh data
+    // directory, so it is run again here for the resource set the frame height chooses, its
+    // catalogue refilled (a copy empties it).
+    const std::string_view set = ronda::app::resourceSetForFrameHeight(options_.frameSize.height).name;
+    ZMShared::getInstance()->resourceSet = std::string(set);
+    if (set == "res2048") ZMBaseRes2048::getInstance()->initInstance();
+    else if (set == "res1024") ZMBaseRes1024::getInstance()->initInstance();
+    else ZMBaseRes480::getInstance()->initInstance();
     ZMBaseSQ::getInstance()->initInstance();
     // The menu lists the computer table for the seats alone, so it is the selected entry.
     ZMSceneMenu::setListSource([seats = options_.seats] {
@@ -165,42 +172,45 @@ void MatchSimulator::launch() {
     if (launched_) harness_->advance(1);  // the list settles on its selected entry
 }
 
-MatchReport MatchSimulator::play(const MatchOptions& options) {
-    MatchReport report;
-    const auto fail = [&report](std::string why) {
-        report.stuck = true;
-        report.why = std::move(why);
-    };
+std::string MatchSimulator::openTable(const MatchOptions& options) {
     if (!launched_) launch();
     ZMSceneMenu* menu = runningMenu();
-    if (!launched_ || !menu) {
-        fail("the game did not reach its main menu");
-        return report;
-    }
+    if (!launched_ || !menu) return "the game did not reach its main menu";
     const ZMHomeMenu* entry = computerEntry(options_.seats);
-    if (!entry || menu->getEntryButtons().size() != 1) {
-        fail(fmt::format("the game list has no computer table for {} seats", options_.seats));
-        return report;
-    }
+    if (!entry || menu->getEntryButtons().size() != 1)
+        return fmt::format("the game list has no computer table for {} seats", options_.seats);
     // Coins run out over many lost matches; the balance is topped up to the fee.
     if (!entry->isFree() && balance() < entry->getMizCoins())
         ZMSharedPrefs::storeLong(ZMShared::ON_COINS, entry->getMizCoins());
-    report.coinsBefore = balance();
+    fixRandomSources(options.seed);
+    ZMResultDialog::forget();
+    // The silent audio records every request; over thousands of matches that record grows.
+    engine::AudioEngine::getInstance()->clearRecordedRequests();
+    harness_->tap(centreOf(*menu->getEntryButtons().front()));
+    if (!harness_->advanceUntil([] { return runningTable() != nullptr && !inTransition(); }, kTransitionLimit,
+                                options.step))
+        return "the table did not open";
+    return {};
+}
 
+bool MatchSimulator::openTableAtLocalTurn(const MatchOptions& options, int localPlays) {
+    MatchReport report;
+    report.why = openTable(options);
+    if (report.why.empty()) playOn(options, report, localPlays);
+    launched_ = false;  // the match is left unfinished: the next one starts from a fresh launch
+    return report.why.empty() && localSeatMayMove();
+}
+
+MatchReport MatchSimulator::play(const MatchOptions& options) {
+    MatchReport report;
+    report.coinsBefore = balance();
     PlaythroughTally tally;
     LogFanOut log(tally, options.log);
     ZMPlaythrough::install(&log);
-    fixRandomSources(options.seed);
-    ZMResultDialog::forget();
-
     const double start = harness_->now();
-    harness_->tap(centreOf(*menu->getEntryButtons().front()));
-    if (!harness_->advanceUntil([] { return runningTable() != nullptr && !inTransition(); }, kTransitionLimit,
-                                options.step)) {
-        fail("the table did not open");
-    } else {
-        playToResult(options, report);
-    }
+    report.why = openTable(options);
+    if (report.why.empty()) playOn(options, report, -1);
+    report.stuck = !report.why.empty();
     report.gameSeconds = harness_->now() - start;
     ZMPlaythrough::install(nullptr);
     report.points = tally.points();
@@ -211,7 +221,10 @@ MatchReport MatchSimulator::play(const MatchOptions& options) {
         report.resultKey = ZMResultDialog::shownKey();
         for (const ZMPlayerBean* seat : ZMShared::getInstance()->players) report.scores.push_back(seat->getScore());
         report.coinsAfter = balance();
-        if (!backToMenu(report)) fail("the result dialog did not lead back to the menu");
+        if (!backToMenu()) {
+            report.stuck = true;
+            report.why = "the result dialog did not lead back to the menu";
+        }
     }
     if (report.stuck) {
         report.why += fmt::format(" (seed {}, {} seats, at {:.1f} s of game time)", options.seed, options_.seats,
@@ -221,18 +234,17 @@ MatchReport MatchSimulator::play(const MatchOptions& options) {
     return report;
 }
 
-void MatchSimulator::playToResult(const MatchOptions& options, MatchReport& report) {
+void MatchSimulator::playOn(const MatchOptions& options, MatchReport& report, int localPlays) {
     const double deadline = harness_->now() + options.timeLimit;
     const auto remaining = [&] { return deadline - harness_->now(); };
-    int refusedTaps = 0;
+    int refusedTaps = 0, played = 0;
     while (!resultShown()) {
         if (remaining() <= 0 ||
             !harness_->advanceUntil([] { return resultShown() || localSeatMayMove(); }, remaining(), options.step)) {
-            report.stuck = true;
             report.why = "no result within the time limit";
             return;
         }
-        if (resultShown()) break;
+        if (resultShown() || played == localPlays) return;
         ZMCardBean* card = localSeatChoice();
         if (!card) {
             // The rule passes in this answer window: let it run out.
@@ -244,15 +256,15 @@ void MatchSimulator::playToResult(const MatchOptions& options, MatchReport& repo
         harness_->advance(0);
         if (ZMShared::getInstance()->players[0]->getCards().size() < handBefore) {
             refusedTaps = 0;
+            ++played;
         } else if (++refusedTaps > kMaxRefusedTaps) {
-            report.stuck = true;
             report.why = fmt::format("the local seat's tap on {} played nothing", ZMPlaythrough::cardText(card));
             return;
         }
     }
 }
 
-bool MatchSimulator::backToMenu(MatchReport& report) {
+bool MatchSimulator::backToMenu() {
     harness_->advance(1);  // the dialog slides in
     engine::Sprite* panel = ZMShared::getInstance()->dialogPanel.get();
     engine::Node* back = panel ? panel->getChildByTag(ZMResultDialog::kBackButtonTag) : nullptr;
