@@ -165,24 +165,17 @@ void EventDispatcher::dispatchTouchCancelled(int id, Vec2 location) { follow(id,
 
 // --- keys ---
 
-void EventDispatcher::dispatchKeyPressed(KeyCode key) {
+void EventDispatcher::dispatchKey(KeyCode key, KeyHandler EventListenerKeyboard::*handler) {
     if (!acceptsInput()) return;
     for (const Entry& entry : listenersInOrder(EventListener::Type::Keyboard, false)) {
         auto* listener = static_cast<EventListenerKeyboard*>(entry.listener.get());
         if (!listener->registered_ || !listener->isEnabled() || !hears(entry.node, false)) continue;
         Event event(entry.node);
-        if (listener->onKeyPressed) listener->onKeyPressed(key, &event);
+        if (const KeyHandler& callback = listener->*handler) callback(key, &event);
     }
 }
 
-void EventDispatcher::dispatchKeyReleased(KeyCode key) {
-    if (!acceptsInput()) return;
-    for (const Entry& entry : listenersInOrder(EventListener::Type::Keyboard, false)) {
-        auto* listener = static_cast<EventListenerKeyboard*>(entry.listener.get());
-        if (!listener->registered_ || !listener->isEnabled() || !hears(entry.node, false)) continue;
-        Event event(entry.node);
-        if (listener->onKeyReleased) listener->onKeyReleased(key, &event);
-    }
-}
+void EventDispatcher::dispatchKeyPressed(KeyCode key) { dispatchKey(key, &EventListenerKeyboard::onKeyPressed); }
+void EventDispatcher::dispatchKeyReleased(KeyCode key) { dispatchKey(key, &EventListenerKeyboard::onKeyReleased); }
 
 }  // namespace engine

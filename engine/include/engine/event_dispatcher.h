@@ -15,11 +15,14 @@
 #include "engine/types.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
 namespace engine {
 
+class Event;
+class EventListenerKeyboard;
 class Node;
 
 class EventDispatcher {
@@ -58,6 +61,8 @@ private:
     bool acceptsInput() const;
     std::vector<Entry> listenersInOrder(EventListener::Type type, bool touches) const;
     void follow(int id, Vec2 location, Phase phase);
+    using KeyHandler = std::function<void(KeyCode, Event*)>;
+    void dispatchKey(KeyCode key, KeyHandler EventListenerKeyboard::*handler);
     void unregister(Entry& entry);
 
     std::vector<Entry> entries_;
