@@ -24,15 +24,7 @@ engine::Scene* SplashLoadingScene::createScene() {
     return scene;
 }
 
-SplashLoadingScene* SplashLoadingScene::create() {
-    auto* layer = new SplashLoadingScene();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+SplashLoadingScene* SplashLoadingScene::create() { return engine::createInitialized<SplashLoadingScene>(); }
 
 void SplashLoadingScene::setCompetitionScene(SceneFactory factory) { competitionScene() = std::move(factory); }
 

@@ -33,15 +33,7 @@ engine::Scene* ZMWaitScene::createScene() {
     return scene;
 }
 
-ZMWaitScene* ZMWaitScene::create() {
-    auto* layer = new ZMWaitScene();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+ZMWaitScene* ZMWaitScene::create() { return engine::createInitialized<ZMWaitScene>(); }
 
 ZMWaitScene::Carpet ZMWaitScene::carpetFor(int ncarpet) {
     if (ncarpet == 2) return {"cmn/carpet/bg_tapis_2.png", true};
