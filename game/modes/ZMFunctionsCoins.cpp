@@ -50,10 +50,7 @@ std::int64_t ZMFunctions::onLoseCoins() {
     return balance;
 }
 
-void ZMFunctions::onDailyCoins() {
-    ZMSharedPrefs::plusLong(ZMShared::ON_COINS, coinsStart(), FirebaseHelper::getInstance()->getCoinsDailyBonus());
-    onUpdateLabelCoins(true);
-}
+void ZMFunctions::onDailyCoins() { onRewardCoins(FirebaseHelper::getInstance()->getCoinsDailyBonus()); }
 
 void ZMFunctions::onRewardCoins(std::int64_t amount) {
     ZMSharedPrefs::plusLong(ZMShared::ON_COINS, coinsStart(), amount);

@@ -1,12 +1,10 @@
 #include "modes/ZMResultDialog.h"
 
 #include "app/AdmobHelper.h"
-#include "app/FirebaseHelper.h"
 #include "app/GAHelper.h"
 #include "app/LanguageManager.h"
 #include "app/ZMJNIHelper.h"
 #include "app/ZMShared.h"
-#include "app/ZMSharedPrefs.h"
 #include "engine/director.h"
 #include "engine/event_listener_touch.h"
 #include "engine/label.h"
@@ -116,9 +114,7 @@ void addRain() {
 void payPrize() {
     // A table opened without a chosen entry has no prize to pay.
     const ZMHomeMenu* entry = shared().selectedEntry;
-    const std::int64_t prize = entry ? entry->getWinCoins() : 0;
-    ZMSharedPrefs::plusLong(ZMShared::ON_COINS, FirebaseHelper::getInstance()->getCoinsStart(), prize);
-    ZMFunctions::getInstance()->onUpdateLabelCoins(true);
+    ZMFunctions::getInstance()->onRewardCoins(entry ? entry->getWinCoins() : 0);
 }
 
 void reportScore(const Rows& rows) {
