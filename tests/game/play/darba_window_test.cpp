@@ -38,6 +38,7 @@ TEST(DarbaChain, AnswersTakeTheChainOverWithEverythingPending) {
         std::vector<int> pending;  // scoreValue when each window opens
         std::vector<std::string> events;
         int winner;
+        std::vector<const char*> sounds;  // every effect of the chain, in order
     };
     const Case cases[] = {
         {"four seats: the answer takes 3 + 1 + 4 and the window passes to the seat after it",
@@ -48,7 +49,8 @@ TEST(DarbaChain, AnswersTakeTheChainOverWithEverythingPending) {
          {"play seat=3 card=5b slot=3 capture", "window open holder=3 seat=0 rank=5 answers=0",
           "play seat=0 card=5c slot=3 capture", "window close answered", "window open holder=0 seat=1 rank=5 answers=1",
           "window close expired", "badge seat=0 card=5c slot=3", "award seat=0 points=8 reason=chain"},
-         0},
+         0,
+         {"darba", "hawahed", "draw", "zidekhadi", "draw", "draw"}},
         {"two seats: the darba player answers the answer to its own darba",
          2,
          0,
@@ -58,11 +60,13 @@ TEST(DarbaChain, AnswersTakeTheChainOverWithEverythingPending) {
           "play seat=1 card=5e slot=3 capture", "window close answered", "window open holder=1 seat=0 rank=5 answers=1",
           "play seat=0 card=5c slot=3 capture", "window close answered", "window open holder=0 seat=1 rank=5 answers=2",
           "window close expired", "badge seat=0 card=5c slot=3", "award seat=0 points=14 reason=chain"},
-         0},
+         0,
+         {"darba", "hawahed", "draw", "zidekhadi", "draw", "araaachra", "draw", "draw"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PlayTable t(c.seats);
+        ZMFunctions::sndeffects = true;
         const int count = c.seats;
         layTheFive(t, (c.darbaSeat + count - 1) % count);
         ZMCardBean* darbaCard = t.card(5);
@@ -101,6 +105,9 @@ TEST(DarbaChain, AnswersTakeTheChainOverWithEverythingPending) {
         EXPECT_EQ(t.s.sameRankCount, 0);
         EXPECT_EQ(t.s.lastPlayedCard, nullptr);
         EXPECT_EQ(t.s.rootNode->getPosition(), engine::Vec2(0, 0)) << "the shaken table is back in place";
+        std::vector<std::string> sounds;
+        for (const char* line : c.sounds) sounds.push_back(fmt::format("snds/mp3/{}.mp3", line));
+        EXPECT_EQ(PlayTable::effectsPlayed(), sounds);
     }
 }
 
