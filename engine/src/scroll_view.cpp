@@ -21,6 +21,7 @@ constexpr float kGlideDeceleration = 2500;
 constexpr double kMinMoveInterval = 1.0 / 60;
 constexpr float kSpringSeconds = 0.3f;
 constexpr double kTimeTolerance = 1e-6;
+const std::string kMotionEndKey = "scroll.motionEnd";
 
 constexpr float kScrollBarWidth = 4;
 constexpr Color4B kScrollBarColor{128, 128, 128, 150};
@@ -114,18 +115,30 @@ void ScrollView::scrollToPercentHorizontal(float percent, float seconds, bool at
 }
 
 void ScrollView::stopAutoScroll() {
-    if (motion_.kind == Motion::Kind::Requested) motion_.active = false;
+    if (motion_.kind == Motion::Kind::Requested) endMotion();
 }
 
-void ScrollView::stopScroll() { motion_.active = false; }
+void ScrollView::stopScroll() { endMotion(); }
 
 void ScrollView::startMotion(Motion::Kind kind, Vec2 to, float seconds, int easePower) {
     if (!(seconds > 0)) {
-        motion_.active = false;
+        endMotion();
         container_->setPosition(to);
         return;
     }
     motion_ = Motion{true, kind, container_->getPosition(), to, seconds, 0, easePower};
+    // The end is due like a timer, so that a jump to the next event finishes the motion too.
+    scheduleOnce([this](float) { finishMotion(); }, seconds, kMotionEndKey);
+}
+
+void ScrollView::endMotion() {
+    motion_.active = false;
+    unschedule(kMotionEndKey);
+}
+
+void ScrollView::finishMotion() {
+    endMotion();
+    container_->setPosition(motion_.to);  // exactly the target
 }
 
 void ScrollView::onEnter() {
@@ -143,8 +156,7 @@ void ScrollView::update(float dt) {
     motion_.elapsed += dt;
     // Frame times arrive rounded to float: a hair short of the end counts as the end.
     if (motion_.elapsed >= motion_.duration - kTimeTolerance) {
-        motion_.active = false;
-        container_->setPosition(motion_.to);  // exactly the target
+        finishMotion();
         return;
     }
     const float progress = easeOut(static_cast<float>(motion_.elapsed / motion_.duration), motion_.easePower);

@@ -68,6 +68,23 @@ TEST_P(ScrollViewPaging, AnAttenuatedScrollSlowsDownAndEndsExactlyOnTheTarget) {
     EXPECT_EQ(offsetX(list), -672);
 }
 
+TEST_F(ScrollViewTest, JumpingFromEventToEventFinishesAScrollAndAStoppedOneIsNoEvent) {
+    ui::ScrollView* list = addList();
+    const double start = harness.now();
+    list->scrollToPercentHorizontal(100, 0.5f, true);
+    EXPECT_TRUE(harness.advanceToNextEvent());
+    EXPECT_DOUBLE_EQ(harness.now() - start, 0.5);
+    EXPECT_EQ(offsetX(list), -672);
+    EXPECT_FALSE(list->isMoving());
+    EXPECT_FALSE(harness.advanceToNextEvent());
+
+    list->scrollToPercentHorizontal(0, 1.0f, false);
+    harness.advance(0.25);
+    list->stopAutoScroll();
+    EXPECT_FALSE(harness.advanceToNextEvent());
+    EXPECT_NEAR(offsetX(list), -504, 0.5);
+}
+
 INSTANTIATE_TEST_SUITE_P(Drives, ScrollViewPaging, ::testing::Values(Drive::Frames, Drive::OneStep),
                          [](const auto& info) { return driveName(info.param); });
 

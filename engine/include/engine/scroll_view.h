@@ -7,7 +7,8 @@
 // container smaller than the view stays at the left and top. With bounce on, a drag may pull
 // the content past the edges at half the finger's speed and it springs back on release; with
 // inertia on, a quick release lets it glide on and slow down. Automatic scrolls, glides and
-// springs follow virtual time through the per-frame update while the view is on stage.
+// springs follow virtual time through the per-frame update while the view is on stage; the
+// end of each is also due as a timer, so the harness's jumps from event to event reach it.
 //
 // Touch is on after init. A drag that begins on a non-swallowing widget inside the view is
 // followed by the view too: once it has moved more than kDragThreshold points the view takes
@@ -102,6 +103,8 @@ private:
     void letGo(bool mayGlide);
     void endFollowing();
     void startMotion(Motion::Kind kind, Vec2 to, float seconds, int easePower);
+    void endMotion();     // where it is
+    void finishMotion();  // on its target
     Vec2 clampOffset(Vec2 offset) const;
     Vec2 alongDirection(Vec2 v) const;
     void drawScrollBar(Renderer& renderer, const AffineTransform& world);
