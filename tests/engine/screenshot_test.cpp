@@ -104,9 +104,9 @@ TEST(RunOptionsTest, ReadsTheCommandLine) {
     struct Case {
         std::vector<const char*> args;
         bool valid;
-        std::string screenshot;
-        double at;
-        Size size;
+        std::string screenshot = "";
+        double at = 0;
+        Size size = {};
     };
     const Case cases[] = {
         {{}, true, "", 0, {960, 640}},
