@@ -16,6 +16,7 @@ namespace {
 // The longest step a particle is moved in: longer frames are cut into steps of this length.
 constexpr float kMaxStep = 1.0f / 60;
 constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
+const std::string kFinishKey = "particles.finish";
 
 // Uniform in [-1, 1], from the C library's generator.
 float randomMinus1To1() { return static_cast<float>(std::rand()) / static_cast<float>(RAND_MAX) * 2.0f - 1.0f; }
@@ -72,6 +73,12 @@ void ParticleSystem::resetSystem() {
 void ParticleSystem::onEnter() {
     Node::onEnter();
     scheduleUpdate();
+    if (autoRemoveOnFinish_ && active_ && duration_ >= 0) {
+        // The moment the last particle has surely died is due like a timer, so that jumping
+        // from event to event reaches the removal too; the frame's update removes the system.
+        const float lastEmission = std::max(0.0f, duration_ - elapsed_) + kMaxStep;
+        scheduleOnce([](float) {}, lastEmission + life_ + std::abs(lifeVar_), kFinishKey);
+    }
 }
 
 void ParticleSystem::onExit() {

@@ -133,6 +133,18 @@ const EndCase kEndCases[] = {
 INSTANTIATE_TEST_SUITE_P(Ends, ParticleEnd, ::testing::ValuesIn(kEndCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ParticleTest, JumpingFromEventToEventReachesTheRemoval) {
+    RefPtr<ParticleSystem> system = makeFountain(1.0f, 0.5f);
+    system->setLifeVar(0.25f);
+    system->setAutoRemoveOnFinish(true);
+    scene->addChild(system);
+    harness.advance(0);
+    while (harness.advanceToNextEvent()) {}
+    EXPECT_EQ(system->getParent(), nullptr);
+    EXPECT_EQ(system->getParticleCount(), 0);
+    EXPECT_LE(harness.now(), 1.0 + 0.5 + 0.25 + 0.05) << "not long after the last particle died";
+}
+
 TEST_F(ParticleTest, AnEndlessSystemNeverRemovesItself) {
     RefPtr<ParticleSystem> system = makeFountain(ParticleSystem::DURATION_INFINITY, 0.5f);
     system->setAutoRemoveOnFinish(true);

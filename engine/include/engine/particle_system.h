@@ -12,7 +12,8 @@
 // C library's rand(), so a test that seeds it with srand() sees the same particles every run.
 // The system follows virtual time: it is advanced by the scheduler's per-frame update while
 // on stage, in internal steps of at most 1/60 s, so a long frame gives the same particles as
-// many short ones.
+// many short ones. An auto-removing system of finite duration also has its end due as a
+// timer, so that the harness's jumps from event to event reach its removal.
 
 #include "engine/node.h"
 #include "engine/texture.h"
