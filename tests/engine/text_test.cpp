@@ -96,6 +96,33 @@ TEST(TextLayout, SizeFollowsTheTextLinesAndTabs) {
     EXPECT_EQ(rasterizeText(empty, s), nullptr);
 }
 
+// Names and messages come from other players: bytes that are not UTF-8 show as U+FFFD.
+TEST(TextLayout, MalformedUtf8ShowsReplacementCharacters) {
+    const std::string kReplacement = "\xEF\xBF\xBD";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"well formed", "a\xC3\xA9", "a\xC3\xA9"},
+        {"stray byte", "a\xFF" "b", "a" + kReplacement + "b"},
+        {"cut short", "a\xC3", "a" + kReplacement},
+        {"overlong", "\xC0\xAF", kReplacement + kReplacement},
+        {"surrogate", "\xED\xA0\x80", kReplacement + kReplacement + kReplacement},
+        {"past the last plane", "\xF4\x90\x80\x80", kReplacement + kReplacement + kReplacement + kReplacement},
+    };
+    for (const Case& c : cases) {
+        const TextLayout layout = layoutText(c.bytes, style());
+        ASSERT_EQ(layout.lines.size(), 1u) << c.what;
+        std::string shown;
+        for (const TextRun& run : layout.lines[0].runs) shown += run.utf8;
+        EXPECT_EQ(shown, c.shown) << c.what;
+        EXPECT_GT(layout.contentSize.width, 0) << c.what;
+        EXPECT_TRUE(rasterizeText(layout, style())) << c.what;
+    }
+}
+
 TEST(TextLayout, PixelScaleSharpensWithoutChangingThePointSize) {
     const TextStyle s = style(15);
     const RenderedText normal = renderText("Ronda 2024", s, 1);
