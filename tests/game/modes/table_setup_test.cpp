@@ -2,6 +2,8 @@
 // dealing sound, the first turn after the dealer, and the four opening cards.
 
 #include "engine/audio_engine.h"
+#include "engine/effect_manager.h"
+#include "engine/screenshot.h"
 #include "game/modes/launched_game.h"
 #include "rules/ZMCardBean.h"
 #include "rules/ZMCardSprite.h"
@@ -15,6 +17,19 @@
 
 namespace modes_test {
 namespace {
+
+// An effect that notes how far it was moved and where it was drawn.
+class EffectProbe : public engine::Node {
+public:
+    void update(float dt) override { moved += dt; }
+    void visit(engine::Renderer&, const engine::AffineTransform&) override {
+        ++draws;
+        drawnAt = getGlobalZOrder();
+    }
+    float moved = 0;
+    int draws = 0;
+    float drawnAt = -1;
+};
 
 class TableSetup : public LaunchedGame {
 protected:
@@ -82,6 +97,27 @@ TEST_F(TableSetup, TheSeatAfterTheDealerPlaysFirst) {
     }
     EXPECT_TRUE(dealers.count(3)) << "the last seat deals: seat 0 comes next";
     EXPECT_GT(dealers.size(), 1u) << "the dealer is drawn";
+}
+
+TEST_F(TableSetup, EveryFrameMovesTheTableEffectsAndDrawsThemWithTheTable) {
+    RondaCPUScene* table = pushTable();
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(shared().effectManager);
+    table->setGlobalZOrder(3);
+    const engine::RefPtr<EffectProbe> probe(engine::makeAutoreleased<EffectProbe>());
+    shared().effectManager->addEffect(probe.get());
+
+    harness->advance(0.5);
+    EXPECT_NEAR(probe->moved, 0.5, 1e-3) << "the table advances its effects by every frame's time";
+    ASSERT_TRUE(engine::renderToSurface());
+    EXPECT_EQ(probe->draws, 1) << "drawn once with the table's frame";
+    EXPECT_EQ(probe->drawnAt, 3) << "at the table layer's drawing order";
+
+    leaveTable();
+    const float movedAtLeaving = probe->moved;
+    harness->advance(0.5);
+    EXPECT_EQ(probe->moved, movedAtLeaving) << "a table that has gone moves nothing";
+    shared().effectManager->removeEffect(probe.get());
 }
 
 TEST_F(TableSetup, TheOpeningCardsAreOfFourRanksAndThePassedOverStayInOrder) {
