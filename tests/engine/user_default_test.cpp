@@ -133,10 +133,13 @@ TEST_F(UserDefaultTest, ADamagedStoreIsSetAsideAndTheStoreStartsEmpty) {
         writeFile(storePath, c.bytes);
 
         reopen();
+        testing::internal::CaptureStderr();
         EXPECT_EQ(store->getIntegerForKey("resver", 0), 0) << c.what;
+        const std::string logged = testing::internal::GetCapturedStderr();
         const auto aside = setAsideFiles();
         ASSERT_EQ(aside.size(), 1u) << c.what;
         EXPECT_EQ(readFile(aside[0]), c.bytes) << c.what;
+        EXPECT_NE(logged.find(aside[0].filename().string()), std::string::npos) << c.what << ": " << logged;
         EXPECT_FALSE(fs::exists(storePath)) << c.what;
 
         // The next write makes a sound store again.
