@@ -6,6 +6,8 @@
 #include "engine/texture.h"
 #include "prepared_copies.h"
 
+#include <SDL2/SDL_video.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -25,9 +27,13 @@ Viewport Viewport::fromDirector() {
 Renderer::Renderer(SDL_Renderer* target) : sdl_(target) {
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info;
-    // Offscreen targets and desktop window surfaces are 32-bit ARGB.
-    if (SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
-        preparedCopies_ = std::make_unique<PreparedCopies>(sdl_, SDL_PIXELFORMAT_ARGB8888);
+    if (SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
+        // A window's surface has the window's format; an offscreen target is 32-bit ARGB.
+        SDL_Window* window = SDL_RenderGetWindow(sdl_);
+        const Uint32 format = window ? SDL_GetWindowPixelFormat(window) : SDL_PIXELFORMAT_UNKNOWN;
+        preparedCopies_ = std::make_unique<PreparedCopies>(
+            sdl_, SDL_BYTESPERPIXEL(format) == 4 ? format : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888));
+    }
 }
 
 Renderer::~Renderer() {
