@@ -77,6 +77,11 @@ public:
     // is reported stuck; later matches then start from a fresh launch.
     MatchReport play(const MatchOptions& options);
 
+    // Opens the table of a match and plays it until the local seat has played `localPlays`
+    // cards and has the turn again, for measuring a table in play; the match is left there
+    // (the next play() starts from a fresh launch). False when it did not get there.
+    bool openTableAtLocalTurn(const MatchOptions& options, int localPlays);
+
     engine::Harness& harness() { return *harness_; }
 
     // The seed of match `index` (from 0) of a run seeded with `runSeed`.
@@ -86,8 +91,12 @@ public:
 
 private:
     void launch();
-    void playToResult(const MatchOptions& options, MatchReport& report);
-    bool backToMenu(MatchReport& report);
+    // Taps the menu entry with the random sources fixed for the match; why not, or empty.
+    std::string openTable(const MatchOptions& options);
+    // Plays until the result shows or, with `localPlays` >= 0, until the local seat has
+    // played that many cards and may move again; a failure goes to report.why.
+    void playOn(const MatchOptions& options, MatchReport& report, int localPlays);
+    bool backToMenu();
 
     SimulatorOptions options_;
     std::unique_ptr<engine::Harness> harness_;
