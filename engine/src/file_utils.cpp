@@ -73,6 +73,12 @@ std::string FileUtils::getWritablePath() {
 void FileUtils::setWritablePath(std::string_view directory) {
     std::lock_guard lock(mutex_);
     writableOverride_ = directory;
+    ++writableVersion_;
+}
+
+std::uint64_t FileUtils::getWritablePathVersion() const {
+    std::lock_guard lock(mutex_);
+    return writableVersion_;
 }
 
 void FileUtils::setSearchPaths(std::vector<std::string> paths) {

@@ -148,9 +148,13 @@ std::string UserDefault::filePath() {
 }
 
 void UserDefault::ensureLoaded() {
-    if (loaded_) return;
+    FileUtils* files = FileUtils::getInstance();
+    // In the writable directory, the store follows it when it moves; every value is on disk
+    // already, so nothing is lost by reading the new place.
+    if (loaded_ && (!directory_.empty() || loadedWritableVersion_ == files->getWritablePathVersion())) return;
     loaded_ = true;
-    std::string dir = directory_.empty() ? FileUtils::getInstance()->getWritablePath() : directory_;
+    loadedWritableVersion_ = files->getWritablePathVersion();
+    std::string dir = directory_.empty() ? files->getWritablePath() : directory_;
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (!dir.empty() && dir.back() != '/') dir.push_back('/');

@@ -1,3 +1,4 @@
+#include "engine/file_utils.h"
 #include "engine/user_default.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +159,23 @@ TEST_F(UserDefaultTest, AStoreThatCannotBeReadIsSetAsideToo) {
     store->setStringForKey("oncoins", "x");
     reopen();
     EXPECT_EQ(store->getStringForKey("oncoins", "none"), "x");
+}
+
+TEST_F(UserDefaultTest, InTheWritableDirectoryItFollowsTheDirectoryWhenItMoves) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const fs::path first = dir / "first", second = dir / "second";
+    store->setDirectory("");
+    files->setWritablePath(first.string());
+    store->setStringForKey("oncoins", "first");
+
+    files->setWritablePath(second.string());  // as a --data-dir flag does after an early read
+    EXPECT_EQ(store->getStringForKey("oncoins", "none"), "none");
+    store->setStringForKey("oncoins", "second");
+    EXPECT_TRUE(fs::exists(second / UserDefault::kFileName));
+
+    files->setWritablePath(first.string());
+    EXPECT_EQ(store->getStringForKey("oncoins", "none"), "first");
+    files->setWritablePath("");
 }
 
 TEST_F(UserDefaultTest, WritesFromSeveralThreadsAreAllKept) {

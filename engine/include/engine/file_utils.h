@@ -3,6 +3,7 @@
 // search paths the assets are looked up through, and the package directory that is always
 // the last place looked. Thread-safe: the host copies assets from its own thread.
 
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -20,6 +21,9 @@ public:
     // Points the writable directory elsewhere (tests, a command-line flag); empty restores
     // the default.
     void setWritablePath(std::string_view directory);
+    // Changes at every setWritablePath, so that what lives in the writable directory (the
+    // store) can tell that it moved.
+    std::uint64_t getWritablePathVersion() const;
 
     // Replaces the search paths. A relative entry is taken relative to the package directory.
     void setSearchPaths(std::vector<std::string> paths);
@@ -51,6 +55,7 @@ private:
 
     mutable std::mutex mutex_;
     std::string writableOverride_;
+    std::uint64_t writableVersion_ = 0;
     std::vector<std::string> searchPaths_;
     std::string packagePath_;
 };

@@ -7,6 +7,7 @@
 // A store file that cannot be read is set aside as "<file>.corrupt-<time>" and the store
 // starts empty. Reads and writes are safe from any thread.
 
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
@@ -30,7 +31,8 @@ public:
     void setIntegerForKey(std::string_view key, int value);
     void setStringForKey(std::string_view key, std::string_view value);
 
-    // Reopens the store from `directory` (tests); empty goes back to the writable directory.
+    // Reopens the store from `directory` (tests); empty goes back to the writable directory,
+    // which the store then follows when FileUtils::setWritablePath moves it.
     void setDirectory(std::string_view directory);
     std::string filePath();
 
@@ -44,6 +46,7 @@ private:
 
     std::mutex mutex_;
     bool loaded_ = false;
+    std::uint64_t loadedWritableVersion_ = 0;
     std::string directory_;  // empty: the writable directory
     std::string path_;
     std::map<std::string, std::string, std::less<>> values_;
