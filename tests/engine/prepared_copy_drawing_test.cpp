@@ -1,0 +1,101 @@
+// Drawing through the software renderer's prepared copies: scaled images keep their opaque
+// core exact and their translucent rim blended, opacity still fades a core that is copied
+// unblended at full opacity, one image drawn twice in a frame at two opacities gets both, the
+// same frame drawn again is the same, and quads off the target are dropped while those partly
+// on it still show.
+
+#include "engine/image.h"
+#include "engine/layer.h"
+#include "engine/scene.h"
+#include "engine/sprite.h"
+#include "render_fixture.h"
+
+namespace {
+
+using engine::LayerColor;
+using engine::Scene;
+using engine::Sprite;
+using render_test::near;
+using render_test::Rgba;
+
+constexpr Rgba kBlue{0, 0, 255};
+constexpr Rgba kRed{255, 0, 0};
+
+class PreparedCopyDrawing : public render_test::RenderTest {
+protected:
+    PreparedCopyDrawing() {
+        scene = Scene::create();
+        scene->addChild(LayerColor::create({0, 0, 255, 255}));
+    }
+    // 8 x 8 points of 4 x 4 pixels: opaque red inside a one-point rim of half-transparent
+    // white, so that the opaque core is most of the image.
+    static engine::Texture* framedTexture() {
+        constexpr int kPoints = 8, kBlock = 4;
+        engine::SurfacePtr image = engine::createImage(kPoints * kBlock, kPoints * kBlock);
+        for (int y = 0; y < image->h; ++y)
+            for (int x = 0; x < image->w; ++x) {
+                const bool rim = x < kBlock || y < kBlock || x >= image->w - kBlock || y >= image->h - kBlock;
+                Uint8* p = static_cast<Uint8*>(image->pixels) + y * image->pitch + x * 4;
+                p[0] = 255, p[1] = rim ? 255 : 0, p[2] = rim ? 255 : 0, p[3] = rim ? 128 : 255;
+            }
+        engine::Texture* texture = engine::Texture::create(std::move(image), kBlock);
+        texture->setAliasTexParameters();
+        return texture;
+    }
+    Sprite* framedSprite(float scale, std::uint8_t opacity, engine::Vec2 at) {
+        if (!texture) texture = framedTexture();
+        Sprite* sprite = Sprite::createWithTexture(texture.get());
+        sprite->setScale(scale);
+        sprite->setOpacity(opacity);
+        sprite->setPosition(at);
+        scene->addChild(sprite);
+        return sprite;
+    }
+    engine::RefPtr<engine::Texture> texture;
+    Scene* scene;
+};
+
+struct CopyCase {
+    float scale;
+    std::uint8_t opacity;
+    Rgba centre, rim;
+};
+
+TEST_F(PreparedCopyDrawing, KeepsTheCoreExactTheRimBlendedAndTheOpacity) {
+    for (const CopyCase& c : {CopyCase{4, 255, kRed, {128, 128, 255}},    // 1:1
+                              CopyCase{8, 255, kRed, {128, 128, 255}},    // scaled up, whole pixels
+                              CopyCase{2.5f, 255, kRed, {128, 128, 255}}, // scaled down, split pixels
+                              CopyCase{8, 128, {128, 0, 127}, {64, 64, 255}}}) {
+        Sprite* sprite = framedSprite(c.scale, c.opacity, {240, 160});
+        const int rimX = static_cast<int>(240 - 3.5f * c.scale);  // the middle of the left rim
+        for (int frame = 0; frame < 2; ++frame) {
+            draw(*scene);
+            EXPECT_TRUE(near(at(240, 160), c.centre)) << "scale " << c.scale << " frame " << frame << ": " << at(240, 160);
+            EXPECT_TRUE(near(at(rimX, 160), c.rim)) << "scale " << c.scale << " frame " << frame << ": " << at(rimX, 160);
+        }
+        sprite->removeFromParent();
+    }
+}
+
+TEST_F(PreparedCopyDrawing, OneImageAtTwoOpacitiesInAFrame) {
+    framedSprite(8, 255, {140, 160});
+    framedSprite(8, 128, {340, 160});
+    draw(*scene);
+    EXPECT_TRUE(near(at(140, 160), kRed)) << at(140, 160);
+    EXPECT_TRUE(near(at(340, 160), {128, 0, 127})) << at(340, 160);
+}
+
+TEST_F(PreparedCopyDrawing, DropsWhatIsOffTheTargetAndKeepsWhatIsPartlyOn) {
+    draw(*scene);
+    const int backgroundCalls = target->renderer().lastFrameStats().geometryCalls;
+    framedSprite(8, 255, {-100, 160});
+    draw(*scene);
+    EXPECT_EQ(target->renderer().lastFrameStats().geometryCalls, backgroundCalls) << "nothing reaches SDL";
+
+    framedSprite(8, 255, {0, 160});  // its right half on the target, x 0 to 32
+    draw(*scene);
+    EXPECT_TRUE(near(at(2, 160), kRed)) << at(2, 160);
+    EXPECT_TRUE(near(at(28, 160), {128, 128, 255})) << at(28, 160);
+}
+
+}  // namespace
