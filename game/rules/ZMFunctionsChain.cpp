@@ -14,7 +14,6 @@
 #include "rules/ZMPlayerBean.h"
 #include "rules/ZMPlaythrough.h"
 #include "rules/ZMTableView.h"
-#include "rules/decisions/answer_window.h"
 #include "rules/decisions/capture_points.h"
 #include "rules/decisions/follow_on.h"
 #include "rules/decisions/seat_order.h"

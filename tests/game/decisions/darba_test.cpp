@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "rules/decisions/answer_window.h"
 #include "rules/decisions/capture_points.h"
 
 namespace ronda::rules {
@@ -46,53 +45,6 @@ TEST(CapturePoints, CaptureAwardAndWindowBonus) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "darba " << c.darba << " answers " << c.answers);
         EXPECT_EQ(windowBonus(c.darba, c.answers), c.bonus);
-    }
-}
-
-TEST(AnswerWindow, DarbaOfAFiveAnsweredWithAFiveAtFourSeats) {
-    // Seat 1 lays a 5, seat 2 takes it with a 5.
-    const AnswerWindow afterDarba = windowAfterDarba(2, 5, 4);
-    EXPECT_EQ(afterDarba, (AnswerWindow{5, 2, 3, 0, 3}));
-    EXPECT_TRUE(isAnswer(afterDarba, 5));
-    EXPECT_FALSE(isAnswer(afterDarba, 6));
-
-    // Seat 3 answers: it holds the capture with 3 + 1 + 4 pending; seat 0 may answer next.
-    const AnswerWindow afterFirst = windowAfterAnswer(afterDarba, 4);
-    EXPECT_EQ(afterFirst, (AnswerWindow{5, 3, 0, 1, 8}));
-
-    // Seat 0 answers with the last 5: + 1 + 5.
-    const AnswerWindow afterSecond = windowAfterAnswer(afterFirst, 4);
-    EXPECT_EQ(afterSecond, (AnswerWindow{5, 0, 1, 2, 14}));
-}
-
-TEST(AnswerWindow, TwoSeatChainComesBackToTheDarbaPlayer) {
-    // Seat 0 lays a 5, seat 1 takes it: seat 0 may answer.
-    const AnswerWindow afterDarba = windowAfterDarba(1, 5, 2);
-    EXPECT_EQ(afterDarba.answerSeat, 0);
-    const AnswerWindow afterFirst = windowAfterAnswer(afterDarba, 2);
-    EXPECT_EQ(afterFirst.holder, 0);
-    EXPECT_EQ(afterFirst.answerSeat, 1);  // the darba player answers the answer
-    const AnswerWindow afterSecond = windowAfterAnswer(afterFirst, 2);
-    EXPECT_EQ(afterSecond.holder, 1);
-    EXPECT_EQ(afterSecond.answerSeat, 0);
-    EXPECT_EQ(afterSecond.pending, 14);
-}
-
-TEST(AnswerWindow, SeatToPlayWhenTheChainGoesOn) {
-    const struct {
-        const char* name;
-        AnswerWindow window;
-        bool answerSeatHoldsCards;
-        int seatCount;
-        int seat;
-    } cases[] = {
-        {"window ran out: back to the holder", windowAfterDarba(2, 5, 4), true, 4, 2},
-        {"window ran out at the wrap: back to the last seat", windowAfterDarba(3, 5, 4), true, 4, 3},
-        {"no window for an empty hand: the turn stays with the next seat", windowAfterDarba(2, 5, 3), false, 3, 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(seatAfterWindow(c.window, c.answerSeatHoldsCards, c.seatCount), c.seat);
     }
 }
 
