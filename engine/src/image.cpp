@@ -4,7 +4,9 @@
 #include "engine/log.h"
 
 #include <SDL2/SDL_image.h>
+#include <png.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 
@@ -20,9 +22,8 @@ std::uint32_t bigEndian32(std::string_view b, std::size_t at) {
 }
 
 bool probePng(std::string_view b, int& width, int& height) {
-    static constexpr std::string_view kSignature = "\x89PNG\r\n\x1a\n";
     // The signature, then the IHDR chunk: length, "IHDR", width, height.
-    if (b.size() < 24 || b.substr(0, 8) != kSignature || b.substr(12, 4) != "IHDR") return false;
+    if (b.size() < 24 || !isPngData(b) || b.substr(12, 4) != "IHDR") return false;
     const std::uint32_t w = bigEndian32(b, 16), h = bigEndian32(b, 20);
     width = w > INT32_MAX ? INT32_MAX : static_cast<int>(w);
     height = h > INT32_MAX ? INT32_MAX : static_cast<int>(h);
@@ -68,7 +69,38 @@ bool sizeAllowed(int width, int height) {
     return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide;
 }
 
+// libpng straight into RGBA32: one pass, no second conversion (SDL_image hands RGB files over
+// as RGB24), and nothing shared between calls, so it runs on any thread. Like SDL_image,
+// 16-bit files without colour-space chunks are taken as sRGB and cut to 8 bits.
+SurfacePtr decodePng(std::string_view bytes, std::string& error) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
+        error = png.message;
+        return nullptr;
+    }
+    png.format = PNG_FORMAT_RGBA;
+    png.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
+    SurfacePtr image;
+    if (sizeAllowed(static_cast<int>(std::min<png_uint_32>(png.width, INT32_MAX)),
+                    static_cast<int>(std::min<png_uint_32>(png.height, INT32_MAX))))
+        image.reset(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(png.width), static_cast<int>(png.height), 32,
+                                                   SDL_PIXELFORMAT_RGBA32));
+    if (!image) {
+        error = fmt::format("no {} x {} px image", png.width, png.height);
+        png_image_free(&png);
+        return nullptr;
+    }
+    if (!png_image_finish_read(&png, nullptr, image->pixels, image->pitch, nullptr)) {
+        error = png.message;
+        return nullptr;  // finish_read has freed its state
+    }
+    return image;
+}
+
 }  // namespace
+
+bool isPngData(std::string_view bytes) { return bytes.substr(0, 8) == "\x89PNG\r\n\x1a\n"; }
 
 bool probeImageSize(std::string_view bytes, int& width, int& height) {
     return probePng(bytes, width, height) || probeJpeg(bytes, width, height);
@@ -91,6 +123,12 @@ SurfacePtr decodeImage(std::string_view bytes) {
     if (probeImageSize(bytes, width, height) && !sizeAllowed(width, height)) {
         log::warn("image refused: {} x {} px", width, height);
         return nullptr;
+    }
+    if (isPngData(bytes)) {
+        std::string error;
+        SurfacePtr image = decodePng(bytes, error);
+        if (!image) log::warn("image not decoded: {}", error);
+        return image;
     }
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SurfacePtr decoded(stream ? IMG_Load_RW(stream, 1) : nullptr);

@@ -5,6 +5,16 @@
 #include "engine/log.h"
 
 namespace engine {
+namespace {
+
+// Runs on a worker thread: PNG decoding touches nothing shared.
+std::optional<SurfacePtr> decodeIfPng(const std::string& fullPath) {
+    std::string bytes;
+    if (!FileUtils::readFile(fullPath, bytes) || !isPngData(bytes)) return std::nullopt;
+    return decodeImage(bytes);
+}
+
+}  // namespace
 
 TextureCache* TextureCache::getInstance() {
     static TextureCache cache;
@@ -24,9 +34,25 @@ Texture* TextureCache::addImage(std::string_view path) {
         return nullptr;
     }
     if (auto found = textures_.find(fullPath); found != textures_.end()) return found->second.get();
-    Texture* texture = Texture::create(loadImageFile(fullPath), contentScale_);
+    SurfacePtr image;
+    if (auto preload = preloads_.extract(fullPath)) {
+        std::optional<SurfacePtr> decoded = preload.mapped().get();
+        image = decoded ? std::move(*decoded) : loadImageFile(fullPath);
+    } else {
+        image = loadImageFile(fullPath);
+    }
+    Texture* texture = Texture::create(std::move(image), contentScale_);
     if (texture) textures_[fullPath] = texture;
     return texture;
+}
+
+void TextureCache::preloadImages(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+        std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
+        if (fullPath.empty() || textures_.count(fullPath) || preloads_.count(fullPath)) continue;
+        auto decoding = std::async(std::launch::async, decodeIfPng, fullPath);
+        preloads_.emplace(std::move(fullPath), std::move(decoding));
+    }
 }
 
 Texture* TextureCache::addImageFromBase64(std::string_view data, std::string_view key) {
@@ -58,6 +84,9 @@ void TextureCache::removeTextureForKey(std::string_view key) {
     if (auto found = textures_.find(cacheKey(key)); found != textures_.end()) textures_.erase(found);
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+    preloads_.clear();  // waits for the workers; a file may change before it is asked for
+}
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/sprite.h"
 #include "engine/sprite_batch_node.h"
 #include "engine/sprite_frame_cache.h"
+#include "engine/texture_cache.h"
 #include "rules/ZMFunctions.h"
 #include "ui/ZMSceneMenu.h"
 
@@ -20,6 +21,7 @@ namespace {
 constexpr const char* kCardSheet = "baraja/bastos1.png";
 constexpr const char* kAnonymousAvatar = "img/av/avatar-anonym.png";
 constexpr const char* kSpriteSheet = "img/k2/kelbo2.plist";
+constexpr const char* kSpriteSheetImage = "img/k2/kelbo2.png";
 constexpr int kBackgroundLayerTag = 0;
 constexpr int kCarpetZ = -8;
 
@@ -78,6 +80,7 @@ void ZMWaitScene::update(float /*dt*/) {
 }
 
 void ZMWaitScene::setUpGame() {
+    preloadImages();
     measureCards();
     measureAvatar();
     placeCarpet();
@@ -90,6 +93,21 @@ void ZMWaitScene::setUpGame() {
     controller->initPlayer();
 
     engine::Director::getInstance()->replaceScene(ZMSceneMenu::createScene());
+}
+
+// The large images of this set-up, of the match controller's panels and of the main menu's
+// background, decoded side by side on other cores while the steps below run in their order.
+void ZMWaitScene::preloadImages() {
+    engine::TextureCache::getInstance()->preloadImages({
+        kCardSheet,
+        kAnonymousAvatar,
+        carpetFor(ZMSharedPrefs::getInteger("ncarpet", 1)).file,
+        kSpriteSheetImage,
+        "img/wood-2.png",
+        "img/sabboura.png",
+        "cmn/carpet/bgPlay.png",
+        "img/Popup-Lite.png",
+    });
 }
 
 void ZMWaitScene::measureCards() {

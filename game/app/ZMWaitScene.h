@@ -33,6 +33,7 @@ private:
     void showWaitingBox();
     // Everything after the preparation, in order; ends by opening the menu.
     void setUpGame();
+    void preloadImages();
     void measureCards();
     void measureAvatar();
     void placeCarpet();

@@ -24,9 +24,13 @@ inline constexpr int kMaxImageSide = 8192;
 SurfacePtr createImage(int width, int height);
 
 // Decodes PNG, JPEG and the other formats SDL_image reads into RGBA32; null (and a warning
-// in the log) for unreadable, undecodable or oversized data.
+// in the log) for unreadable, undecodable or oversized data. PNG data is decoded by libpng
+// alone and may be decoded on any thread; the other formats only on the main thread.
 SurfacePtr decodeImage(std::string_view bytes);
 SurfacePtr loadImageFile(const std::string& path);
+
+// Whether the data starts with the PNG signature.
+bool isPngData(std::string_view bytes);
 
 // Width and height read from a PNG or JPEG header without decoding; false when the data is
 // neither or the header is cut short.

@@ -6,9 +6,12 @@
 #include "engine/ref.h"
 #include "engine/texture.h"
 
+#include <future>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -25,6 +28,10 @@ public:
 
     // The texture of the file, loaded on first use; null when the file cannot be found or read.
     Texture* addImage(std::string_view path);
+    // Starts reading and decoding these files on worker threads, side by side, so that the
+    // addImage calls that follow find them decoded or wait only for what is left. Files that
+    // are cached already, cannot be found or are not PNG are left to addImage.
+    void preloadImages(const std::vector<std::string>& paths);
     // Decodes Base64 image data (at most kMaxBase64ImageChars of text). With a key, the
     // texture is cached under it and replaces whatever the key held; with an empty key it is
     // only returned (autoreleased). Null when decoding fails; a failure leaves the cache as it was.
@@ -41,6 +48,8 @@ private:
 
     float contentScale_ = 1.0f;
     std::map<std::string, RefPtr<Texture>, std::less<>> textures_;
+    // By full path; no value when the file turned out not to be PNG (decoded by addImage then).
+    std::map<std::string, std::future<std::optional<SurfacePtr>>, std::less<>> preloads_;
 };
 
 }  // namespace engine
