@@ -17,6 +17,10 @@ namespace {
 constexpr float kMaxStep = 1.0f / 60;
 constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
 const std::string kFinishKey = "particles.finish";
+// Noted steps kept before the ones no particle needs any more are dropped, and the most kept
+// at all: past that the moves are applied, so a system nobody looks at stays small.
+constexpr std::size_t kSettledStepsKept = 256;
+constexpr std::size_t kMostPendingSteps = 4096;
 
 // Uniform in [-1, 1], from the C library's generator.
 float randomMinus1To1() { return static_cast<float>(std::rand()) / static_cast<float>(RAND_MAX) * 2.0f - 1.0f; }
@@ -68,6 +72,7 @@ void ParticleSystem::resetSystem() {
     elapsed_ = 0;
     emitCounter_ = 0;
     particles_.clear();
+    pendingSteps_.clear();
 }
 
 void ParticleSystem::onEnter() {
@@ -114,11 +119,38 @@ void ParticleSystem::step(float dt) {
         elapsed_ += dt;
         if (duration_ >= 0 && elapsed_ > duration_) stopSystem();
     }
-    for (Particle& particle : particles_) {
-        particle.timeToLive -= dt;
-        if (particle.timeToLive > 0) moveParticle(particle, dt);
-    }
+    // Every particle alive after this step is moved by it (the ones emitted just now too);
+    // the move itself waits until the particle is looked at.
+    pendingSteps_.push_back(dt);
+    for (Particle& particle : particles_) particle.timeToLive -= dt;
     std::erase_if(particles_, [](const Particle& p) { return p.timeToLive <= 0; });
+    dropSettledSteps();
+}
+
+void ParticleSystem::applyPendingMoves() const {
+    if (pendingSteps_.empty()) return;
+    for (Particle& particle : particles_) {
+        for (std::size_t i = particle.firstPendingStep; i < pendingSteps_.size(); ++i)
+            moveParticle(particle, pendingSteps_[i]);
+        particle.firstPendingStep = 0;
+    }
+    pendingSteps_.clear();
+}
+
+void ParticleSystem::dropSettledSteps() {
+    if (particles_.empty()) {
+        pendingSteps_.clear();
+        return;
+    }
+    if (pendingSteps_.size() >= kMostPendingSteps) {
+        applyPendingMoves();
+        return;
+    }
+    // Particles are kept in the order they were emitted, so the first one needs the most steps.
+    const std::size_t unneeded = particles_.front().firstPendingStep;
+    if (unneeded < kSettledStepsKept) return;
+    pendingSteps_.erase(pendingSteps_.begin(), pendingSteps_.begin() + static_cast<std::ptrdiff_t>(unneeded));
+    for (Particle& particle : particles_) particle.firstPendingStep -= unneeded;
 }
 
 void ParticleSystem::emitParticle() {
@@ -155,6 +187,7 @@ void ParticleSystem::emitParticle() {
         p.degreesPerSecond = (rotatePerSecond_ + rotatePerSecondVar_ * randomMinus1To1()) * kDegreesToRadians;
         p.position = p.origin + Vec2{std::cos(angle), std::sin(angle)} * p.radius;
     }
+    p.firstPendingStep = pendingSteps_.size();  // the step being taken, noted after emission
     particles_.push_back(p);
 }
 
@@ -179,6 +212,7 @@ void ParticleSystem::moveParticle(Particle& p, float dt) const {
 }
 
 std::vector<ParticleSystem::ParticleView> ParticleSystem::particles() const {
+    applyPendingMoves();
     std::vector<ParticleView> views;
     views.reserve(particles_.size());
     for (const Particle& p : particles_)
@@ -207,6 +241,7 @@ Texture* ParticleSystem::softDotTexture() {
 }
 
 void ParticleSystem::draw(Renderer& renderer, const AffineTransform& world) {
+    applyPendingMoves();
     Texture* texture = texture_ ? texture_.get() : softDotTexture();
     const float opacity = getDisplayedOpacity() / 255.0f;
     for (const Particle& p : particles_) {

@@ -14,6 +14,11 @@
 // on stage, in internal steps of at most 1/60 s, so a long frame gives the same particles as
 // many short ones. An auto-removing system of finite duration also has its end due as a
 // timer, so that the harness's jumps from event to event reach its removal.
+//
+// Moving particles is deferred until they are looked at (drawn, listed, or a value that steers
+// them changes): each step's length is noted, and a particle replays the steps it lived
+// through, in order, when its place is needed. Particles that die unseen are never moved, as in
+// a headless run; the ones that are seen get exactly the moves they would have had each step.
 
 #include "engine/node.h"
 #include "engine/texture.h"
@@ -68,11 +73,17 @@ public:
     // Particles per second.
     void setEmissionRate(float rate) { emissionRate_ = rate; }
     float getEmissionRate() const { return emissionRate_; }
-    void setEmitterMode(Mode mode) { mode_ = mode; }
+    void setEmitterMode(Mode mode) {
+        applyPendingMoves();
+        mode_ = mode;
+    }
     Mode getEmitterMode() const { return mode_; }
 
     // Where particles start, in the node's space, and how far from it they may start.
-    void setSourcePosition(Vec2 position) { sourcePosition_ = position; }
+    void setSourcePosition(Vec2 position) {
+        applyPendingMoves();
+        sourcePosition_ = position;
+    }
     Vec2 getSourcePosition() const { return sourcePosition_; }
     void setPosVar(Vec2 variance) { posVar_ = variance; }
     Vec2 getPosVar() const { return posVar_; }
@@ -109,7 +120,10 @@ public:
     const Color4F& getEndColorVar() const { return endColorVar_; }
 
     // --- gravity mode ---
-    void setGravity(Vec2 gravity) { gravity_ = gravity; }
+    void setGravity(Vec2 gravity) {
+        applyPendingMoves();
+        gravity_ = gravity;
+    }
     Vec2 getGravity() const { return gravity_; }
     void setSpeed(float speed) { speed_ = speed; }
     float getSpeed() const { return speed_; }
@@ -171,14 +185,23 @@ private:
         float radialAccel = 0, tangentialAccel = 0;
         // radius mode
         float angle = 0, degreesPerSecond = 0, radius = 0, deltaRadius = 0;
+        // Index in pendingSteps_ of the first step this particle has not been moved by.
+        std::size_t firstPendingStep = 0;
     };
 
     void step(float dt);
     void emitParticle();
     void moveParticle(Particle& particle, float dt) const;
+    // Moves every living particle by the steps it has not been moved by yet.
+    void applyPendingMoves() const;
+    // Drops the noted steps that no living particle still has to be moved by.
+    void dropSettledSteps();
 
     int totalParticles_ = 1;
-    std::vector<Particle> particles_;
+    // Mutable: the deferred moves are applied when a const reader looks at the particles.
+    mutable std::vector<Particle> particles_;
+    // Lengths of the steps taken since the moves were last applied, oldest first.
+    mutable std::vector<float> pendingSteps_;
     bool active_ = true;
     float elapsed_ = 0;
     float emitCounter_ = 0;
