@@ -36,7 +36,8 @@ Texture* TextureCache::addImage(std::string_view path) {
     if (auto found = textures_.find(fullPath); found != textures_.end()) return found->second.get();
     SurfacePtr image;
     if (auto preload = preloads_.extract(fullPath)) {
-        std::optional<SurfacePtr> decoded = preload.mapped().get();
+        preload.mapped()->worker.join();
+        std::optional<SurfacePtr>& decoded = preload.mapped()->result;
         image = decoded ? std::move(*decoded) : loadImageFile(fullPath);
     } else {
         image = loadImageFile(fullPath);
@@ -50,8 +51,9 @@ void TextureCache::preloadImages(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) {
         std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
         if (fullPath.empty() || textures_.count(fullPath) || preloads_.count(fullPath)) continue;
-        auto decoding = std::async(std::launch::async, decodeIfPng, fullPath);
-        preloads_.emplace(std::move(fullPath), std::move(decoding));
+        auto preload = std::make_unique<Preload>();
+        preload->worker = std::jthread([slot = &preload->result, fullPath] { *slot = decodeIfPng(fullPath); });
+        preloads_.emplace(std::move(fullPath), std::move(preload));
     }
 }
 

@@ -6,11 +6,12 @@
 #include "engine/ref.h"
 #include "engine/texture.h"
 
-#include <future>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -48,8 +49,13 @@ private:
 
     float contentScale_ = 1.0f;
     std::map<std::string, RefPtr<Texture>, std::less<>> textures_;
-    // By full path; no value when the file turned out not to be PNG (decoded by addImage then).
-    std::map<std::string, std::future<std::optional<SurfacePtr>>, std::less<>> preloads_;
+    // One file being decoded; the result is read once the worker has been joined, and has no
+    // value when the file turned out not to be PNG (addImage decodes it then).
+    struct Preload {
+        std::optional<SurfacePtr> result;
+        std::jthread worker;  // declared last: joined before the result goes
+    };
+    std::map<std::string, std::unique_ptr<Preload>, std::less<>> preloads_;  // by full path
 };
 
 }  // namespace engine
