@@ -4,6 +4,8 @@
 #include "engine/file_utils.h"
 #include "engine/log.h"
 
+#include <system_error>
+
 namespace engine {
 namespace {
 
@@ -52,7 +54,12 @@ void TextureCache::preloadImages(const std::vector<std::string>& paths) {
         std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
         if (fullPath.empty() || textures_.count(fullPath) || preloads_.count(fullPath)) continue;
         auto preload = std::make_unique<Preload>();
-        preload->worker = std::jthread([slot = &preload->result, fullPath] { *slot = decodeIfPng(fullPath); });
+        try {
+            preload->worker = std::jthread([slot = &preload->result, fullPath] { *slot = decodeIfPng(fullPath); });
+        } catch (const std::system_error& error) {  // no thread to be had: addImage decodes it
+            log::debug("image preload not started: {}", error.what());
+            continue;
+        }
         preloads_.emplace(std::move(fullPath), std::move(preload));
     }
 }
