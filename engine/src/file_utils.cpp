@@ -74,6 +74,7 @@ void FileUtils::setWritablePath(std::string_view directory) {
     std::lock_guard lock(mutex_);
     writableOverride_ = directory;
     ++writableVersion_;
+    forgetFoundPathsLocked();
 }
 
 std::uint64_t FileUtils::getWritablePathVersion() const {
@@ -84,6 +85,7 @@ std::uint64_t FileUtils::getWritablePathVersion() const {
 void FileUtils::setSearchPaths(std::vector<std::string> paths) {
     std::lock_guard lock(mutex_);
     searchPaths_ = std::move(paths);
+    forgetFoundPathsLocked();
 }
 
 std::vector<std::string> FileUtils::getSearchPaths() const {
@@ -94,6 +96,17 @@ std::vector<std::string> FileUtils::getSearchPaths() const {
 void FileUtils::setPackagePath(std::string_view directory) {
     std::lock_guard lock(mutex_);
     packagePath_ = directory;
+    forgetFoundPathsLocked();
+}
+
+void FileUtils::forgetFoundPaths() {
+    std::lock_guard lock(mutex_);
+    forgetFoundPathsLocked();
+}
+
+void FileUtils::forgetFoundPathsLocked() const {
+    foundPaths_.clear();
+    ++foundGeneration_;
 }
 
 std::string FileUtils::getPackagePath() const {
@@ -109,15 +122,26 @@ std::string FileUtils::fullPathForFilename(std::string_view filename) const {
     if (isAbsolutePath(filename)) {
         return fs::exists(filename, ec) ? std::string(filename) : std::string();
     }
-    if (hasParentComponent(filename)) return {};
+    std::string remembered;
+    {
+        std::lock_guard lock(mutex_);
+        if (const auto found = foundPaths_.find(filename); found != foundPaths_.end()) remembered = found->second;
+    }
+    // One look at the remembered place, since the file may have been deleted since.
+    if (!remembered.empty() && fs::exists(remembered, ec)) return remembered;
 
     std::vector<std::string> roots;
     std::string package;
+    std::uint64_t generation = 0;
     {
         std::lock_guard lock(mutex_);
+        if (!remembered.empty()) foundPaths_.erase(std::string(filename));
         roots = searchPaths_;
         package = packagePath_;
+        generation = foundGeneration_;
     }
+    if (hasParentComponent(filename)) return {};
+
     for (auto& root : roots) {
         if (!isAbsolutePath(root) && !package.empty()) root = withTrailingSlash(package) + root;
     }
@@ -125,7 +149,11 @@ std::string FileUtils::fullPathForFilename(std::string_view filename) const {
 
     for (const auto& root : roots) {
         std::string candidate = withTrailingSlash(root) + std::string(filename);
-        if (fs::exists(candidate, ec)) return candidate;
+        if (fs::exists(candidate, ec)) {
+            std::lock_guard lock(mutex_);
+            if (generation == foundGeneration_) foundPaths_.emplace(filename, candidate);
+            return candidate;
+        }
     }
     return {};
 }
@@ -181,6 +209,7 @@ bool FileUtils::removeDirectory(std::string_view path) {
     if (!fs::exists(target, ec)) return true;
     if (!fs::is_directory(target, ec)) return false;
     fs::remove_all(target, ec);
+    forgetFoundPaths();
     if (ec) log::error("cannot remove {}: {}", target.string(), ec.message());
     return !ec;
 }

@@ -41,6 +41,8 @@ bool writeResource(std::string_view name, std::string_view set, std::string_view
         engine::log::error("host: cannot write {}: {}", file->string(), error);
         return false;
     }
+    // The new file may hide one the engine found further down its search paths.
+    engine::FileUtils::getInstance()->forgetFoundPaths();
     return true;
 }
 

@@ -2,11 +2,17 @@
 // Where the game's files are: the writable directory (the store, the copied assets), the
 // search paths the assets are looked up through, and the package directory that is always
 // the last place looked. Thread-safe: the host copies assets from its own thread.
+//
+// A relative name once found is remembered with its full path until the search paths, the
+// package directory or the writable directory change, a directory is removed, or the host
+// writes an asset (forgetFoundPaths); a remembered file that has gone is looked up afresh,
+// and a name not found is looked up again every time, so a file copied in later is seen.
 
 #include <cstdint>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -35,6 +41,9 @@ public:
     // order and then the package directory. Empty when nothing is found, and for a relative
     // name with a ".." component (it could leave its search root).
     std::string fullPathForFilename(std::string_view filename) const;
+    // Drops the remembered full paths; whoever writes a file that the search paths can reach
+    // calls it, since a new file may hide one found further down the search paths.
+    void forgetFoundPaths();
     // The whole file, found as above, as bytes; empty when it cannot be read.
     std::string getStringFromFile(std::string_view filename) const;
     // True when the name resolves to a regular file.
@@ -52,12 +61,24 @@ public:
 private:
     FileUtils() = default;
     std::string resolveWritable();
+    // With mutex_ held.
+    void forgetFoundPathsLocked() const;
+
+    // Looks names up by string_view without making a string.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
 
     mutable std::mutex mutex_;
     std::string writableOverride_;
     std::uint64_t writableVersion_ = 0;
     std::vector<std::string> searchPaths_;
     std::string packagePath_;
+    // Relative names found, with their full paths; the generation changes whenever they are
+    // dropped, so a lookup that raced with a change does not store what it found before it.
+    mutable std::unordered_map<std::string, std::string, NameHash, std::equal_to<>> foundPaths_;
+    mutable std::uint64_t foundGeneration_ = 0;
 };
 
 }  // namespace engine
