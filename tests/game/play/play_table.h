@@ -64,6 +64,9 @@ public:
         s.init();
         s.playerCount = seats - 1;
         f.initPlayers();
+        // Computer seats get random names, now and then "Zorbat", whose voice lines replace
+        // the ordinary ones: fixed ids keep every table's sounds the same from run to run.
+        for (std::size_t seat = 1; seat < s.players.size(); ++seat) s.players[seat]->setPid("cpu" + std::to_string(seat));
         f.loadCartas();
         s.stock.clear();
         ZMFunctions::scoreValue = 0;
