@@ -89,6 +89,7 @@ TTF_Font* FontCache::open(const std::string& path, int pixelSize) {
 void FontCache::clear() {
     for (auto& [key, font] : fonts_) TTF_CloseFont(font);
     fonts_.clear();
+    ++generation_;
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 namespace engine {
 namespace {
@@ -142,6 +143,54 @@ std::vector<std::u32string> paragraphsOf(std::string_view utf8Text) {
 
 int toPixels(float points, float scale) { return static_cast<int>(std::lround(points * scale)); }
 
+// Layouts already made, by everything a layout is made from: labels are built again and again
+// with the same texts (every table, every dialog), and shaping is the costly part. Emptied when
+// it grows past its bound; main thread only, like the fonts.
+class LayoutMemo {
+public:
+    struct Inputs {
+        const TTF_Font* font;
+        std::uint64_t fontGeneration;
+        int fontPixels, fixedWidth, outlinePixels, glowPixels;
+        float scale;
+    };
+
+    const TextLayout* find(std::string_view text, const Inputs& inputs) {
+        makeKey(text, inputs);
+        const auto found = layouts_.find(key_);
+        return found == layouts_.end() ? nullptr : &found->second;
+    }
+    // Keeps `layout` under the key of the last find().
+    void keep(const TextLayout& layout) {
+        if (layouts_.size() >= kMostLayouts) layouts_.clear();
+        layouts_.emplace(key_, layout);
+    }
+
+private:
+    static constexpr std::size_t kMostLayouts = 512;
+
+    void makeKey(std::string_view text, const Inputs& inputs) {
+        // The fixed-size inputs first, so that any text (NUL bytes included) follows unambiguously.
+        key_.assign(reinterpret_cast<const char*>(&inputs.font), sizeof inputs.font);
+        const auto add = [this](const auto& value) { key_.append(reinterpret_cast<const char*>(&value), sizeof value); };
+        add(inputs.fontGeneration);
+        add(inputs.fontPixels);
+        add(inputs.fixedWidth);
+        add(inputs.outlinePixels);
+        add(inputs.glowPixels);
+        add(inputs.scale);
+        key_.append(text);
+    }
+
+    std::unordered_map<std::string, TextLayout> layouts_;
+    std::string key_;
+};
+
+LayoutMemo& layoutMemo() {
+    static LayoutMemo memo;
+    return memo;
+}
+
 }  // namespace
 
 TextLayout layoutText(std::string_view utf8Text, const TextStyle& style, float pixelScale) {
@@ -164,6 +213,14 @@ TextLayout layoutText(std::string_view utf8Text, const TextStyle& style, float p
     layout.lineSkip = std::max(TTF_FontLineSkip(font), layout.ascent + std::abs(TTF_FontDescent(font)));
     if (style.outline) layout.outlinePixels = std::max(1, toPixels(style.outline->width, scale));
     if (style.glow) layout.glowPixels = std::max(2, layout.fontPixels / 6);
+    const LayoutMemo::Inputs inputs{font,
+                                    FontCache::getInstance()->generation(),
+                                    layout.fontPixels,
+                                    fixedWidth,
+                                    style.outline ? layout.outlinePixels : -1,
+                                    style.glow ? layout.glowPixels : -1,
+                                    scale};
+    if (const TextLayout* made = layoutMemo().find(utf8Text, inputs)) return *made;
     layout.padding = std::max(layout.outlinePixels, layout.glowPixels);
 
     if (!utf8Text.empty()) {
@@ -186,6 +243,7 @@ TextLayout layoutText(std::string_view utf8Text, const TextStyle& style, float p
     layout.pixelWidth = layout.boxWidth + 2 * pad;
     layout.pixelHeight = textHeight + 2 * pad;
     layout.contentSize = {static_cast<float>(layout.pixelWidth) / scale, static_cast<float>(layout.pixelHeight) / scale};
+    layoutMemo().keep(layout);
     return layout;
 }
 

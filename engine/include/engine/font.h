@@ -4,6 +4,7 @@
 // font installed with the game and, failing that, one installed on the machine. A font file
 // that cannot be opened falls back to the default system font. Main thread only.
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -23,6 +24,8 @@ public:
     // The file a name opens (empty when none of its candidates exists).
     std::string resolveFontPath(std::string_view name) const;
     void clear();
+    // Changes at every clear(), after which a font pointer handed out before may be reused.
+    std::uint64_t generation() const { return generation_; }
 
     static constexpr int kMaxFontPixels = 1024;
     // True for a name with no .ttf/.otf/.ttc extension.
@@ -35,6 +38,7 @@ private:
 
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::set<std::string, std::less<>> reportedMissing_;  // each logged once
+    std::uint64_t generation_ = 0;
 };
 
 }  // namespace engine
