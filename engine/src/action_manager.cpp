@@ -103,9 +103,13 @@ double ActionManager::nextEventTime() const {
 }
 
 void ActionManager::settleAll(double time) {
-    const auto runs = runs_;  // settling runs no callback, but stay safe against changes
-    for (const auto& run : runs)
-        if (run->state == Running::State::Active && !run->run->stopped) run->action->settle(time);
+    // Settling runs no callback. Should it ever change the runs, indices stay in range and the
+    // run being settled is held; no copy of the list is made on every frame.
+    for (std::size_t i = 0; i < runs_.size(); ++i) {
+        if (runs_[i]->state != Running::State::Active || runs_[i]->run->stopped) continue;
+        const std::shared_ptr<Running> run = runs_[i];
+        run->action->settle(time);
+    }
 }
 
 void ActionManager::collectDue(double time, std::vector<std::shared_ptr<Running>>& due) const {
