@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -50,6 +53,30 @@ TEST_F(EntryPointsTest, TheRecordKeepsTheLatestCalls) {
     ASSERT_EQ(calls.size(), host::kMaxRecordedCalls);
     EXPECT_EQ(calls.front().arguments[1], "1");
     EXPECT_EQ(calls.back().arguments[1], std::to_string(host::kMaxRecordedCalls));
+}
+
+TEST_F(EntryPointsTest, AnInstalledTransportCarriesTheOnlineCallsUntilItIsReplaced) {
+    struct RecordingTransport : host::OnlineTransport {
+        std::vector<std::string> calls;
+        void initQuickGame() override { calls.push_back("search"); }
+        void gameAction(int code, int a, int b) override {
+            calls.push_back("action " + std::to_string(code) + " " + std::to_string(a) + " " + std::to_string(b));
+        }
+        void broadcast(int type, std::string_view text) override {
+            calls.push_back("send " + std::to_string(type) + " " + std::string(text));
+        }
+    };
+    EXPECT_FALSE(host::onlineTransportInstalled());
+    auto transport = std::make_shared<RecordingTransport>();
+    EXPECT_EQ(host::installOnlineTransport(transport), nullptr);
+    EXPECT_TRUE(host::onlineTransportInstalled());
+    host::initQuickGame();
+    host::gameAction(10, 31, 9);
+    host::broadcast(3, "01_12");
+    EXPECT_EQ(host::installOnlineTransport(nullptr), transport);
+    host::broadcast(15, "");
+    EXPECT_EQ(transport->calls, (std::vector<std::string>{"search", "action 10 31 9", "send 3 01_12"}));
+    EXPECT_EQ(host::recordedHostCalls().size(), 4u);  // recorded with or without a transport
 }
 
 }  // namespace
