@@ -202,13 +202,27 @@ TEST_F(HostBridgeTest, WithoutABridgeOperationsGiveEmptyResults) {
     EXPECT_TRUE(jnitest::takeCalls().empty());
 }
 
-TEST_F(HostBridgeTest, LoadingFailsLoudlyWithoutTheActivityClass) {
-    EXPECT_EQ(ronda::jni::onLoad(jnitest::vm(), {"ronda/host/Missing", "", ""},
-                                 [this](const std::string& message) { errors.push_back(message); }),
-              JNI_ERR);
-    ASSERT_FALSE(errors.empty());
-    EXPECT_NE(errors[0].find("ronda/host/Missing"), std::string::npos) << errors[0];
-    EXPECT_FALSE(jnitest::env()->ExceptionCheck());
+TEST_F(HostBridgeTest, LoadingFailsLoudlyWithoutTheActivityOrItsNatives) {
+    struct Case {
+        std::string activity;
+        std::string named;  // what the error must name
+    };
+    const Case cases[] = {
+        {"ronda/host/Missing", "ronda/host/Missing"},
+        {"ronda/host/FaultyActivity", "registering the native callbacks failed"},  // declares no natives
+    };
+    for (const Case& c : cases) {
+        errors.clear();
+        EXPECT_EQ(ronda::jni::onLoad(jnitest::vm(), {c.activity, "", ""},
+                                     [this](const std::string& message) { errors.push_back(message); }),
+                  JNI_ERR);
+        ASSERT_FALSE(errors.empty()) << c.activity;
+        EXPECT_NE(errors[0].find(c.named), std::string::npos) << errors[0];
+        EXPECT_FALSE(jnitest::env()->ExceptionCheck());
+    }
+    // The bridge loaded first is still the one in use.
+    ZMJNIHelper::initQuickGame();
+    EXPECT_EQ(jnitest::takeCalls(), std::vector<std::string>{"initQuickGame()"});
 }
 
 }  // namespace
