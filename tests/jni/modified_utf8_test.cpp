@@ -48,7 +48,8 @@ TEST(ModifiedUtf8, MalformedInputBecomesTheReplacementCharacter) {
     const Case fromJava[] = {
         {"\xed\xa0\xbc" "x", kReplacement + "x"},  // a high surrogate without its low half
         {"\xed\xb2\xa1", kReplacement},            // a lone low surrogate
-        {"\xf0\x9f\x82\xa1", kReplacement + kReplacement + kReplacement + kReplacement},  // four bytes are not modified UTF-8
+        // Four-byte sequences are not modified UTF-8.
+        {"\xf0\x9f\x82\xa1", kReplacement + kReplacement + kReplacement + kReplacement},
     };
     for (const Case& c : fromJava) EXPECT_EQ(fromModifiedUtf8(c.input), c.expected);
 }

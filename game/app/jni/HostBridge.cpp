@@ -54,8 +54,7 @@ private:
 
 // The activity object from the activity class's static "getActivity"; null, with the reason
 // in `failure`, when there is none.
-LocalRef<jobject> fetchActivity(JNIEnv* env, jclass activityClass, const std::string& className,
-                                std::string& failure) {
+LocalRef<jobject> fetchActivity(JNIEnv* env, jclass activityClass, const std::string& className, std::string& failure) {
     const std::string signature = "()L" + className + ";";
     const jmethodID getActivity = env->GetStaticMethodID(activityClass, "getActivity", signature.c_str());
     if (clearException(env) || !getActivity) {
@@ -98,18 +97,24 @@ HostBridge::~HostBridge() {
 jclass HostBridge::classOf(Owner owner) const {
     switch (owner) {
         case Owner::activityStatic:
-        case Owner::activityInstance: return activity_;
-        case Owner::utility: return utility_;
-        case Owner::analytics: return analytics_;
+        case Owner::activityInstance:
+            return activity_;
+        case Owner::utility:
+            return utility_;
+        case Owner::analytics:
+            return analytics_;
     }
     return nullptr;
 }
 
 const std::string& HostBridge::classNameOf(Owner owner) const {
     switch (owner) {
-        case Owner::utility: return names_.utility;
-        case Owner::analytics: return names_.analytics;
-        default: return names_.activity;
+        case Owner::utility:
+            return names_.utility;
+        case Owner::analytics:
+            return names_.analytics;
+        default:
+            return names_.activity;
     }
 }
 
@@ -167,8 +172,8 @@ Result HostBridge::invoke(const Method& method, const Args&... args) {
         isStatic ? env->CallStaticVoidMethodA(owner, id, values) : env->CallVoidMethodA(target, id, values);
         failed();
     } else if constexpr (std::is_same_v<Result, bool>) {
-        const jboolean answer = isStatic ? env->CallStaticBooleanMethodA(owner, id, values)
-                                         : env->CallBooleanMethodA(target, id, values);
+        const jboolean answer =
+            isStatic ? env->CallStaticBooleanMethodA(owner, id, values) : env->CallBooleanMethodA(target, id, values);
         return !failed() && answer == JNI_TRUE;
     } else if constexpr (std::is_same_v<Result, std::int64_t>) {
         const jlong answer =
@@ -182,37 +187,91 @@ Result HostBridge::invoke(const Method& method, const Args&... args) {
     }
 }
 
-// clang-format off
 void HostBridge::initQuickGame() { invoke<void>({Owner::activityInstance, "initQuickGame", kNoArguments}); }
-void HostBridge::gameAction(int code, int a, int b) { invoke<void>({Owner::activityInstance, "gameAction", "(III)V"}, code, a, b); }
-void HostBridge::broadcast(int type, const std::string& text) { invoke<void>({Owner::activityInstance, "broadcast", "(ILjava/lang/String;)V"}, type, text); }
+
+void HostBridge::gameAction(int code, int a, int b) {
+    invoke<void>({Owner::activityInstance, "gameAction", "(III)V"}, code, a, b);
+}
+
+void HostBridge::broadcast(int type, const std::string& text) {
+    invoke<void>({Owner::activityInstance, "broadcast", "(ILjava/lang/String;)V"}, type, text);
+}
+
 std::int64_t HostBridge::sysdatenow() { return invoke<std::int64_t>({Owner::activityInstance, "sysdatenow", "()J"}); }
-std::string HostBridge::genUUIDRandom() { return invoke<std::string>({Owner::activityStatic, "genUUIDRandom", "()Ljava/lang/String;"}); }
-std::string HostBridge::genNameRandom() { return invoke<std::string>({Owner::activityInstance, "genNameRandom", "()Ljava/lang/String;"}); }
-void HostBridge::updatePlayerCoins(const std::string& text) { invoke<void>({Owner::activityInstance, "updatePlayerCoins", "(Ljava/lang/String;)V"}, text); }
+
+std::string HostBridge::genUUIDRandom() {
+    return invoke<std::string>({Owner::activityStatic, "genUUIDRandom", "()Ljava/lang/String;"});
+}
+
+std::string HostBridge::genNameRandom() {
+    return invoke<std::string>({Owner::activityInstance, "genNameRandom", "()Ljava/lang/String;"});
+}
+
+void HostBridge::updatePlayerCoins(const std::string& text) {
+    invoke<void>({Owner::activityInstance, "updatePlayerCoins", "(Ljava/lang/String;)V"}, text);
+}
+
 void HostBridge::nLoginFB() { invoke<void>({Owner::activityInstance, "nLoginFB", kNoArguments}); }
+
 void HostBridge::nLogoutFB() { invoke<void>({Owner::activityStatic, "nLogoutFB", kNoArguments}); }
+
 void HostBridge::nLoginFBIF() { invoke<void>({Owner::activityStatic, "nLoginFBIF", kNoArguments}); }
-std::string HostBridge::getFBImage(const std::string& id) { return invoke<std::string>({Owner::activityStatic, "getFBImage", "(Ljava/lang/String;)Ljava/lang/String;"}, id); }
+
+std::string HostBridge::getFBImage(const std::string& id) {
+    return invoke<std::string>({Owner::activityStatic, "getFBImage", "(Ljava/lang/String;)Ljava/lang/String;"}, id);
+}
+
 void HostBridge::consent() { invoke<void>({Owner::activityStatic, "consent", kNoArguments}); }
+
 void HostBridge::rateGame() { invoke<void>({Owner::activityStatic, "rateGame", kNoArguments}); }
+
 void HostBridge::moreGames() { invoke<void>({Owner::activityStatic, "moreGames", kNoArguments}); }
+
 void HostBridge::toFBPage() { invoke<void>({Owner::activityStatic, "toFBPage", kNoArguments}); }
+
 bool HostBridge::isConnected() { return invoke<bool>({Owner::activityStatic, "isConnected", "()Z"}); }
+
 bool HostBridge::isDebugMode() { return invoke<bool>({Owner::activityStatic, "isDebugMode", "()Z"}); }
-bool HostBridge::isGooglePlayServicesAvailable() { return invoke<bool>({Owner::activityInstance, "isGooglePlayServicesAvailable", "()Z"}); }
+
+bool HostBridge::isGooglePlayServicesAvailable() {
+    return invoke<bool>({Owner::activityInstance, "isGooglePlayServicesAvailable", "()Z"});
+}
+
 bool HostBridge::isInEEA() { return invoke<bool>({Owner::activityStatic, "isInEEA", "()Z"}); }
+
 bool HostBridge::showBannerAd() { return invoke<bool>({Owner::activityInstance, "showBannerAd", "()Z"}); }
+
 void HostBridge::loadBanner() { invoke<void>({Owner::activityInstance, "loadBanner", kNoArguments}); }
+
 void HostBridge::onONBluetooth() { invoke<void>({Owner::activityStatic, "onONBluetooth", kNoArguments}); }
-bool HostBridge::removeDirectory(const std::string& path, bool flag) { return invoke<bool>({Owner::utility, "removeDirectory", "(Ljava/lang/String;Z)Z"}, path, flag); }
-void HostBridge::saveToFileRaw(const std::string& path, const std::string& key, const std::string& set, const std::string& category) { invoke<void>({Owner::utility, "saveToFileRaw", kFourTexts}, path, key, set, category); }
-void HostBridge::saveToFile(const std::string& name, const std::string& data, const std::string& set, const std::string& category) { invoke<void>({Owner::utility, "saveToFile", kFourTexts}, name, data, set, category); }
-bool HostBridge::openURL(const std::string& address) { return invoke<bool>({Owner::utility, "openURL", "(Ljava/lang/String;)Z"}, address); }
-void HostBridge::answerLogCustom(const std::string& a, const std::string& b, const std::string& c) { invoke<void>({Owner::activityStatic, "answerLogCustom", kThreeTexts}, a, b, c); }
+
+bool HostBridge::removeDirectory(const std::string& path, bool flag) {
+    return invoke<bool>({Owner::utility, "removeDirectory", "(Ljava/lang/String;Z)Z"}, path, flag);
+}
+
+void HostBridge::saveToFileRaw(const std::string& path, const std::string& key, const std::string& set,
+                               const std::string& category) {
+    invoke<void>({Owner::utility, "saveToFileRaw", kFourTexts}, path, key, set, category);
+}
+
+void HostBridge::saveToFile(const std::string& name, const std::string& data, const std::string& set,
+                            const std::string& category) {
+    invoke<void>({Owner::utility, "saveToFile", kFourTexts}, name, data, set, category);
+}
+
+bool HostBridge::openURL(const std::string& address) {
+    return invoke<bool>({Owner::utility, "openURL", "(Ljava/lang/String;)Z"}, address);
+}
+
+void HostBridge::answerLogCustom(const std::string& a, const std::string& b, const std::string& c) {
+    invoke<void>({Owner::activityStatic, "answerLogCustom", kThreeTexts}, a, b, c);
+}
+
 void HostBridge::fanonymous() { invoke<void>({Owner::analytics, "fanonymous", kNoArguments}); }
-void HostBridge::toParse(const std::string& a, const std::string& b, const std::string& c) { invoke<void>({Owner::analytics, "toParse", kThreeTexts}, a, b, c); }
-// clang-format on
+
+void HostBridge::toParse(const std::string& a, const std::string& b, const std::string& c) {
+    invoke<void>({Owner::analytics, "toParse", kThreeTexts}, a, b, c);
+}
 
 std::string HostBridge::getAdsNetworkKey() {
     std::string key = invoke<std::string>({Owner::activityStatic, "getAdsNetworkKey", "()Ljava/lang/String;"});
