@@ -191,6 +191,15 @@ TEST_F(HostBridgeTest, LocalReferencesDoNotPileUpOverManyCalls) {
     EXPECT_EQ(jnitest::takeCalls().size(), 2000u);
 }
 
+TEST_F(HostBridgeTest, EngineThreadsAreDetachedWhenTheyEnd) {
+    const int before = jnitest::liveThreads();
+    std::vector<std::thread> engineThreads;
+    for (int i = 0; i < 4; ++i) engineThreads.emplace_back([] { ZMJNIHelper::sysdatenow(); });
+    for (std::thread& thread : engineThreads) thread.join();
+    EXPECT_EQ(jnitest::takeCalls().size(), 4u);
+    EXPECT_EQ(jnitest::liveThreads(), before);
+}
+
 TEST_F(HostBridgeTest, WithoutABridgeOperationsGiveEmptyResults) {
     const auto installed = ronda::jni::hostBridge();
     ronda::jni::useHostBridge(nullptr);

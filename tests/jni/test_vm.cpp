@@ -111,6 +111,14 @@ void clearHost() {
     expectNoException("clear");
 }
 
+int liveThreads() {
+    JNIEnv* e = env();
+    const jint count =
+        e->CallStaticIntMethod(recorderClass(), e->GetStaticMethodID(recorderClass(), "liveThreads", "()I"));
+    expectNoException("liveThreads");
+    return count;
+}
+
 void callActivity(const char* name, const char* signature, ...) {
     JNIEnv* e = env();
     LocalRef<jclass> activity(e, e->FindClass("ronda/host/RondaActivity"));

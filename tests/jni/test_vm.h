@@ -22,6 +22,8 @@ std::vector<std::string> takeCalls();
 // The answer of `method`, written as the recorder reads it (\uXXXX for non-ASCII units).
 void answer(const std::string& method, const std::string& escaped);
 void clearHost();
+// How many threads the VM knows.
+int liveThreads();
 
 // Calls a static method of the test host's activity class and fails the test if it threw.
 void callActivity(const char* name, const char* signature, ...);

@@ -43,6 +43,11 @@ public final class HostRecorder {
         answers.clear();
     }
 
+    /** The threads the VM knows now, those attached from native code among them. */
+    public static int liveThreads() {
+        return Thread.getAllStackTraces().size();
+    }
+
     static synchronized String answerOf(String method, String fallback) {
         return answers.getOrDefault(method, fallback);
     }
