@@ -3,6 +3,7 @@
 #include "host/display_name.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <pwd.h>
 #include <unistd.h>
 #include <vector>
@@ -41,8 +42,11 @@ std::optional<DesktopAccount> processAccount() {
     passwd entry{};
     passwd* found = nullptr;
     if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found) return std::nullopt;
-    return DesktopAccount{found->pw_uid, found->pw_name ? found->pw_name : "", found->pw_gecos ? found->pw_gecos : "",
-                          found->pw_dir ? found->pw_dir : ""};
+    DesktopAccount account{found->pw_uid, found->pw_name ? found->pw_name : "", found->pw_gecos ? found->pw_gecos : "",
+                           found->pw_dir ? found->pw_dir : ""};
+    // "~" is the home the session gives, as for every desktop program.
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/') account.home = home;
+    return account;
 }
 
 std::string accountDisplayName(const DesktopAccount& account) {

@@ -21,7 +21,8 @@ struct DesktopAccount {
 std::optional<DesktopAccount> parsePasswdLine(std::string_view line);
 // The entry of `uid` in a passwd file.
 std::optional<DesktopAccount> findPasswdAccount(std::istream& passwd, unsigned uid);
-// The account this process runs as, from the system's passwd database.
+// The account this process runs as, from the system's passwd database; its home is $HOME
+// when that is an absolute path.
 std::optional<DesktopAccount> processAccount();
 
 // The full name (first field of the comment), else the login name, as the name labels show it.
