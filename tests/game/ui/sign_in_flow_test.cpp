@@ -155,4 +155,40 @@ TEST_F(SignInFlow, TheAccountsNameAndPictureReachTheMenuTheSettingsAndTheTable) 
     EXPECT_EQ(shared.myPlayer->getPname(), "Amina El Idrissi");
 }
 
+TEST_F(SignInFlow, TheOfferAndTheRewardComeOnceAcrossARestart) {
+    // Both launches keep their preferences in the same data directory, as the program does.
+    const engine::Harness::Options kept{.writableDirectory = (root / "data").string()};
+    fs::create_directories(kept.writableDirectory);
+    harness.reset();
+    harness = std::make_unique<engine::Harness>(kept);
+    engine::FileUtils::getInstance()->setPackagePath(RONDA_BINARY_DIR "/package");
+    ZMSceneMenu* menu = launch(5);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->getPopupPanel()->isVisible());
+    useFakeAccount();
+    const std::int64_t before = balance();
+    tapPanelButton(*menu, 20001);
+    runUntilBalance(before + kReward);
+    ASSERT_EQ(balance(), before + kReward);
+
+    harness.reset();
+    harness = std::make_unique<engine::Harness>(kept);
+    engine::FileUtils::getInstance()->setPackagePath(RONDA_BINARY_DIR "/package");
+    menu = launch(6);
+    ASSERT_NE(menu, nullptr);
+    useFakeAccount();  // the launch installed the program's own sources
+    EXPECT_FALSE(menu->getPopupPanel()->isVisible()) << "the offer was made at the first launch";
+    tapSignInItem(*menu);
+    ASSERT_NE(menu->getPopupPanel()->getChildByTag(30002), nullptr) << "still signed in: the sign-out offer";
+    tapPanelButton(*menu, 30002);
+    tapSignInItem(*menu);
+    tapPanelButton(*menu, 20001);
+    for (int i = 0; i < 100; ++i) {
+        harness->advance(1.0 / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(balance(), before + kReward);
+    EXPECT_EQ(shared.myPlayerName, "Amina El Idrissi");
+}
+
 }  // namespace
