@@ -65,7 +65,8 @@ void AppDelegate::connectServices() {
     followUps.onRewardCoins = [](std::int64_t amount) { ZMFunctions::getInstance()->onRewardCoins(amount); };
     ZMNativeCallbacks::setFollowUps(std::move(followUps));
     ZMNativeCallbacks::install();
-    host::SignInSources signIn;
+    // The reward is the game's to say; where the account comes from stays the embedder's.
+    host::SignInSources signIn = host::signInSources();
     signIn.rewardAmount = [] { return FirebaseHelper::getInstance()->getCoinsSignInReward(); };
     host::setSignInSources(std::move(signIn));
 }

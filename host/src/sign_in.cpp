@@ -24,11 +24,6 @@ constexpr const char* kNoPicture = "NULL";
 std::mutex sourcesMutex;
 SignInSources currentSources;
 
-SignInSources sources() {
-    std::lock_guard lock(sourcesMutex);
-    return currentSources;
-}
-
 std::string machineId(const std::filesystem::path& file) {
     std::ifstream in(file);
     std::string id;
@@ -43,9 +38,14 @@ void setSignInSources(SignInSources replacement) {
     currentSources = std::move(replacement);
 }
 
+SignInSources signInSources() {
+    std::lock_guard lock(sourcesMutex);
+    return currentSources;
+}
+
 void nLoginFB() {
     recordHostCall({"nLoginFB", {}});
-    const SignInSources from = sources();
+    const SignInSources from = signInSources();
     const std::optional<DesktopAccount> account = from.account ? from.account() : processAccount();
     if (!account) {
         engine::log::warn("sign-in: the desktop account cannot be read; the player stays anonymous");

@@ -26,6 +26,7 @@ struct SignInSources {
     int pictureSide = 128;
 };
 void setSignInSources(SignInSources sources);
+SignInSources signInSources();
 
 // Signs in; an account that cannot be found leaves the player as they were.
 void nLoginFB();

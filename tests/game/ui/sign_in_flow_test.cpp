@@ -32,7 +32,7 @@ protected:
         root = mkdtemp(pattern);
         const fs::path config = root / "remote-config.json";
         std::ofstream(config) << R"({"FACEBOOK_CONNECT": true, "COINS_SIGN_IN_REWARD": )" << kReward << "}";
-        FirebaseHelper::setServiceOptions({.document = config, .activateDocumentAtStart = true});
+        FirebaseHelper::setServiceOptions({.document = config, .storageDirectory = {}, .activateDocumentAtStart = true});
         fs::create_directories(root / "home");
         std::ofstream(root / "passwd") << "root:x:0:0:root:/root:/bin/bash\n"
                                        << "amina:x:1001:1001:Amina El Idrissi,,,:" << (root / "home").string()
@@ -42,6 +42,7 @@ protected:
         SDL_FillRect(face.get(), nullptr, SDL_MapRGBA(face->format, 10, 120, 200, 255));
         ASSERT_EQ(IMG_SavePNG(face.get(), (root / "home" / ".face").c_str()), 0);
         useList({computerEntry(2, 0, 5)});
+        useFakeAccount();
         host::startHost();
     }
     void TearDown() override {
@@ -52,7 +53,7 @@ protected:
         LaunchedGame::TearDown();
     }
 
-    // The fake account in place of the process's own; the reward as the game configures it.
+    // The fake account in place of the process's own; the launch adds the game's reward.
     void useFakeAccount() {
         host::SignInSources sources;
         sources.account = [passwd = root / "passwd"] {
@@ -61,7 +62,6 @@ protected:
         };
         sources.accountsServiceIcons = root / "icons";
         sources.machineIdFile = root / "machine-id";
-        sources.rewardAmount = [] { return FirebaseHelper::getInstance()->getCoinsSignInReward(); };
         host::setSignInSources(std::move(sources));
     }
 
@@ -99,7 +99,6 @@ TEST_F(SignInFlow, TheAccountsNameAndPictureReachTheMenuTheSettingsAndTheTable) 
     ASSERT_TRUE(menu->getPopupPanel()->isVisible()) << "the first-run offer";
     ASSERT_NE(menu->getPopupPanel()->getChildByTag(20001), nullptr);
     const std::string anonymousName = shared.myPlayerName;
-    useFakeAccount();
     const std::int64_t before = balance();
 
     tapPanelButton(*menu, 20001);
@@ -165,7 +164,6 @@ TEST_F(SignInFlow, TheOfferAndTheRewardComeOnceAcrossARestart) {
     ZMSceneMenu* menu = launch(5);
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(menu->getPopupPanel()->isVisible());
-    useFakeAccount();
     const std::int64_t before = balance();
     tapPanelButton(*menu, 20001);
     runUntilBalance(before + kReward);
@@ -176,7 +174,6 @@ TEST_F(SignInFlow, TheOfferAndTheRewardComeOnceAcrossARestart) {
     engine::FileUtils::getInstance()->setPackagePath(RONDA_BINARY_DIR "/package");
     menu = launch(6);
     ASSERT_NE(menu, nullptr);
-    useFakeAccount();  // the launch installed the program's own sources
     EXPECT_FALSE(menu->getPopupPanel()->isVisible()) << "the offer was made at the first launch";
     tapSignInItem(*menu);
     ASSERT_NE(menu->getPopupPanel()->getChildByTag(30002), nullptr) << "still signed in: the sign-out offer";

@@ -35,13 +35,16 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         setFacebookConnect(true);
-        ZMShared& shared = *ZMShared::getInstance();
+        savedAvatarWidth = shared.avatarWidth;
+        savedPlayer = shared.myPlayer;
         shared.avatarWidth = 40;
         shared.menuAvatar = nullptr;
         shared.myPlayer = nullptr;
         engine::TextureCache::getInstance()->removeTextureForKey(kPictureKey);
     }
     void TearDown() override {
+        shared.avatarWidth = savedAvatarWidth;
+        shared.myPlayer = savedPlayer;
         ZMNativeCallbacks::setFollowUps({});
         fs::remove_all(configDirectory);
         UiTest::TearDown();
@@ -52,7 +55,7 @@ protected:
         fs::create_directories(configDirectory);
         const fs::path document = configDirectory / "remote-config.json";
         std::ofstream(document) << R"({"FACEBOOK_CONNECT": )" << (on ? "true" : "false") << "}";
-        FirebaseHelper::getInstance()->initializeService({.document = document, .activateDocumentAtStart = true});
+        FirebaseHelper::getInstance()->initializeService({.document = document, .storageDirectory = {}, .activateDocumentAtStart = true});
         FirebaseHelper::getInstance()->ZMFBInitRemoteConfig();
         ASSERT_EQ(FirebaseHelper::getInstance()->isFacebookConnect(), on);
     }
@@ -91,6 +94,8 @@ protected:
     static engine::Texture* cachedPicture() { return engine::TextureCache::getInstance()->getTextureForKey(kPictureKey); }
 
     ZMShared& shared = *ZMShared::getInstance();
+    float savedAvatarWidth = 0;
+    ZMPlayerBean* savedPlayer = nullptr;
     fs::path configDirectory = fs::temp_directory_path() / ("ronda-sign-in-config-" + std::to_string(::getpid()));
 };
 
