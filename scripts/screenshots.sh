@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Sets up, builds (release) and writes screenshots of the wait scene, the main menu, the
-# settings dialog and the rules screen into docs/screens/, running the game headless on a
-# fresh data directory (so the first-run preparation shows). RONDA_PROGRAM=path/to/ronda uses
-# a program already built instead.
+# Sets up, builds (release) and writes screenshots of the wait scene, the sign-in offer, the
+# main menu, the settings dialog, the rules screen, a match and the menu and settings of a
+# signed-in player into docs/screens/, running the game headless on a fresh data directory (so
+# the first-run preparation shows). RONDA_PROGRAM=path/to/ronda uses a program already built
+# instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 app=${RONDA_PROGRAM:-}
@@ -15,15 +16,39 @@ fi
 out=docs/screens
 mkdir -p "$out"
 data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
+home=$(mktemp -d)
+trap 'rm -rf "$data" "$home"' EXIT
 # 960 x 640 pixels show 480 x 320 points: the settings button is at the top right (460,300),
 # the rules book second in the bottom row (100,25).
 run() { SDL_AUDIODRIVER=dummy "$app" --headless --size 960x640 --data-dir "$data" --lang en "$@"; }
-run --screenshot "$out/wait.png" --at 0 --screenshot "$out/menu.png" --at 2
+# The first menu of an installation offers the sign-in; "Later" (347,62) turns it down.
+run --screenshot "$out/wait.png" --at 0 --screenshot "$out/signin.png" --at 1 --tap 347,62@1 \
+    --screenshot "$out/menu.png" --at 2
 run --tap 460,300@2 --screenshot "$out/settings.png" --at 3
 run --tap 100,25@2 --screenshot "$out/rules.png" --at 3.5
 # The selected two-seat entry in the middle of the list (240,160), chosen at 2 s: 8 s later
 # the first hand is dealt and a turn ring runs. Left alone, the local player's turn clock
 # plays for it, so the match ends by itself; 600 s is well after its result dialog opens.
 run --tap 240,160@2 --screenshot "$out/match.png" --at 10 --screenshot "$out/result.png" --at 600
-echo "screenshots: $out/wait.png $out/menu.png $out/settings.png $out/rules.png $out/match.png $out/result.png"
+# A new installation signed in ("Sign in" at (140,62)) with the account running this script,
+# whose picture is a drawn portrait in a temporary home: the menu, then the settings with the
+# account's name.
+/usr/bin/python3 - "$home/.face" <<'PY'
+import sys
+from PIL import Image, ImageDraw
+im = Image.new("RGBA", (320, 240))
+d = ImageDraw.Draw(im)
+for y in range(240):
+    d.line([(0, y), (320, y)], fill=(250 - y // 3, 180 - y // 4, 90 + y // 3, 255))
+d.ellipse((40, 150, 280, 330), fill=(40, 90, 160, 255))
+d.ellipse((108, 40, 212, 160), fill=(205, 150, 110, 255))
+d.pieslice((102, 28, 218, 120), 180, 360, fill=(60, 40, 30, 255))
+d.ellipse((135, 88, 147, 100), fill=(30, 30, 30, 255))
+d.ellipse((173, 88, 185, 100), fill=(30, 30, 30, 255))
+d.arc((138, 105, 182, 135), 20, 160, fill=(120, 40, 40, 255), width=4)
+im.save(sys.argv[1], "PNG")
+PY
+rm -rf "${data:?}"/*
+HOME=$home run --tap 140,62@1 --screenshot "$out/menu-signed-in.png" --at 3 --tap 460,300@3.1 \
+    --screenshot "$out/settings-signed-in.png" --at 4
+echo "screenshots: $out/wait.png $out/signin.png $out/menu.png $out/menu-signed-in.png $out/settings-signed-in.png $out/settings.png $out/rules.png $out/match.png $out/result.png"

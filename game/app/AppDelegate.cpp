@@ -10,6 +10,7 @@
 #include "engine/file_utils.h"
 #include "engine/texture_cache.h"
 #include "engine/view.h"
+#include "host/sign_in.h"
 #include "rules/ZMFunctions.h"
 
 #include <utility>
@@ -58,10 +59,14 @@ void AppDelegate::applicationWillEnterForeground() { engine::Director::getInstan
 
 void AppDelegate::connectServices() {
     ZMShared::setRemoteNamesSource(AdmobHelper::getPlayersNames);
-    // The sign-in profile refresh joins these when sign-in is built.
     ZMNativeCallbacks::FollowUps followUps;
+    followUps.initFacebookProfile = [] { ZMFunctions::getInstance()->initFacebookProfile(); };
     followUps.onUpdateLabelCoins = [](bool animate) { ZMFunctions::getInstance()->onUpdateLabelCoins(animate); };
     followUps.onRewardCoins = [](std::int64_t amount) { ZMFunctions::getInstance()->onRewardCoins(amount); };
     ZMNativeCallbacks::setFollowUps(std::move(followUps));
     ZMNativeCallbacks::install();
+    // The reward is the game's to say; where the account comes from stays the embedder's.
+    host::SignInSources signIn = host::signInSources();
+    signIn.rewardAmount = [] { return FirebaseHelper::getInstance()->getCoinsSignInReward(); };
+    host::setSignInSources(std::move(signIn));
 }

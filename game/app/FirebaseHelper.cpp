@@ -145,6 +145,7 @@ void FirebaseHelper::ZMFBVarFetch() {
     watchAdIfNotEnough_ = rc.getBoolean("watchAdIfNotEnough");
     tWatchAdTime_ = rc.getLong("tWatchAdTime");
     coinsDailyBonus_ = rc.getLong("COINS_DAILY_BONUS");
+    coinsSignInReward_ = rc.getLong("COINS_SIGN_IN_REWARD");
     listMenusJson_ = rc.getString("ListMenusJson");
 
     // A document that does not parse is ignored: the previous one stays.

@@ -60,6 +60,9 @@ public:
     std::int64_t getTFreeCoinsTime();   // ms
     std::int64_t getTSpinTime();        // ms
     std::int64_t getTWatchAdTime();     // ms
+    // What the host pays once for a sign-in; not registered, so 0 (no reward) unless the
+    // configuration document sets it.
+    std::int64_t getCoinsSignInReward() const { return coinsSignInReward_; }
 
     // --- switches ---
     bool isFacebookConnect() const { return facebookConnect_; }
@@ -112,6 +115,7 @@ private:
     std::vector<std::unique_ptr<ZMHomeMenu>> allEntries_;  // every entry ever built
 
     std::int64_t adRandToShow_ = 0, coinsRewardMatch_ = 0, coinsDailyBonus_ = 0, coinsStart_ = 0;
+    std::int64_t coinsSignInReward_ = 0;
     std::int64_t tClockTime_ = 0, tPlayerWaitTime_ = 0, tFreeCoinsTime_ = 0, tWatchAdTime_ = 0, tSpinTime_ = 0;
 
     bool facebookConnect_ = false, cartaDesignEnabled_ = false, bgDesignEnabled_ = false;

@@ -6,6 +6,7 @@
 #include "engine/director.h"
 #include "engine/layer.h"
 #include "engine/scene.h"
+#include "engine/user_default.h"
 #include "host/native_callbacks.h"
 
 #include <mutex>
@@ -14,6 +15,7 @@
 namespace {
 
 constexpr const char* kSignInRewardKey = "FB_AUTH_REWARD";
+constexpr const char* kNoValue = "NULL";
 constexpr int kMainLayerTag = 2022;
 
 // Set at start-up on the main thread, read from host threads.
@@ -23,6 +25,13 @@ ZMNativeCallbacks::FollowUps followUps;
 ZMNativeCallbacks::FollowUps currentFollowUps() {
     std::lock_guard lock(followUpsMutex);
     return followUps;
+}
+
+// Paid unless nothing is stored or the stored amount reads as 0. A value this version cannot
+// read (an older version's form) counts as paid: a second reward is worse than none.
+bool signInRewardPaid() {
+    if (engine::UserDefault::getInstance()->getStringForKey(kSignInRewardKey, kNoValue) == kNoValue) return false;
+    return ZMSharedPrefs::getLong(kSignInRewardKey, -1) != 0;
 }
 
 void onMainThread(std::function<void()> work) {
@@ -61,7 +70,10 @@ void refreshFBCoins(std::int64_t coins) {
 }
 
 void rewardcoins(std::int64_t amount) {
-    if (amount <= 0 || ZMSharedPrefs::getLong(kSignInRewardKey, 0) > 0) return;
+    // Two host threads asking at once must not both find the reward unpaid.
+    static std::mutex rewardMutex;
+    std::lock_guard lock(rewardMutex);
+    if (amount <= 0 || signInRewardPaid()) return;
     ZMSharedPrefs::storeLong(kSignInRewardKey, amount);
     onMainThread([amount] {
         if (const auto reward = currentFollowUps().onRewardCoins) reward(amount);

@@ -60,6 +60,14 @@ public:
     // set yet; at launch and after sign-in changes.
     void gadPlayerNames();
 
+    // --- the player's profile (sign-in) ---
+    // After the host stored a sign-in result: on the main thread, settles the identity again
+    // and shows the stored picture (or the anonymous avatar) on the menu and at the table.
+    void initFacebookProfile();
+    // Back to the anonymous identity and avatar; `signedOut` also forgets the stored picture
+    // and gives the local seat the anonymous name and picture.
+    void resetAnonymousProfile(bool signedOut);
+
     // --- each time a table scene is set up, after ZMShared::init() ---
     // Seats the local player and `playerCount` opponents, in turn order.
     void initPlayers();

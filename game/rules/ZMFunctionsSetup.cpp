@@ -12,6 +12,7 @@
 #include "engine/sprite_frame_cache.h"
 #include "engine/texture_cache.h"
 #include "engine/user_default.h"
+#include "host/display_name.h"
 #include "rules/ZMCardBean.h"
 #include "rules/ZMCardSprite.h"
 #include "rules/ZMFunctionsWidgets.h"
@@ -164,7 +165,10 @@ void ZMFunctions::gadPlayerNames() {
         settledIdentity(ZMShared::RONDA_PLAYER_FPRFLNM_AN, [] { return ZMJNIHelper::genNameRandom(); });
     // The signed-in identity; the anonymous one until there has been a sign-in.
     s.myPlayerId = settledIdentity(ZMShared::RONDA_PLAYER_FPRFLID_FACE, [&] { return idAn; });
-    s.myPlayerName = settledIdentity(ZMShared::RONDA_PLAYER_FPRFLNM_FACE, [&] { return nameAn; });
+    const std::string nameFace = settledIdentity(ZMShared::RONDA_PLAYER_FPRFLNM_FACE, [&] { return nameAn; });
+    // A stored name may come from anywhere: it is shown as far as the name labels hold it.
+    s.myPlayerName = host::shownName(nameFace);
+    if (s.myPlayerName.empty()) s.myPlayerName = host::shownName(nameAn);
 }
 
 void ZMFunctions::loadCartas() {

@@ -14,6 +14,7 @@
 #include "engine/harness.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
+#include "engine/user_default.h"
 #include "host/settings.h"
 #include "sdk/remote_config.h"
 #include "modes/RondaCPUScene.h"
@@ -137,6 +138,8 @@ void MatchSimulator::launch() {
     harness_ = std::make_unique<engine::Harness>(
         engine::Harness::Options{.frameSize = options_.frameSize, .writableDirectory = dataDirectory_});
     engine::FileUtils::getInstance()->setPackagePath(options_.packageDirectory);
+    // The simulator plays matches: the first-run sign-in offer counts as made already.
+    engine::UserDefault::getInstance()->setStringForKey("FPRFLFIRST", "true");
     sdk::RemoteConfig::Options service;
     service.document = options_.configDocument;
     service.activateDocumentAtStart = !options_.configDocument.empty();

@@ -120,6 +120,8 @@ bool ZMSceneMenu::init() {
     contentLayer_->addChild(gameList_);
 
     menugame();
+    // The first-run sign-in offer.
+    if (FirebaseHelper::getInstance()->isFacebookConnect()) nLoginFB(false);
 
     schedule([this](float dt) { updateMenu(dt); }, kMenuCheckSeconds, "updateMenu");
     return true;

@@ -90,6 +90,19 @@ public:
     // The dialog telling the player that the coins do not pay the entry fee.
     void watchAdDialogNotEnough();
 
+    // --- sign-in ---
+    static constexpr int kSignInCloseTag = 30003;
+    static constexpr int kSignInButtonTag = 20001;
+    static constexpr int kStayAnonymousButtonTag = 20002;
+    static constexpr int kKeepSignInButtonTag = 30001;
+    static constexpr int kSignOutButtonTag = 30002;
+    // From the sign-in item: the sign-out offer to a signed-in player, else the sign-in offer.
+    // At menu start (fromButton false): the sign-in offer, once per installation. Nothing
+    // while a dialog is open.
+    void nLoginFB(bool fromButton);
+    void FBAuthDialog();
+    void FBLogoutDialog();
+
     // A panel is showing, or the spin wheel is.
     bool isDialogOpen() const;
     // Paging and choosing are allowed.
@@ -143,6 +156,9 @@ private:
     void decorateEntry(ZMButton* button, const ZMHomeMenu& entry);
     void buildBottomMenu();
     engine::Sprite* makeParkedPanel(const char* image);
+    // A message over two buttons, left and right, with the close cross.
+    void openTwoChoiceDialog(const char* messageKey, const char* leftKey, int leftTag, std::function<void()> left,
+                             const char* rightKey, int rightTag, std::function<void()> right);
 
     void onEntryClicked(ZMButton* button);
     // The paging rules shared by the list's and the entries' handlers.

@@ -71,7 +71,8 @@ void ZMSceneMenu::buildBottomMenu() {
 bool ZMSceneMenu::touchItemsGamesEvent(engine::Ref* sender) {
     auto* item = dynamic_cast<engine::Node*>(sender);
     if (!item || !item->isVisible() || isDialogOpen()) return false;
-    // The sign-in, advertisement and spin items act once their services are in place.
+    // The advertisement and spin items act once their services are in place.
     if (item->getTag() == kRulesItemTag) openRules();
+    if (item->getTag() == kFacebookItemTag) nLoginFB(true);
     return true;
 }

@@ -30,7 +30,7 @@ const std::map<std::string, Type> kGameKeys{
     {"COINS_REWARD_MATCH", Type::Integer}, {"COINS_DAILY_BONUS", Type::Integer},
     {"COINS_START", Type::Integer},       {"AD_RAND_TO_SHOW", Type::Integer},
     {"ListMenusJson", Type::Text},        {"CPUNames", Type::Text},
-    {"CPUNamesJson", Type::Text},
+    {"CPUNamesJson", Type::Text},         {"COINS_SIGN_IN_REWARD", Type::Integer},
 };
 
 // One game-list entry as the game reads it: a missing integer is 0, a flag is true only when it

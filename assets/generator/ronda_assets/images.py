@@ -29,8 +29,8 @@ def _book(c, cx, cy, s):
     ui.glyph_book(c, cx, cy, s)
 
 
-def _fb(c, cx, cy, s):
-    ui.fb_mark(c, cx, cy, s * 0.9)
+def _sign_in(c, cx, cy, s):
+    ui.glyph_sign_in(c, cx, cy, s, P.WHITE)
 
 
 def _fb_icon(s):
@@ -44,7 +44,7 @@ IMAGES = {
     "img/verso_2.png": cards.card_back,
     "img/versomore_2.png": lambda s: cards.pile(s, 4),
     "img/versolast_2.png": lambda s: cards.pile(s, 2),
-    "img/fbpage.png": _glyph_button(_fb, (59, 89, 152, 255)),
+    "img/fbpage.png": _glyph_button(_sign_in, P.TEAL),
     "img/fb.png": _fb_icon,
     "img/siniyaatay.png": table.tea_tray,
     "img/carpet/bg_tapis_1.png": table.carpet_full,

@@ -130,6 +130,20 @@ def glyph_arrow(c, cx, cy, s, colour, direction):
                    (cx - 0.4 * u, cy + 1.4 * u), (cx - 0.4 * u, cy + 3.6 * u)], fill=colour)
 
 
+def glyph_sign_in(c, cx, cy, s, colour):
+    """A person (head and shoulders) with an arrow entering a door frame on the right."""
+    u = s / 10
+    px = cx - 1.6 * u
+    c.circle(px, cy - 2.2 * u, 1.8 * u, fill=colour)
+    c.pieslice((px - 3.4 * u, cy + 0.6 * u, px + 3.4 * u, cy + 7.4 * u), 180, 360, fill=colour)
+    c.line([(cx + 3.2 * u, cy - 4 * u), (cx + 4.8 * u, cy - 4 * u), (cx + 4.8 * u, cy + 4 * u),
+            (cx + 3.2 * u, cy + 4 * u)], colour, 0.9 * u)
+    ay = cy + 0.2 * u
+    c.polygon([(cx + 1.2 * u, ay - 1.0 * u), (cx + 2.4 * u, ay - 1.0 * u), (cx + 2.4 * u, ay - 2.4 * u),
+               (cx + 4.2 * u, ay), (cx + 2.4 * u, ay + 2.4 * u), (cx + 2.4 * u, ay + 1.0 * u),
+               (cx + 1.2 * u, ay + 1.0 * u)], fill=colour)
+
+
 def glyph_cross(c, cx, cy, s, colour, width):
     u = s / 10
     c.line([(cx - 3 * u, cy - 3 * u), (cx + 3 * u, cy + 3 * u)], colour, width * u)

@@ -6,14 +6,18 @@
 #include "engine/harness.h"
 #include "engine/layer.h"
 #include "engine/scene.h"
+#include "engine/user_default.h"
 #include "host/callback_delivery.h"
 #include "host/lifecycle.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -118,6 +122,61 @@ TEST_F(NativeCallbacks, TheSignInRewardIsGrantedOnce) {
     }
     EXPECT_EQ(ZMSharedPrefs::getLong("FB_AUTH_REWARD", 0), 200);
     expectAllOnMainThread(followUpThreads);
+}
+
+TEST_F(NativeCallbacks, ARewardStoredInAnyEarlierFormIsNotPaidAgain) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> raw;  // written straight to the store; nothing: no value
+        bool scramble;
+        bool pays;
+    };
+    const Case cases[] = {
+        {"nothing stored", std::nullopt, false, true},
+        {"a stored 0", "0", true, true},
+        {"a paid amount", "200", true, false},
+        {"an amount stored plainly by an older version", "200", false, false},
+        {"an unreadable value", "\x01garbled", false, false},
+        {"a negative amount", "-5", true, false},
+    };
+    // In order: the first case finds the test's empty store, each later one writes its own value.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        followUpCalls.clear();
+        if (c.raw && c.scramble) ZMSharedPrefs::storeString("FB_AUTH_REWARD", *c.raw);
+        if (c.raw && !c.scramble) engine::UserDefault::getInstance()->setStringForKey("FB_AUTH_REWARD", *c.raw);
+        fromHostThread([] { ZMNativeCallbacks::rewardcoins(200); });
+        harness.advance(0);
+        EXPECT_EQ(followUpCalls, c.pays ? std::vector<std::string>{"reward:200"} : std::vector<std::string>{});
+    }
+}
+
+TEST_F(NativeCallbacks, TheRewardIsPaidOnceAcrossARestart) {
+    engine::UserDefault& store = *engine::UserDefault::getInstance();
+    const std::string directory = std::filesystem::path(store.filePath()).parent_path().string();
+    fromHostThread([] { ZMNativeCallbacks::rewardcoins(200); });
+    harness.advance(0);
+    ASSERT_EQ(followUpCalls, std::vector<std::string>{"reward:200"});
+    // The next launch reads the store back from its file.
+    store.setDirectory(directory);
+    fromHostThread([] { ZMNativeCallbacks::rewardcoins(200); });
+    harness.advance(0);
+    store.setDirectory("");
+    EXPECT_EQ(followUpCalls, std::vector<std::string>{"reward:200"});
+}
+
+TEST_F(NativeCallbacks, RewardsAskedOnSeveralThreadsAtOncePayOnce) {
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i)
+        threads.emplace_back([&go] {
+            while (!go) std::this_thread::yield();
+            ZMNativeCallbacks::rewardcoins(200);
+        });
+    go = true;
+    for (std::thread& thread : threads) thread.join();
+    harness.advance(0);
+    EXPECT_EQ(followUpCalls, std::vector<std::string>{"reward:200"});
 }
 
 TEST_F(NativeCallbacks, AnOpponentFoundIsRecordedAndSeatedOnTheMainThread) {
