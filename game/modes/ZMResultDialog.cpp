@@ -1,16 +1,19 @@
 #include "modes/ZMResultDialog.h"
 
 #include "app/AdmobHelper.h"
+#include "app/FirebaseHelper.h"
 #include "app/GAHelper.h"
 #include "app/LanguageManager.h"
 #include "app/ZMJNIHelper.h"
 #include "app/ZMShared.h"
+#include "app/ZMSharedPrefs.h"
 #include "engine/director.h"
 #include "engine/event_listener_touch.h"
 #include "engine/label.h"
 #include "engine/particle_presets.h"
 #include "engine/sprite.h"
 #include "engine/texture_cache.h"
+#include "modes/ZMCompetitionUtils.h"
 #include "modes/ZMDialogPanel.h"
 #include "modes/ZMSoundEffects.h"
 #include "modes/decisions/result_look.h"
@@ -131,6 +134,17 @@ void reportScore(const Rows& rows) {
     }
 }
 
+// A competition match tells the bracket how it ended, once the prize is paid.
+void noteCompetitionMatch(const std::string& key) {
+    ZMCompetitionUtils& competition = *ZMCompetitionUtils::getInstance();
+    if (!competition.isActive()) return;
+    std::vector<int> scores;
+    for (const ZMPlayerBean* seat : shared().players) scores.push_back(seat->getScore());
+    const std::int64_t balance =
+        ZMSharedPrefs::getLong(ZMShared::ON_COINS, FirebaseHelper::getInstance()->getCoinsStart());
+    competition.matchPlayed(key, scores, balance);
+}
+
 void addBackButton(engine::Sprite* panel) {
     auto button = ZMDialogPanel::captionButton("ad_back", kBackButtonTag);
     const engine::Vec2 at{panel->getContentSize().width * 0.5f, 0};
@@ -183,6 +197,7 @@ void open(const std::string& key) {
         title->setTextColor(look->titleColor);
         ZMSoundEffects::play(look->line);
     }
+    noteCompetitionMatch(key);
 
     ZMDialogPanel::slideIn(panel, kEntranceStep);
     addBackButton(panel);
