@@ -1,6 +1,8 @@
 #include "modes/RondaCPUCompeteScene.h"
 
+#include "app/FirebaseHelper.h"
 #include "app/ZMShared.h"
+#include "app/ZMSharedPrefs.h"
 #include "engine/actions_compound.h"
 #include "engine/actions_interval.h"
 #include "engine/button.h"
@@ -30,6 +32,8 @@ constexpr float kSpacing = 10;
 constexpr float kColumnMargin = 40;
 constexpr float kNameSize = 10;
 constexpr float kVsSize = 15;
+// Names sit a little above the middle of their panel, clear of the medal in its lower corner.
+constexpr float kNameLift = 4;
 constexpr float kLineWidth = 2;
 constexpr float kFrameMargin = 4;
 constexpr float kShadowOffset = 5;
@@ -138,6 +142,8 @@ void RondaCPUCompeteScene::initGame() {
         c.nextStep();
     } else {
         c.initPlayers(ZMCompetitionUtils::kBracketPlayers);
+        c.getRecord().coinsBefore =
+            ZMSharedPrefs::getLong(ZMShared::ON_COINS, FirebaseHelper::getInstance()->getCoinsStart());
     }
     const ZMShared& s = shared();
     boxHeight_ = (s.visibleHeight - 104) * 0.25f;
@@ -174,7 +180,17 @@ engine::Sprite* RondaCPUCompeteScene::drawBox(int tag, engine::Vec2 anchor, engi
             border->runAction(engine::RepeatForever::create(engine::Blink::create(kBlinkSeconds, kBlinkFlashes)));
     }
 
+    engine::Label* vs = gameLabel("VS", kVsSize);
+    vs->setTextColor(kVsColour);
+    vs->enableOutline(kVsOutline, 1);
+    vs->setPosition(size.width * 0.5f, size.height * 0.5f);
+    box->addChild(vs, 2, kVsTag);
+
+    // A name keeps clear of the "VS" that reaches over the panel's inner edge, and a long one
+    // is set smaller so that it stays whole inside its panel.
     const engine::Size panelSize{(size.width - 20) * 0.5f, size.height - 10};
+    const float vsOverhang = std::max(0.f, (vs->getContentSize().width - 10) * 0.5f) + 1;
+    const float nameRoom = std::max(1.f, panelSize.width - vsOverhang - 2);
     for (int side = 0; side < 2; ++side) {
         const bool left = side == 0;
         engine::Sprite* panel = plainRect(panelSize, kPanelColour, left ? engine::Vec2{0, 0} : engine::Vec2{1, 0});
@@ -184,16 +200,12 @@ engine::Sprite* RondaCPUCompeteScene::drawBox(int tag, engine::Vec2 anchor, engi
         const std::string name = at(pair, static_cast<std::size_t>(side));
         engine::Label* label = gameLabel(name.empty() ? kUnknownName : name, kNameSize);
         label->setTextColor(isYou(name) ? kYouColour : kNameColour);
-        label->setPosition(panelSize.width * 0.5f, panelSize.height * 0.5f);
+        if (const float width = label->getContentSize().width; width > nameRoom) label->setScale(nameRoom / width);
+        const float roomMiddle = left ? 1 + nameRoom * 0.5f : panelSize.width - 1 - nameRoom * 0.5f;
+        label->setPosition(roomMiddle, panelSize.height * 0.5f + kNameLift);
         panel->addChild(label, 1, kNameTag);
         if (medal == side) drawRibbon(panel, left);
     }
-
-    engine::Label* vs = gameLabel("VS", kVsSize);
-    vs->setTextColor(kVsColour);
-    vs->enableOutline(kVsOutline, 1);
-    vs->setPosition(size.width * 0.5f, size.height * 0.5f);
-    box->addChild(vs, 2, kVsTag);
     return box;
 }
 
