@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Sets up, builds (release) and writes screenshots of the wait scene, the main menu, the
-# settings dialog and the rules screen into docs/screens/, running the game headless on a
-# fresh data directory (so the first-run preparation shows). RONDA_PROGRAM=path/to/ronda uses
-# a program already built instead.
+# settings dialog, the rules screen, a match and the competition bracket into docs/screens/,
+# running the game headless on a fresh data directory (so the first-run preparation shows).
+# RONDA_PROGRAM=path/to/ronda uses a program already built instead (and the
+# ronda-bracket-screens beside it, or RONDA_BRACKET_PROGRAM).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 app=${RONDA_PROGRAM:-}
+bracket=${RONDA_BRACKET_PROGRAM:-$(dirname "${app:-build/release/apps/ronda}")/ronda-bracket-screens}
 if [ -z "$app" ]; then
   scripts/setup.sh
   cmake --preset release -DRONDA_BUILD_TESTS=OFF -DRONDA_BUILD_BENCH=OFF >/dev/null
@@ -26,4 +28,6 @@ run --tap 100,25@2 --screenshot "$out/rules.png" --at 3.5
 # the first hand is dealt and a turn ring runs. Left alone, the local player's turn clock
 # plays for it, so the match ends by itself; 600 s is well after its result dialog opens.
 run --tap 240,160@2 --screenshot "$out/match.png" --at 10 --screenshot "$out/result.png" --at 600
+# The bracket at the start, after a won quarter-final, and with the cup of a won final.
+SDL_AUDIODRIVER=dummy "$bracket" --size 960x640 "$out"
 echo "screenshots: $out/wait.png $out/menu.png $out/settings.png $out/rules.png $out/match.png $out/result.png"

@@ -1,6 +1,7 @@
 #include "modes/RondaCPUCompeteScene.h"
 
 #include "app/FirebaseHelper.h"
+#include "app/LanguageManager.h"
 #include "app/ZMShared.h"
 #include "app/ZMSharedPrefs.h"
 #include "engine/actions_compound.h"
@@ -40,6 +41,7 @@ constexpr float kShadowOffset = 5;
 constexpr float kBlinkSeconds = 4;
 constexpr int kBlinkFlashes = 2;
 constexpr const char* kUnknownName = "?";
+constexpr float kTitleSize = 12;
 
 const engine::Color3B kBoxColour{239, 239, 239};
 const engine::Color3B kShadowColour{186, 186, 186};
@@ -53,6 +55,7 @@ const engine::Color3B kCurrentFrame{240, 29, 106};
 const engine::Color3B kWonFrame{0, 255, 0};
 const engine::Color3B kLostFrame{240, 30, 30};
 const engine::Color4B kLineColour{255, 255, 255, 255};
+const engine::Color4B kTextOutline{20, 50, 20, 255};
 const engine::Color4F kRainColours[] = {{0, 1, 155.f / 255, 1}, {1, 1, 0, 1}, {100.f / 255, 220.f / 255, 1, 1}};
 
 // The layers a table scene carries, as (drawing order, tag); the bracket goes into tag 1.
@@ -154,9 +157,47 @@ void RondaCPUCompeteScene::initGame() {
 
 void RondaCPUCompeteScene::drawCompete() {
     drawLines();
+    drawTitles();
     drawCompeteS1();
     drawCompeteS2();
     drawCompeteF();
+    drawStatus();
+}
+
+void RondaCPUCompeteScene::drawTitles() {
+    // Above each column, half-way between its highest box and the top of the screen.
+    const ZMShared& s = shared();
+    const float quarterTop = firstBoxY_ + 3 * (boxHeight_ + kSpacing) + boxHeight_;
+    const float y = (quarterTop + s.visibleHeight) * 0.5f;
+    const char* keys[] = {"cmp_quarter", "cmp_semi", "cmp_final"};
+    for (int column = 0; column < 3; ++column) {
+        const float x = kColumnMargin + column * (columnWidth_ + kColumnMargin) + columnWidth_ * 0.5f;
+        engine::Label* title = gameLabel(LanguageManager::getInstance()->getStringForKey(keys[column]), kTitleSize);
+        title->setTextColor(kNameColour);
+        title->enableOutline(kTextOutline, 1);
+        title->setPosition(x, y);
+        bracketLayer_->addChild(title, 1, kTitleTag + column);
+    }
+}
+
+void RondaCPUCompeteScene::drawStatus() {
+    // Below the quarter-finals, left of the buttons: who the local player meets next, or how
+    // far it got.
+    const ZMCompetitionUtils& c = competition();
+    const LanguageManager& texts = *LanguageManager::getInstance();
+    std::string text;
+    if (!c.isCompetitionOver()) {
+        text = texts.getStringForKey("cmp_next") + " " + c.getCurrentOpponent();
+    } else {
+        const bool wonFinal = isYou(at(c.getFinalPair(), 0)) && c.isMatchWon() && c.getStage() > 3;
+        text = texts.getStringForKey(wonFinal ? "cmp_won" : "cmp_out");
+    }
+    engine::Label* status = gameLabel(text, kTitleSize);
+    status->setTextColor(kYouColour);
+    status->enableOutline(kTextOutline, 1);
+    status->setAnchorPoint({0, 0.5f});
+    status->setPosition(kColumnMargin, (firstBoxY_ - kShadowOffset) * 0.5f);
+    bracketLayer_->addChild(status, 1, kStatusTag);
 }
 
 engine::Sprite* RondaCPUCompeteScene::drawBox(int tag, engine::Vec2 anchor, engine::Vec2 position, engine::Size size,

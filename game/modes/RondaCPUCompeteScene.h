@@ -46,6 +46,10 @@ public:
     // Inside a name panel: the name and the medal.
     static constexpr int kNameTag = 1;
     static constexpr int kMedalTag = 2;
+    // In the bracket layer: the line about the local player (its next opponent, or how the
+    // competition ended) and the column titles.
+    static constexpr int kStatusTag = 40;
+    static constexpr int kTitleTag = 41;
     // How long the bracket shows before autoplay presses play.
     static constexpr float kAutoplaySeconds = 1.0f;
 
@@ -93,6 +97,8 @@ private:
     engine::Sprite* drawBox(int tag, engine::Vec2 anchor, engine::Vec2 at, engine::Size size,
                             const std::vector<std::string>& pair, int medal, Frame frame);
     void drawLines();
+    void drawTitles();
+    void drawStatus();
     void leave();
 
     engine::Node* bracketLayer_ = nullptr;

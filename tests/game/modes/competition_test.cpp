@@ -2,6 +2,7 @@
 // between matches, each match played by tapping at the computer table, the fee and the prize
 // of every match, and the ways out (the bracket's leave button, the leave confirmation).
 
+#include "app/LanguageManager.h"
 #include "engine/label.h"
 #include "engine/particle_presets.h"
 #include "game/modes/launched_game.h"
@@ -197,21 +198,22 @@ struct LookCase {
     FrameLook quarter, semi, final;
     int quarterMedal, semiMedal, cup, rain;
     bool play;
+    const char* status;  // the key of the line about the local player
 };
 
 std::ostream& operator<<(std::ostream& out, const LookCase& c) { return out << c.what; }
 
 const LookCase kLooks[] = {
-    {"a new bracket", {}, kBlinking, kNoFrame, kNoFrame, -1, -1, -1, 0, true},
-    {"quarter-final won", {kWin}, kGreen, kBlinking, kNoFrame, 0, -1, -1, 0, true},
-    {"quarter-final drawn", {kDraw}, kGreen, kBlinking, kNoFrame, 0, -1, -1, 0, true},
-    {"quarter-final lost", {kLose}, kRed, kNoFrame, kNoFrame, 1, -1, -1, 0, false},
-    {"semi-final won", {kWin, kWin}, kGreen, kGreen, kBlinking, 0, 0, -1, 0, true},
-    {"semi-final lost", {kWin, kLose}, kGreen, kRed, kNoFrame, 0, 1, 0, 0, false},
-    {"final won", {kWin, kWin, kWin}, kGreen, kGreen, kGreen, 0, 0, 0, 3, false},
-    {"final drawn", {kDraw, kDraw, kDraw}, kGreen, kGreen, kGreen, 0, 0, 0, 3, false},
+    {"a new bracket", {}, kBlinking, kNoFrame, kNoFrame, -1, -1, -1, 0, true, "cmp_next"},
+    {"quarter-final won", {kWin}, kGreen, kBlinking, kNoFrame, 0, -1, -1, 0, true, "cmp_next"},
+    {"quarter-final drawn", {kDraw}, kGreen, kBlinking, kNoFrame, 0, -1, -1, 0, true, "cmp_next"},
+    {"quarter-final lost", {kLose}, kRed, kNoFrame, kNoFrame, 1, -1, -1, 0, false, "cmp_out"},
+    {"semi-final won", {kWin, kWin}, kGreen, kGreen, kBlinking, 0, 0, -1, 0, true, "cmp_next"},
+    {"semi-final lost", {kWin, kLose}, kGreen, kRed, kNoFrame, 0, 1, 0, 0, false, "cmp_out"},
+    {"final won", {kWin, kWin, kWin}, kGreen, kGreen, kGreen, 0, 0, 0, 3, false, "cmp_won"},
+    {"final drawn", {kDraw, kDraw, kDraw}, kGreen, kGreen, kGreen, 0, 0, 0, 3, false, "cmp_won"},
     // The cup goes to the opponent who beat the local player in the final.
-    {"final lost", {kWin, kWin, kLose}, kGreen, kGreen, kRed, 0, 0, 1, 0, false},
+    {"final lost", {kWin, kWin, kLose}, kGreen, kGreen, kRed, 0, 0, 1, 0, false, "cmp_out"},
 };
 
 class BracketLook : public Competition, public ::testing::WithParamInterface<LookCase> {};
@@ -243,6 +245,11 @@ TEST_P(BracketLook, FollowsTheLocalPlayersResults) {
     EXPECT_EQ(rains(*bracket), c.rain);
     EXPECT_EQ(hasPlay(*bracket), c.play);
     EXPECT_EQ(leavePulses(*bracket), !c.play) << "the leave button pulses once the competition is over";
+    const auto* status = dynamic_cast<const engine::Label*>(bracket->getBracketLayer()->getChildByTag(Bracket::kStatusTag));
+    ASSERT_NE(status, nullptr);
+    std::string expectedStatus = LanguageManager::getInstance()->getStringForKey(c.status);
+    if (c.play) expectedStatus += " " + competition().getCurrentOpponent();
+    EXPECT_EQ(status->getString(), expectedStatus);
 
     // Every name drawn so far shows in its box; the others are "?".
     const ZMCompetitionUtils& b = competition();
