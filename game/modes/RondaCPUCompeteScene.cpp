@@ -188,9 +188,10 @@ void RondaCPUCompeteScene::drawStatus() {
     std::string text;
     if (!c.isCompetitionOver()) {
         text = texts.getStringForKey("cmp_next") + " " + c.getCurrentOpponent();
+    } else if (isYou(at(c.getFinalPair(), 0)) && c.getStage() > 3) {
+        text = texts.getStringForKey(c.isMatchWon() ? "cmp_won" : "cmp_second");
     } else {
-        const bool wonFinal = isYou(at(c.getFinalPair(), 0)) && c.isMatchWon() && c.getStage() > 3;
-        text = texts.getStringForKey(wonFinal ? "cmp_won" : "cmp_out");
+        text = texts.getStringForKey("cmp_out");
     }
     engine::Label* status = gameLabel(text, kTitleSize);
     status->setTextColor(kYouColour);

@@ -9,6 +9,7 @@
 #include "game/play/table_fixture.h"
 #include "modes/RondaCPUCompeteScene.h"
 #include "modes/ZMCompetitionUtils.h"
+#include "modes/ZMEffectSwitches.h"
 #include "rules/ZMCardZone.h"
 #include "rules/ZMPlayerBean.h"
 #include "rules/ZMTableView.h"
@@ -213,7 +214,7 @@ const LookCase kLooks[] = {
     {"final won", {kWin, kWin, kWin}, kGreen, kGreen, kGreen, 0, 0, 0, 3, false, "cmp_won"},
     {"final drawn", {kDraw, kDraw, kDraw}, kGreen, kGreen, kGreen, 0, 0, 0, 3, false, "cmp_won"},
     // The cup goes to the opponent who beat the local player in the final.
-    {"final lost", {kWin, kWin, kLose}, kGreen, kGreen, kRed, 0, 0, 1, 0, false, "cmp_out"},
+    {"final lost", {kWin, kWin, kLose}, kGreen, kGreen, kRed, 0, 0, 1, 0, false, "cmp_second"},
 };
 
 class BracketLook : public Competition, public ::testing::WithParamInterface<LookCase> {};
@@ -292,6 +293,7 @@ TEST_P(WholeCompetition, IsPlayedFromTheMenuToTheEndAndBack) {
         const std::string opponent = competition().getCurrentOpponent();
         ASSERT_NE(play(*bracket), nullptr);
         EXPECT_TRUE(competition().isActive());
+        EXPECT_TRUE(ZMEffectSwitches::isCompetitionActive()) << "the cockroach stays away";
         ASSERT_EQ(s.players.size(), 2u) << "a competition match has two seats";
         EXPECT_EQ(s.players[1]->getPname(), opponent);
         EXPECT_EQ(s.players[1]->getPid(), opponent);
