@@ -17,6 +17,7 @@
 #include "rules/ZMCardSprite.h"
 #include "rules/ZMCardZone.h"
 #include "rules/ZMFunctions.h"
+#include "rules/ZMFunctionsWidgets.h"
 #include "rules/ZMPlayerBean.h"
 #include "rules/ZMPlaythrough.h"
 #include "rules/ZMRandom.h"
@@ -57,16 +58,10 @@ int seatsToPlay() {
 // configuration names for it.
 engine::Sprite* competitionPicture() {
     const ZMShared& s = shared();
-    if (s.opponentAvatar && s.opponentAvatar->getTexture()) {
-        engine::Sprite* picture = engine::Sprite::createWithTexture(s.opponentAvatar->getTexture());
-        const float width = picture->getContentSize().width;
-        if (width > 0) picture->setScale(s.avatarWidth / width);
-        return picture;
-    }
-    const std::string file =
-        FirebaseHelper::getInstance()->getPlayerAvatar(ZMCompetitionUtils::getInstance()->getCurrentOpponent());
-    if (engine::Sprite* picture = engine::Sprite::create(file)) return picture;
-    return engine::Sprite::create();  // a missing picture shows nothing
+    if (s.opponentAvatar && s.opponentAvatar->getTexture())
+        return ronda::widgets::copyScaledToWidth(*s.opponentAvatar, s.avatarWidth);
+    const std::string opponent = ZMCompetitionUtils::getInstance()->getCurrentOpponent();
+    return ronda::widgets::spriteOrBlank(FirebaseHelper::getInstance()->getPlayerAvatar(opponent));
 }
 
 ronda::rules::Card plainCard(const ZMCardBean* card) {

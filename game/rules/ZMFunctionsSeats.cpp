@@ -123,12 +123,8 @@ void detachWidgets(ZMPlayerBean& seat) {
 // The opponent's picture: the remote player's photo online, the computer picture otherwise.
 engine::Sprite* opponentPicture() {
     ZMShared& s = shared();
-    if (s.onlinePlaying && s.opponentAvatar && s.opponentAvatar->getTexture()) {
-        engine::Sprite* picture = engine::Sprite::createWithTexture(s.opponentAvatar->getTexture());
-        const float width = picture->getContentSize().width;
-        if (width > 0) picture->setScale(s.avatarWidth / width);
-        return picture;
-    }
+    if (s.onlinePlaying && s.opponentAvatar && s.opponentAvatar->getTexture())
+        return copyScaledToWidth(*s.opponentAvatar, s.avatarWidth);
     return spriteOrBlank(kComputerAvatar);
 }
 
