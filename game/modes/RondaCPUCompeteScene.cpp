@@ -11,13 +11,12 @@
 #include "engine/draw_node.h"
 #include "engine/event_listener_keyboard.h"
 #include "engine/label.h"
-#include "engine/particle_presets.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
-#include "engine/texture_cache.h"
 #include "engine/transition.h"
 #include "modes/RondaCPUScene.h"
 #include "modes/ZMCompetitionUtils.h"
+#include "modes/ZMWinRain.h"
 #include "rules/ZMFunctions.h"
 #include "rules/ZMFunctionsWidgets.h"
 
@@ -42,6 +41,7 @@ constexpr float kBlinkSeconds = 4;
 constexpr int kBlinkFlashes = 2;
 constexpr const char* kUnknownName = "?";
 constexpr float kTitleSize = 12;
+constexpr float kRainSparkSize = 10;
 
 const engine::Color3B kBoxColour{239, 239, 239};
 const engine::Color3B kShadowColour{186, 186, 186};
@@ -56,7 +56,6 @@ const engine::Color3B kWonFrame{0, 255, 0};
 const engine::Color3B kLostFrame{240, 30, 30};
 const engine::Color4B kLineColour{255, 255, 255, 255};
 const engine::Color4B kTextOutline{20, 50, 20, 255};
-const engine::Color4F kRainColours[] = {{0, 1, 155.f / 255, 1}, {1, 1, 0, 1}, {100.f / 255, 220.f / 255, 1, 1}};
 
 // The layers a table scene carries, as (drawing order, tag); the bracket goes into tag 1.
 constexpr int kLayers[][2] = {{-10, 1}, {-9, 5}, {-8, 6}, {-7, 3}, {-6, 2}, {-5, 7}, {-4, 8}};
@@ -81,21 +80,6 @@ engine::Sprite* plainRect(engine::Size size, engine::Color3B colour, engine::Vec
     rect->setColor(colour);
     rect->setAnchorPoint(anchor);
     return rect;
-}
-
-void addRain(engine::Node* layer) {
-    engine::Texture* drop = engine::TextureCache::getInstance()->addImage("cmn/win1.png");
-    for (const engine::Color4F& colour : kRainColours) {
-        engine::ParticleRain* rain = engine::ParticleRain::createWithTotalParticles(50);
-        if (drop) rain->setTexture(drop);
-        rain->setDuration(10);
-        rain->setEmissionRate(10);
-        rain->setAutoRemoveOnFinish(true);
-        rain->setStartSize(10);
-        rain->setStartColor(colour);
-        rain->setEndColor(colour);
-        layer->addChild(rain, 2);
-    }
 }
 
 }  // namespace
@@ -332,27 +316,27 @@ void RondaCPUCompeteScene::drawCompeteF() {
                 box->addChild(cup, 3, kCupTag);
             }
         }
-        if (youWon) addRain(bracketLayer_);
+        if (youWon) ZMWinRain::add(*bracketLayer_, kRainSparkSize, 2);
     }
 
-    auto* leaveButton = engine::ui::Button::create("img/back_cmp.png", "img/back_cmpp.png");
-    leaveButton->setAnchorPoint({1, 0});
-    leaveButton->setPosition(s.visibleWidth - 10, 10);
-    leaveButton->addTouchEventListener(
-        [this](engine::Ref* sender, engine::ui::TouchEventType type) { touchMenuGamesEvent(sender, type); });
-    bracketLayer_->addChild(leaveButton, 1, kLeaveButtonTag);
-
+    engine::Node* leaveButton = addButton("img/back_cmp.png", "img/back_cmpp.png", s.visibleWidth - 10, kLeaveButtonTag);
     if (over) {
         leaveButton->runAction(engine::RepeatForever::create(
             engine::Sequence::create(engine::FadeIn::create(0.4f), engine::FadeTo::create(0.3f, 50))));
         return;
     }
-    auto* playButton = engine::ui::Button::create("img/playgame_cmp.png", "img/playgame_cmpp.png");
-    playButton->setAnchorPoint({1, 0});
-    playButton->setPosition(s.visibleWidth - leaveButton->getContentSize().width - 20, 10);
-    playButton->addTouchEventListener(
+    addButton("img/playgame_cmp.png", "img/playgame_cmpp.png",
+              s.visibleWidth - leaveButton->getContentSize().width - 20, kPlayButtonTag);
+}
+
+engine::Node* RondaCPUCompeteScene::addButton(const char* normal, const char* pressed, float right, int tag) {
+    auto* button = engine::ui::Button::create(normal, pressed);
+    button->setAnchorPoint({1, 0});
+    button->setPosition(right, 10);
+    button->addTouchEventListener(
         [this](engine::Ref* sender, engine::ui::TouchEventType type) { touchMenuGamesEvent(sender, type); });
-    bracketLayer_->addChild(playButton, 1, kPlayButtonTag);
+    bracketLayer_->addChild(button, 1, tag);
+    return button;
 }
 
 void RondaCPUCompeteScene::drawLines() {
@@ -394,8 +378,8 @@ void RondaCPUCompeteScene::touchMenuGamesEvent(engine::Ref* sender, engine::ui::
 
 bool RondaCPUCompeteScene::pressPlay() {
     ZMCompetitionUtils& c = competition();
-    if (starting_ || c.isCompetitionOver()) return false;
-    starting_ = true;  // a second press during the fade starts no second table
+    if (leavingBracket_ || c.isCompetitionOver()) return false;
+    leavingBracket_ = true;  // a second press during the fade starts no second table
     c.setActive(true);
     engine::Director::getInstance()->replaceScene(
         engine::TransitionFade::create(kFadeSeconds, RondaCPUScene::createScene()));
@@ -403,8 +387,8 @@ bool RondaCPUCompeteScene::pressPlay() {
 }
 
 void RondaCPUCompeteScene::leave() {
-    if (starting_) return;
-    starting_ = true;
+    if (leavingBracket_) return;
+    leavingBracket_ = true;
     ZMCompetitionUtils& c = competition();
     c.setActive(false);
     c.init();

@@ -97,6 +97,8 @@ private:
     engine::Sprite* drawBox(int tag, engine::Vec2 anchor, engine::Vec2 at, engine::Size size,
                             const std::vector<std::string>& pair, int medal, Frame frame);
     void drawLines();
+    // A button of the bracket, its lower right corner at (right, 10).
+    engine::Node* addButton(const char* normal, const char* pressed, float right, int tag);
     void drawTitles();
     void drawStatus();
     void leave();
@@ -104,6 +106,6 @@ private:
     engine::Node* bracketLayer_ = nullptr;
     float boxHeight_ = 0, columnWidth_ = 0;
     int firstBoxY_ = 0;
-    bool starting_ = false;
+    bool leavingBracket_ = false;
     bool autoplay_ = false;
 };
