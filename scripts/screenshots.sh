@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Sets up, builds (release) and writes screenshots of the wait scene, the sign-in offer, the
-# main menu, the settings dialog, the rules screen, a match and the menu and settings of a
-# signed-in player into docs/screens/, running the game headless on a fresh data directory (so
-# the first-run preparation shows). RONDA_PROGRAM=path/to/ronda uses a program already built
-# instead.
+# main menu, the settings dialog, the rules screen, a match, the menu and settings of a
+# signed-in player and the competition bracket into docs/screens/, running the game headless
+# on a fresh data directory (so the first-run preparation shows). RONDA_PROGRAM=path/to/ronda
+# uses a program already built instead (and the ronda-bracket-screens beside it, or
+# RONDA_BRACKET_PROGRAM).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 app=${RONDA_PROGRAM:-}
+bracket=${RONDA_BRACKET_PROGRAM:-$(dirname "${app:-build/release/apps/ronda}")/ronda-bracket-screens}
 if [ -z "$app" ]; then
   scripts/setup.sh
   cmake --preset release -DRONDA_BUILD_TESTS=OFF -DRONDA_BUILD_BENCH=OFF >/dev/null
@@ -51,4 +53,6 @@ PY
 rm -rf "${data:?}"/*
 HOME=$home run --tap 140,62@1 --screenshot "$out/menu-signed-in.png" --at 3 --tap 460,300@3.1 \
     --screenshot "$out/settings-signed-in.png" --at 4
-echo "screenshots: $out/wait.png $out/signin.png $out/menu.png $out/menu-signed-in.png $out/settings-signed-in.png $out/settings.png $out/rules.png $out/match.png $out/result.png"
+# The bracket at the start, after a won quarter-final, and with the cup of a won final.
+SDL_AUDIODRIVER=dummy "$bracket" --size 960x640 "$out"
+echo "screenshots: $out/wait.png $out/signin.png $out/menu.png $out/menu-signed-in.png $out/settings-signed-in.png $out/settings.png $out/rules.png $out/match.png $out/result.png $out/bracket-start.png $out/bracket-quarter-won.png $out/bracket-cup.png"

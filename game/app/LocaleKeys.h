@@ -20,3 +20,8 @@ inline constexpr std::array<std::string_view, 35> LOCALE_KEYS = {
     "zm_bigronda",        "zm_rondakifkif",    "zm_each",
     "zm_win_",            "zm_rulesback",
 };
+
+// The competition bracket's column titles and its line about the local player.
+inline constexpr std::array<std::string_view, 7> COMPETITION_LOCALE_KEYS = {
+    "cmp_quarter", "cmp_semi", "cmp_final", "cmp_next", "cmp_won", "cmp_out", "cmp_second",
+};

@@ -2,10 +2,10 @@
 
 #include "app/ZMShared.h"
 #include "engine/director.h"
-#include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "engine/transition.h"
+#include "modes/RondaCPUCompeteScene.h"
 
 #include <utility>
 
@@ -44,11 +44,8 @@ void SplashLoadingScene::onEnter() {
     scheduleOnce(
         [](float) {
             const SceneFactory& factory = competitionScene();
-            if (!factory) {
-                engine::log::warn("loading screen: no competition scene to lead to");
-                return;
-            }
-            engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(kFadeSeconds, factory()));
+            engine::Scene* next = factory ? factory() : RondaCPUCompeteScene::createScene();
+            engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(kFadeSeconds, next));
         },
         kShowSeconds, "toCompetition");
 }

@@ -20,8 +20,8 @@ public:
     static engine::Scene* createScene();
     static SplashLoadingScene* create();
 
-    // Makes the competition scene the loading screen leads to. The competition supplies it;
-    // until it does, the loading screen stays.
+    // Replaces the scene the loading screen leads to (tests, tools); an empty function
+    // restores the competition bracket.
     using SceneFactory = std::function<engine::Scene*()>;
     static void setCompetitionScene(SceneFactory factory);
 

@@ -1,5 +1,6 @@
 #include "modes/RondaCPUScene.h"
 
+#include "app/FirebaseHelper.h"
 #include "app/GAHelper.h"
 #include "app/ZMShared.h"
 #include "app/ZMSharedPrefs.h"
@@ -9,11 +10,14 @@
 #include "engine/director.h"
 #include "engine/event_listener_keyboard.h"
 #include "engine/scene.h"
+#include "engine/sprite.h"
+#include "modes/ZMCompetitionUtils.h"
 #include "modes/ZMSoundEffects.h"
 #include "rules/ZMCardBean.h"
 #include "rules/ZMCardSprite.h"
 #include "rules/ZMCardZone.h"
 #include "rules/ZMFunctions.h"
+#include "rules/ZMFunctionsWidgets.h"
 #include "rules/ZMPlayerBean.h"
 #include "rules/ZMPlaythrough.h"
 #include "rules/ZMRandom.h"
@@ -42,10 +46,22 @@ void clearLayer(int tag) {
 }
 
 int seatsToPlay() {
-    // The stored choice comes from the game list; a value the table cannot seat falls back to
-    // the nearest it can.
-    const int stored = ZMSharedPrefs::getInteger("nbusers", kMinSeats);
-    return std::clamp(stored, kMinSeats, kMaxSeats);
+    // The stored choice comes from the game list, or from the competition while one runs; a
+    // value the table cannot seat falls back to the nearest it can.
+    const ZMCompetitionUtils& competition = *ZMCompetitionUtils::getInstance();
+    const int wanted = competition.isActive() ? competition.getPlayersPerMatch()
+                                              : ZMSharedPrefs::getInteger("nbusers", kMinSeats);
+    return std::clamp(wanted, kMinSeats, kMaxSeats);
+}
+
+// The competition opponent's picture: the held opponent picture, else the one remote
+// configuration names for it.
+engine::Sprite* competitionPicture() {
+    const ZMShared& s = shared();
+    if (s.opponentAvatar && s.opponentAvatar->getTexture())
+        return ronda::widgets::copyScaledToWidth(*s.opponentAvatar, s.avatarWidth);
+    const std::string opponent = ZMCompetitionUtils::getInstance()->getCurrentOpponent();
+    return ronda::widgets::spriteOrBlank(FirebaseHelper::getInstance()->getPlayerAvatar(opponent));
 }
 
 ronda::rules::Card plainCard(const ZMCardBean* card) {
@@ -91,7 +107,11 @@ bool RondaCPUScene::init() {
     s.onlinePlaying = false;
     s.onlineMode = false;
     s.playerCount = seats - 1;
-    controller().initPlayers();
+    if (ZMCompetitionUtils::getInstance()->isActive()) {
+        initPlayersCompete();
+    } else {
+        controller().initPlayers();
+    }
 
     controller().playMsc();
     controller().loadCartas();
@@ -164,6 +184,11 @@ void RondaCPUScene::dispatchRestCards() {
             if (const ZMCardBean* card = zone->getRondaCardContainer()) opening.push_back({zone->getIndex(), card});
         ZMPlaythrough::opening(s.dealerIndex, opening);
     }
+}
+
+void RondaCPUScene::initPlayersCompete() {
+    controller().seatPlayers({[] { return ZMCompetitionUtils::getInstance()->getCurrentOpponent(); },
+                              [] { return competitionPicture(); }});
 }
 
 void RondaCPUScene::startDispatchingCards() { controller().dispatchCardsProcess(); }

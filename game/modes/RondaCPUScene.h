@@ -29,6 +29,9 @@ public:
     // The four opening table cards, of four different ranks, in four random slots.
     void dispatchRestCards();
     void startDispatchingCards();
+    // The seats of a competition match: one opponent per remaining seat, each the
+    // competition's current opponent with its picture.
+    void initPlayersCompete();
 
     void update(float dt) override;
     void visit(engine::Renderer& renderer, const engine::AffineTransform& parentWorld) override;

@@ -1,6 +1,7 @@
 #include "modes/ZMEffectSwitches.h"
 
 #include "app/AdmobHelper.h"
+#include "modes/ZMCompetitionUtils.h"
 
 #include <utility>
 
@@ -24,7 +25,9 @@ void setEnableBgMusicSource(std::function<bool()> source) { enableBgMusicSource(
 
 float getMusicVolume() { return AdmobHelper::getMusicVolume(); }
 
-bool isCompetitionActive() { return competitionActiveSource() ? competitionActiveSource()() : false; }
+bool isCompetitionActive() {
+    return competitionActiveSource() ? competitionActiveSource()() : ZMCompetitionUtils::getInstance()->isActive();
+}
 
 void setCompetitionActiveSource(std::function<bool()> source) { competitionActiveSource() = std::move(source); }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Outside switches the table effects obey: the remote music switch "EnableBgMusic" and music
 // volume (remote configuration, served through AdmobHelper), and whether a competition match
-// is being played. No competition exists yet, so that one is false until it does. Tests and
-// the match simulator may replace the sources; an empty function restores the default.
+// is being played (the competition's own flag). Tests and the match simulator may replace the
+// sources; an empty function restores the default.
 
 #include <functional>
 

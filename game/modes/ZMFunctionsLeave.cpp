@@ -12,6 +12,7 @@
 #include "engine/label.h"
 #include "engine/layer.h"
 #include "engine/sprite.h"
+#include "modes/ZMCompetitionUtils.h"
 #include "modes/ZMDialogPanel.h"
 #include "rules/ZMFunctionsWidgets.h"
 #include "rules/ZMTouchListener.h"
@@ -30,6 +31,12 @@ constexpr int kLeaveAction = 1;
 constexpr float kEntranceStep = 0.1f;
 
 ZMShared& shared() { return *ZMShared::getInstance(); }
+
+// Leaving a competition match gives the competition up: the next one starts afresh.
+void endCompetition() {
+    ZMCompetitionUtils& competition = *ZMCompetitionUtils::getInstance();
+    if (competition.isActive()) competition.init();
+}
 
 // A button of the confirmation: the touch must begin on it while it carries its tag;
 // `onRelease` runs when the touch ends.
@@ -101,4 +108,5 @@ void ZMFunctions::backMenu() {
         ZMJNIHelper::gameAction(kLeaveAction, 0, 0);
         s.onlinePlaying = false;
     }
+    endCompetition();
 }

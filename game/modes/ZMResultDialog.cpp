@@ -1,18 +1,20 @@
 #include "modes/ZMResultDialog.h"
 
 #include "app/AdmobHelper.h"
+#include "app/FirebaseHelper.h"
 #include "app/GAHelper.h"
 #include "app/LanguageManager.h"
 #include "app/ZMJNIHelper.h"
 #include "app/ZMShared.h"
+#include "app/ZMSharedPrefs.h"
 #include "engine/director.h"
 #include "engine/event_listener_touch.h"
 #include "engine/label.h"
-#include "engine/particle_presets.h"
 #include "engine/sprite.h"
-#include "engine/texture_cache.h"
+#include "modes/ZMCompetitionUtils.h"
 #include "modes/ZMDialogPanel.h"
 #include "modes/ZMSoundEffects.h"
+#include "modes/ZMWinRain.h"
 #include "modes/decisions/result_look.h"
 #include "rules/ZMFunctions.h"
 #include "rules/ZMFunctionsWidgets.h"
@@ -31,11 +33,11 @@ namespace {
 
 constexpr int kPrizeInterstitial = 1;
 constexpr int kRainLayer = 10;
+constexpr float kRainSparkSize = 15;
 constexpr float kEntranceStep = 0.2f;
 constexpr float kRowStep = 30;
 // The rows keep this far above the top of the back button, which sits on the panel's edge.
 constexpr float kRowsAboveButton = 4;
-const engine::Color4F kRainColours[] = {{0, 1, 155.f / 255, 1}, {1, 1, 0, 1}, {100.f / 255, 220.f / 255, 1, 1}};
 
 std::string& lastKey() {
     static std::string key;
@@ -92,25 +94,6 @@ Rows addRows(engine::Sprite* panel, float firstY) {
     return rows;
 }
 
-void addRain() {
-    engine::Node* layer = shared().rootLayer(kRainLayer);
-    if (!layer) return;
-    engine::Texture* drop = engine::TextureCache::getInstance()->addImage("cmn/win1.png");
-    for (const engine::Color4F& colour : kRainColours) {
-        engine::ParticleRain* rain = engine::ParticleRain::createWithTotalParticles(50);
-        if (drop) rain->setTexture(drop);
-        rain->setDuration(10);
-        rain->setEmissionRate(10);
-        rain->setAutoRemoveOnFinish(true);
-        rain->setStartSize(15);
-        rain->setStartColor(colour);
-        rain->setEndColor(colour);
-        rain->setStartColorVar({0, 0, 0, 0});
-        rain->setEndColorVar({0, 0, 0, 0});
-        layer->addChild(rain);
-    }
-}
-
 void payPrize() {
     // A table opened without a chosen entry has no prize to pay.
     const ZMHomeMenu* entry = shared().selectedEntry;
@@ -129,6 +112,17 @@ void reportScore(const Rows& rows) {
     } else {
         GAHelper::trackEvent("CPU Screen", "CPU-Winnig", label);
     }
+}
+
+// A competition match tells the bracket how it ended, once the prize is paid.
+void noteCompetitionMatch(const std::string& key) {
+    ZMCompetitionUtils& competition = *ZMCompetitionUtils::getInstance();
+    if (!competition.isActive()) return;
+    std::vector<int> scores;
+    for (const ZMPlayerBean* seat : shared().players) scores.push_back(seat->getScore());
+    const std::int64_t balance =
+        ZMSharedPrefs::getLong(ZMShared::ON_COINS, FirebaseHelper::getInstance()->getCoinsStart());
+    competition.matchPlayed(key, scores, balance);
 }
 
 void addBackButton(engine::Sprite* panel) {
@@ -177,12 +171,13 @@ void open(const std::string& key) {
     const auto look = ronda::modes::resultLook(key, rows.zorbatAtTable, draw);
     if (look && look->pays) {
         payPrize();
-        addRain();
+        if (engine::Node* layer = shared().rootLayer(kRainLayer)) ZMWinRain::add(*layer, kRainSparkSize);
     }
     if (look) {
         title->setTextColor(look->titleColor);
         ZMSoundEffects::play(look->line);
     }
+    noteCompetitionMatch(key);
 
     ZMDialogPanel::slideIn(panel, kEntranceStep);
     addBackButton(panel);

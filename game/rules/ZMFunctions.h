@@ -7,9 +7,11 @@
 #include "app/ZMShared.h"
 #include "engine/types.h"
 
+#include <functional>
 #include <string>
 
 namespace engine {
+class Sprite;
 class SpriteBatchNode;
 }  // namespace engine
 
@@ -71,6 +73,14 @@ public:
     // --- each time a table scene is set up, after ZMShared::init() ---
     // Seats the local player and `playerCount` opponents, in turn order.
     void initPlayers();
+    // Who an opponent seat is: its name (also its id), asked first, then its picture at
+    // scale 1 (the seat shows it at 0.7).
+    struct OpponentIdentity {
+        std::function<std::string()> name;
+        std::function<engine::Sprite*()> picture;
+    };
+    // initPlayers with the opponents' names and pictures from `identity`.
+    void seatPlayers(const OpponentIdentity& identity);
     // Builds the 40 cards into the deck, suit by suit.
     void loadCartas();
     // Builds the ten cards of one suit from its sheet into the deck.

@@ -123,16 +123,9 @@ void detachWidgets(ZMPlayerBean& seat) {
 // The opponent's picture: the remote player's photo online, the computer picture otherwise.
 engine::Sprite* opponentPicture() {
     ZMShared& s = shared();
-    engine::Sprite* picture = nullptr;
-    if (s.onlinePlaying && s.opponentAvatar && s.opponentAvatar->getTexture()) {
-        picture = engine::Sprite::createWithTexture(s.opponentAvatar->getTexture());
-        const float width = picture->getContentSize().width;
-        if (width > 0) picture->setScale(s.avatarWidth / width);
-    } else {
-        picture = spriteOrBlank(kComputerAvatar);
-    }
-    picture->setScale(picture->getScale() * kOpponentScale);
-    return picture;
+    if (s.onlinePlaying && s.opponentAvatar && s.opponentAvatar->getTexture())
+        return copyScaledToWidth(*s.opponentAvatar, s.avatarWidth);
+    return spriteOrBlank(kComputerAvatar);
 }
 
 // Where an opponent's widgets go on its side of the table. Cards of an opponent's hand are
@@ -263,6 +256,10 @@ void ZMFunctions::initPlayer() {
 }
 
 void ZMFunctions::initPlayers() {
+    seatPlayers({[] { return ZMJNIHelper::genNameRandom(); }, [] { return opponentPicture(); }});
+}
+
+void ZMFunctions::seatPlayers(const OpponentIdentity& identity) {
     ZMShared& s = shared();
     s.players.clear();
     for (ZMPlayerBean* old : s.keptOpponents()) detachWidgets(*old);
@@ -299,10 +296,11 @@ void ZMFunctions::initPlayers() {
 
     const int seatCount = s.playerCount + 1;
     for (int seat = 1; seat < seatCount; ++seat) {
-        const std::string name = ZMJNIHelper::genNameRandom();
+        const std::string name = identity.name();
         const char side = seatSide(seat, seatCount);
 
-        engine::Sprite* picture = opponentPicture();
+        engine::Sprite* picture = identity.picture();
+        picture->setScale(picture->getScale() * kOpponentScale);
         const engine::Size pictureShown = picture->getContentSize() * picture->getScale();
         engine::Label* score = nullptr;
         engine::Sprite* badge = makeBadge(score);

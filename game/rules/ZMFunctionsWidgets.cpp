@@ -19,6 +19,12 @@ engine::Sprite* frameSpriteOrBlank(const std::string& frameName) {
     return engine::Sprite::create();
 }
 
+engine::Sprite* copyScaledToWidth(const engine::Sprite& picture, float width) {
+    engine::Sprite* copy = engine::Sprite::createWithTexture(picture.getTexture());
+    if (const float own = copy->getContentSize().width; own > 0) copy->setScale(width / own);
+    return copy;
+}
+
 engine::Sprite* blankRect(engine::Size size) {
     engine::Sprite* sprite = engine::Sprite::create();
     sprite->setTextureRect({0, 0, size.width, size.height});

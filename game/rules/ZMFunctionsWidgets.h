@@ -17,6 +17,8 @@ inline constexpr const char* kGameFont = "font/DKHobgoblin.otf";
 engine::Sprite* spriteOrBlank(const std::string& file);
 engine::Sprite* spriteOrBlank(engine::SpriteFrame* frame);
 engine::Sprite* frameSpriteOrBlank(const std::string& frameName);
+// A new sprite of `picture`'s texture, scaled to `width` points wide.
+engine::Sprite* copyScaledToWidth(const engine::Sprite& picture, float width);
 // An untextured rectangle of `size`, white until tinted.
 engine::Sprite* blankRect(engine::Size size);
 engine::Label* gameLabel(const std::string& text, float fontSize);

@@ -3,6 +3,8 @@
 #include "app/ZMShared.h"
 #include "engine/event.h"
 #include "engine/touch.h"
+#include "modes/RondaCPUCompeteScene.h"
+#include "modes/ZMCompetitionUtils.h"
 #include "rules/ZMFunctions.h"
 
 #include <algorithm>
@@ -92,8 +94,11 @@ bool ZMTouchListener::onTouchBeganBack(engine::Touch* touch, engine::Event* even
         panel->setPosition(s.visibleWidth * 0.5f, -2 * panel->getContentSize().height);
         panel->removeAllChildren();
     }
-    // A competition match leads back to its bracket once the competition exists; until then
-    // every table returns to the menu beneath it.
-    ZMFunctions::getInstance()->backMenu();
+    // A competition match leads back to its bracket; every other table to the menu beneath it.
+    if (ZMCompetitionUtils::getInstance()->isActive()) {
+        RondaCPUCompeteScene::showAfterMatch();
+    } else {
+        ZMFunctions::getInstance()->backMenu();
+    }
     return true;
 }

@@ -10,7 +10,9 @@
 #include "engine/scene.h"
 #include "engine/scroll_view.h"
 #include "engine/transition.h"
+#include "app/SplashLoadingScene.h"
 #include "modes/RondaCPUScene.h"
+#include "modes/ZMCompetitionUtils.h"
 #include "rules/ZMFunctions.h"
 #include "ui/ZMButton.h"
 #include "ui/ZMHomeMenu.h"
@@ -219,8 +221,19 @@ void ZMSceneMenu::launchEntry(ZMHomeMenu* entry) {
 }
 
 void ZMSceneMenu::openTable(const LaunchRequest& request) {
-    // The online table and the competition take their requests from here once they exist.
+    if (request.target == ZMLaunchTarget::Competition) {
+        openCompetition();
+        return;
+    }
+    // The online table takes its requests from here once it exists.
     if (request.target != ZMLaunchTarget::ComputerTable) return;
     ZMShared::getInstance()->launching = true;
     pushWithFade(RondaCPUScene::createScene());
+}
+
+void ZMSceneMenu::openCompetition() {
+    // A fresh bracket: the loading screen leads to it.
+    ZMCompetitionUtils::getInstance()->init();
+    ZMShared::getInstance()->launching = true;
+    pushWithFade(SplashLoadingScene::createScene());
 }

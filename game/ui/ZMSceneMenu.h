@@ -125,6 +125,8 @@ public:
     // Pushes the request's scene over the menu with a fade; launches are blocked until the
     // table clears `launching`.
     static void openTable(const LaunchRequest& request);
+    // Resets the competition and pushes the loading screen that leads to its bracket.
+    static void openCompetition();
     // Takes launches in place of openTable (tests, tools); an empty function restores it.
     using Launcher = std::function<void(const LaunchRequest&)>;
     static void setLauncher(Launcher launcher);

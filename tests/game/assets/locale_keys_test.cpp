@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/LocaleKeys.h"
 
@@ -32,7 +33,9 @@ TEST_P(LocaleFile, ParsesAndHoldsEveryKeyTheGameLooksUp) {
         doc.Parse(text.c_str());
         ASSERT_FALSE(doc.HasParseError());
         ASSERT_TRUE(doc.IsObject());
-        for (const auto key : LOCALE_KEYS) {
+        std::vector<std::string_view> keys(LOCALE_KEYS.begin(), LOCALE_KEYS.end());
+        keys.insert(keys.end(), COMPETITION_LOCALE_KEYS.begin(), COMPETITION_LOCALE_KEYS.end());
+        for (const auto key : keys) {
             const auto member = doc.FindMember(rapidjson::Value(key.data(),
                 static_cast<rapidjson::SizeType>(key.size())));
             ASSERT_NE(member, doc.MemberEnd()) << key;
