@@ -1,5 +1,6 @@
 #include "ui/ZMSceneMenu.h"
 
+#include "app/AdmobHelper.h"
 #include "app/FirebaseHelper.h"
 #include "app/ZMJNIHelper.h"
 #include "app/ZMLog.h"
@@ -120,6 +121,7 @@ bool ZMSceneMenu::init() {
     contentLayer_->addChild(gameList_);
 
     menugame();
+    freecoins();
 
     schedule([this](float dt) { updateMenu(dt); }, kMenuCheckSeconds, "updateMenu");
     return true;
@@ -197,7 +199,12 @@ void ZMSceneMenu::onKeyReleased(engine::KeyCode keyCode, engine::Event*) {
 }
 
 void ZMSceneMenu::updateMenu(float) {
-    if (ZMJNIHelper::isConnected() && adStateUpdate()) adStateUpdate()();
+    if (!ZMJNIHelper::isConnected()) return;
+    if (adStateUpdate()) {
+        adStateUpdate()();
+    } else {
+        AdmobHelper::updateState();
+    }
 }
 
 ZMLaunchTarget ZMSceneMenu::launchTargetOf(const ZMHomeMenu& entry) {
