@@ -1,5 +1,6 @@
 #include "app/RondaProgram.h"
 
+#include "app/AdServiceSettings.h"
 #include "app/AdmobHelper.h"
 #include "app/AppDelegate.h"
 #include "app/FirebaseHelper.h"
@@ -12,6 +13,7 @@
 #include "engine/window.h"
 #include "host/clock.h"
 #include "host/lifecycle.h"
+#include "sdk/config_json.h"
 
 #include <SDL2/SDL.h>
 #include <fmt/format.h>
@@ -167,6 +169,17 @@ int runWindowed(AppDelegate& app, const RondaOptions& options) {
     return engine::runWindow(app, window);
 }
 
+// The ads service as the configuration document sets it up. A headless run goes through its
+// virtual time far faster than a load would take, so there a load takes no time.
+sdk::ads::Settings adSettings(const fs::path& document, bool headless) {
+    sdk::ConfigValues values;
+    std::string error;
+    if (!document.empty()) values = sdk::readConfigValues(document, error).value_or(sdk::ConfigValues{});
+    sdk::ads::Settings settings = adServiceSettings(values);
+    if (headless) settings.loadDelay = std::chrono::milliseconds(0);
+    return settings;
+}
+
 }  // namespace
 
 fs::path findPackageDirectory(const RondaOptions& options, const fs::path& executable) {
@@ -223,6 +236,8 @@ int runRonda(const RondaOptions& options, const fs::path& executable) {
 
     constexpr double kMillisecondsPerHour = 3600.0 * 1000;
     host::setClockOffset(static_cast<std::int64_t>(options.clockOffsetHours * kMillisecondsPerHour));
+
+    AdmobHelper::setServiceSettings(adSettings(document, options.headless));
 
     bool screenshotFailed = false;
     scheduleProgramSteps(options, screenshotFailed);

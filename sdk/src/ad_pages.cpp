@@ -59,7 +59,7 @@ void build(engine::Scene& scene, AdFormat format, const AdPage& page, const Page
         image->setPosition(w * 0.25f, h * 0.5f);
         layer->addChild(image);
     }
-    engine::Label* text = label(page.text, texts, 16, {w * 0.5f, 0});
+    engine::Label* text = label(page.text, texts, 15, {w * 0.5f, 0});
     text->setPosition(w * 0.66f, h * 0.5f);
     layer->addChild(text);
 
