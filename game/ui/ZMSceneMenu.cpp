@@ -216,6 +216,10 @@ void ZMSceneMenu::launchEntry(ZMHomeMenu* entry) {
     const LaunchRequest request{entry, launchTargetOf(*entry)};
     launchRequests_.push_back(request);
     ZMLog::wlog("menu: launch requested", static_cast<int>(request.target));
+    dispatchLaunch(request);
+}
+
+void ZMSceneMenu::dispatchLaunch(const LaunchRequest& request) {
     if (launcher()) {
         launcher()(request);
     } else {

@@ -133,6 +133,8 @@ public:
     // Takes launches in place of openTable (tests, tools); an empty function restores it.
     using Launcher = std::function<void(const LaunchRequest&)>;
     static void setLauncher(Launcher launcher);
+    // The launcher set, else openTable.
+    static void dispatchLaunch(const LaunchRequest& request);
     const std::vector<LaunchRequest>& getLaunchRequests() const { return launchRequests_; }
 
     // --- what the dialogs and tests look at ---

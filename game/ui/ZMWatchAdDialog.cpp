@@ -54,6 +54,6 @@ void ZMSceneMenu::launchSelectedEntry() {
     if (auto* menu = dynamic_cast<ZMSceneMenu*>(shared.menuLayer)) {
         menu->launchEntry(entry);
     } else {
-        openTable({entry, launchTargetOf(*entry)});
+        dispatchLaunch({entry, launchTargetOf(*entry)});
     }
 }
