@@ -124,6 +124,7 @@ void AdmobHelper::shutdown() {
 void AdmobHelper::initAdmob() {
     AdsState& state = ads();
     shutdown();
+    state.dismissals = 0;
     sdk::ads::Settings settings = state.settings;
     addGamePages(settings);
     state.service = std::make_unique<sdk::ads::Service>(std::move(settings), state.presenter);
@@ -188,6 +189,8 @@ void AdmobHelper::showInterstitial(int kind) {
     // A load still on its way has nothing to show yet.
     if (!done(ad->LoadAdLastResult())) return;
     const sdk::Future<void> shown = ad->Show();
+    // An ad already used (its successor still on its way) shows nothing and blocks nothing.
+    if (shown.status() == sdk::FutureStatus::Failed) return;
     interstitialAdShown = true;
     if (done(shown)) loadInterstitial();
 }
@@ -232,7 +235,7 @@ void AdmobHelper::showRewardedVideo() {
     sdk::ads::RewardedAd* ad = ads().rewarded_video.get();
     // One advertisement at a time, and only one that has finished loading.
     if (!ad || !done(ad->LoadAdLastResult()) || rewardedVideoAdShown) return;
-    ad->Show(std::make_shared<AdenUserEarnedRewardListener>());
+    if (ad->Show(std::make_shared<AdenUserEarnedRewardListener>()).status() == sdk::FutureStatus::Failed) return;
     rewardedVideoAdShown = true;
 }
 

@@ -68,7 +68,7 @@ public:
     // The interstitial kinds asked for, oldest first, whether or not one showed.
     static const std::vector<int>& getInterstitialRequests();
     static void clearInterstitialRequests();
-    // Interstitials dismissed since start.
+    // Interstitials dismissed since initAdmob.
     static int interstitialDismissals();
     static sdk::ads::Service* service();
     static sdk::ads::InterstitialAd* interstitial();
