@@ -238,3 +238,34 @@ TEST_F(AdmobTest, TheDesktopDocumentSetsTheServiceWithinBounds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AdmobTest, OnlyADebugBuildRegistersTheTestDevices) {
+    const std::vector<std::string> kept = ZMShared::getInstance()->testDevices;
+    const std::vector<std::string> devices{"device-1", "device-2"};
+    for (const bool debug : {true, false}) {
+        host::setSettings({.connected = false, .debugMode = debug});
+        ZMShared::getInstance()->testDevices = devices;
+        startRecorded();
+        ASSERT_NE(AdmobHelper::service(), nullptr);
+        ASSERT_TRUE(waitUntil(
+            [] { return AdmobHelper::service()->InitializeLastResult().status() == FutureStatus::Complete; }));
+        if (debug) {
+            waitUntil([] { return !AdmobHelper::service()->GetRequestConfiguration().testDeviceIds.empty(); });
+        } else {
+            // Time for the start's follow-up to reach the main thread and run.
+            for (int i = 0; i < 10; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                harness->runMainThreadQueue();
+            }
+        }
+        const std::vector<std::string> expected = debug ? devices : std::vector<std::string>{};
+        EXPECT_EQ(AdmobHelper::service()->GetRequestConfiguration().testDeviceIds, expected)
+            << (debug ? "debug" : "release");
+        AdmobHelper::shutdown();
+    }
+    ZMShared::getInstance()->testDevices = kept;
+}
+
+}  // namespace
