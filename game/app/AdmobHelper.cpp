@@ -208,8 +208,9 @@ void AdmobHelper::initRewardedVideo() {
     if (state.service->InitializeLastResult().status() == sdk::FutureStatus::Failed) state.service->Initialize();
     state.rewarded_video = state.service->createRewardedAd();
     sdk::ads::RewardedAd* ad = state.rewarded_video.get();
-    ad->Initialize(getAdParent());
-    state.service->InitializeLastResult().onCompletion([ad](const sdk::Future<void>& started) {
+    // The ad object is ready when the service has started; its own future says so once it is
+    // itself settled, so the load that follows always finds it initialised.
+    ad->Initialize(getAdParent()).onCompletion([ad](const sdk::Future<void>& started) {
         if (started.status() != sdk::FutureStatus::Complete) {
             rewardedVideoAdShown = false;
             rewardedVideoAdReady = false;
