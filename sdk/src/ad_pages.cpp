@@ -1,13 +1,11 @@
 #include "sdk/ad_pages.h"
 
-#include "engine/actions_compound.h"
-#include "engine/actions_instant.h"
-#include "engine/actions_interval.h"
 #include "engine/director.h"
 #include "engine/event_listener_touch.h"
 #include "engine/label.h"
 #include "engine/layer.h"
 #include "engine/scene.h"
+#include "engine/scheduler.h"
 #include "engine/sprite.h"
 #include "sdk/ads.h"
 
@@ -22,6 +20,7 @@ const engine::Color4B kPageColor{24, 28, 36, 250};
 const engine::Color4B kCloseColor{70, 76, 90, 255};
 const engine::Color4B kTitleColor{255, 214, 90, 255};
 constexpr float kImageHeight = 110;
+constexpr const char* kFollowKey = "adPageOnTop";
 
 std::string countdownText(const PageTexts& texts, int seconds) {
     std::string text = texts.countdown;
@@ -71,29 +70,47 @@ void build(engine::Scene& scene, AdFormat format, const AdPage& page, const Page
     close->addChild(closeText);
     layer->addChild(close, 1, kAdCloseTag);
 
+    engine::Label* countdown = nullptr;
     if (format == AdFormat::Rewarded) {
-        engine::Label* countdown = label(countdownText(texts, rewardedSeconds), texts, 18);
+        countdown = label(countdownText(texts, rewardedSeconds), texts, 18);
         countdown->setPosition(w * 0.5f, 30);
         layer->addChild(countdown, 1, kAdCountdownTag);
-        auto left = std::make_shared<int>(rewardedSeconds);
-        // One tick a second; the last one earns the reward. Closing first stops them.
-        layer->runAction(engine::Sequence::create(
-            engine::Repeat::create(engine::Sequence::create(engine::DelayTime::create(1),
-                                                            engine::CallFunc::create([countdown, left, texts] {
-                                                                countdown->setString(countdownText(texts, --*left));
-                                                            })),
-                                   static_cast<unsigned>(rewardedSeconds > 0 ? rewardedSeconds : 0)),
-            engine::CallFunc::create([countdown, texts, earned = callbacks.earned] {
-                countdown->setString(texts.rewardEarned);
-                earned();
-            })));
     }
+
+    // Like a device's ad over the whole application, the page stays on top when the game
+    // changes scene beneath it (a reward that opens a table), and its countdown goes on. Both
+    // run from the scheduler under a token of the page's own rather than as the page's actions,
+    // which a scene that is left pauses or cleans up. The callback holds the page until closed.
+    auto token = std::make_shared<char>();
+    auto elapsed = std::make_shared<double>(0);
+    engine::Director::getInstance()->getScheduler()->scheduleEveryFrame(
+        [page = engine::RefPtr<engine::LayerColor>(layer), countdown, elapsed, texts, rewardedSeconds,
+         shown = rewardedSeconds, earned = callbacks.earned](float dt) mutable {
+            engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+            if (running && page->getParent() != running) {
+                page->removeFromParentAndCleanup(false);
+                running->addChild(page.get(), kAdPageZ, kAdPageTag);
+            }
+            if (!countdown) return;
+            *elapsed += dt;
+            // A little slack so that frames adding up to a whole second count as one.
+            const int left = rewardedSeconds - static_cast<int>(*elapsed + 1e-6);
+            if (left > 0) {
+                if (left != shown) countdown->setString(countdownText(texts, shown = left));
+                return;
+            }
+            countdown->setString(texts.rewardEarned);
+            countdown = nullptr;
+            earned();
+        },
+        token.get(), kFollowKey, false);
 
     auto* touches = engine::EventListenerTouchOneByOne::create();
     touches->setSwallowTouches(true);
     touches->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };  // nothing reaches the game
-    touches->onTouchEnded = [layer, close, closed = callbacks.closed](engine::Touch* touch, engine::Event*) {
+    touches->onTouchEnded = [layer, close, token, closed = callbacks.closed](engine::Touch* touch, engine::Event*) {
         if (!inside(*close, *touch) || !layer->getParent()) return;
+        engine::Director::getInstance()->getScheduler()->unschedule(kFollowKey, token.get());
         layer->removeFromParentAndCleanup(true);
         closed();
     };

@@ -104,4 +104,19 @@ TEST_F(AdPagesTest, AnInterstitialHasNoCountdownAndTakesEveryTouch) {
     EXPECT_EQ(beneath, 1) << "touches reach the scene again";
 }
 
+TEST_F(AdPagesTest, ThePageStaysOnTopWhenTheSceneBeneathChanges) {
+    present(sdk::ads::AdFormat::Rewarded, 5);
+    engine::Director::getInstance()->replaceScene(engine::Scene::create());
+    harness.advance(1);
+    engine::Node* moved = page();
+    ASSERT_NE(moved, nullptr) << "on the new running scene";
+    EXPECT_EQ(moved->getParent(), engine::Director::getInstance()->getRunningScene());
+    EXPECT_EQ(countdown(), "in 4 s") << "the countdown goes on";
+    harness.advance(4.1);
+    EXPECT_EQ(events, (std::vector<std::string>{"shown", "earned"}));
+    tapClose();
+    EXPECT_EQ(page(), nullptr);
+    EXPECT_EQ(events, (std::vector<std::string>{"shown", "earned", "closed"}));
+}
+
 }  // namespace
