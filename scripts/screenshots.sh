@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Sets up, builds (release) and writes screenshots of the wait scene, the sign-in offer, the
-# main menu, the settings dialog, the rules screen, a match, the menu and settings of a
-# signed-in player and the competition bracket into docs/screens/, running the game headless
-# on a fresh data directory (so the first-run preparation shows). RONDA_PROGRAM=path/to/ronda
-# uses a program already built instead (and the ronda-bracket-screens beside it, or
-# RONDA_BRACKET_PROGRAM).
+# main menu, the settings dialog, the rules screen, a match, the coin rewards, the menu and
+# settings of a signed-in player and the competition bracket into docs/screens/, running the
+# game headless on a fresh data directory (so the first-run preparation shows).
+# RONDA_PROGRAM=path/to/ronda uses a program already built instead (and the
+# ronda-bracket-screens beside it, or RONDA_BRACKET_PROGRAM).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 app=${RONDA_PROGRAM:-}
@@ -32,6 +32,13 @@ run --tap 100,25@2 --screenshot "$out/rules.png" --at 3.5
 # the first hand is dealt and a turn ring runs. Left alone, the local player's turn clock
 # plays for it, so the match ends by itself; 600 s is well after its result dialog opens.
 run --tap 240,160@2 --screenshot "$out/match.png" --at 10 --screenshot "$out/result.png" --at 600
+# The coin rewards, with the clock moved on from the first run: a day later the daily claim;
+# two days later, once the claim (240,62) is taken, the spin item (221,27) turns the wheel; three
+# days later the watch-ad item (160,25), offered since the menu's ad check, opens the offer whose
+# Watch button (130,62) shows the rewarded page and its countdown.
+run --clock-offset 25 --screenshot "$out/claim.png" --at 3
+run --clock-offset 50 --tap 240,62@2 --tap 221,27@3 --screenshot "$out/wheel.png" --at 5
+run --clock-offset 75 --tap 240,62@2 --tap 160,25@5 --tap 130,62@6 --screenshot "$out/rewarded.png" --at 7.5
 # A new installation signed in ("Sign in" at (140,62)) with the account running this script,
 # whose picture is a drawn portrait in a temporary home: the menu, then the settings with the
 # account's name.
@@ -55,4 +62,5 @@ HOME=$home run --tap 140,62@1 --screenshot "$out/menu-signed-in.png" --at 3 --ta
     --screenshot "$out/settings-signed-in.png" --at 4
 # The bracket at the start, after a won quarter-final, and with the cup of a won final.
 SDL_AUDIODRIVER=dummy "$bracket" --size 960x640 "$out"
-echo "screenshots: $out/wait.png $out/signin.png $out/menu.png $out/menu-signed-in.png $out/settings-signed-in.png $out/settings.png $out/rules.png $out/match.png $out/result.png $out/bracket-start.png $out/bracket-quarter-won.png $out/bracket-cup.png"
+echo "screenshots: $out/wait.png $out/signin.png $out/menu.png $out/menu-signed-in.png $out/settings-signed-in.png $out/settings.png $out/rules.png $out/match.png $out/result.png" \
+  "$out/claim.png $out/wheel.png $out/rewarded.png $out/bracket-start.png $out/bracket-quarter-won.png $out/bracket-cup.png"

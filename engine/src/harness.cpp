@@ -125,12 +125,14 @@ void Harness::releaseBackKey() { director().getEventDispatcher()->dispatchKeyRel
 
 void Harness::runMainThreadQueue() { director().getScheduler()->getMainThreadQueue().runPending(); }
 
-std::string Harness::dumpTree(const Node* root) const {
+std::string dumpSceneTree(const Node* root) {
     if (!root) root = director().getRunningScene();
     std::string out;
     if (root) dump(*root, 0, out);
     return out;
 }
+
+std::string Harness::dumpTree(const Node* root) const { return dumpSceneTree(root); }
 
 Node* Harness::findByTagPath(std::initializer_list<int> tags, Node* root) const {
     Node* node = root ? root : director().getRunningScene();

@@ -12,6 +12,7 @@ namespace {
 
 // A day of virtual time is far more than any run needs and keeps a headless run bounded.
 constexpr double kMaxSeconds = 24 * 3600;
+constexpr double kMaxClockOffsetHours = 100 * 365 * 24;
 
 std::optional<double> parseNumber(std::string_view text) {
     double value = 0;
@@ -65,8 +66,9 @@ RondaCommandLine refuse(std::string error) { return {std::nullopt, std::move(err
 
 RondaCommandLine parseRondaCommandLine(const std::vector<std::string_view>& arguments) {
     RondaOptions options;
-    // Screenshots still waiting for their --at.
-    std::size_t timedScreenshots = 0;
+    // The screenshot or tree dump whose --at comes next, and its flag.
+    std::vector<RondaOptions::Screenshot>* waitingForAt = nullptr;
+    std::string_view waitingFlag;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view flag = arguments[i];
         const auto value = [&]() -> std::optional<std::string_view> {
@@ -81,7 +83,7 @@ RondaCommandLine parseRondaCommandLine(const std::vector<std::string_view>& argu
             options.showHelp = true;
         } else if (flag == "--size" || flag == "--data-dir" || flag == "--lang" || flag == "--config" ||
                    flag == "--package" || flag == "--screenshot" || flag == "--at" || flag == "--tap" ||
-                   flag == "--exit-after") {
+                   flag == "--exit-after" || flag == "--dump-tree" || flag == "--clock-offset") {
             const std::optional<std::string_view> text = value();
             if (!text) return refuse(fmt::format("{} needs a value", flag));
             if (flag == "--size") {
@@ -98,16 +100,26 @@ RondaCommandLine parseRondaCommandLine(const std::vector<std::string_view>& argu
                 if (text->empty()) return refuse("--config needs a file, or none");
                 options.noConfig = *text == "none";
                 options.configFile = options.noConfig ? std::string() : std::string(*text);
-            } else if (flag == "--screenshot") {
-                if (text->empty()) return refuse("--screenshot needs a file");
-                if (timedScreenshots < options.screenshots.size())
-                    return refuse(fmt::format("--screenshot {} has no --at", options.screenshots.back().path));
-                options.screenshots.push_back({std::string(*text), 0});
+            } else if (flag == "--screenshot" || flag == "--dump-tree") {
+                if (text->empty()) return refuse(fmt::format("{} needs a file", flag));
+                if (waitingForAt)
+                    return refuse(fmt::format("{} {} has no --at", waitingFlag, waitingForAt->back().path));
+                waitingForAt = flag == "--screenshot" ? &options.screenshots : &options.treeDumps;
+                waitingFlag = flag;
+                waitingForAt->push_back({std::string(*text), 0});
             } else if (flag == "--at") {
                 const auto seconds = parseSeconds(*text);
                 if (!seconds) return refuse(fmt::format("--at takes seconds from 0 to {}, not \"{}\"", kMaxSeconds, *text));
-                if (timedScreenshots == options.screenshots.size()) return refuse("--at comes after a --screenshot");
-                options.screenshots[timedScreenshots++].at = *seconds;
+                if (!waitingForAt) return refuse("--at comes after a --screenshot or a --dump-tree");
+                waitingForAt->back().at = *seconds;
+                waitingForAt = nullptr;
+            } else if (flag == "--clock-offset") {
+                const auto hours = parseNumber(*text);
+                // A century either way is more than any timer needs.
+                if (!hours || std::abs(*hours) > kMaxClockOffsetHours)
+                    return refuse(fmt::format("--clock-offset takes hours from -{0} to {0}, not \"{1}\"",
+                                              kMaxClockOffsetHours, *text));
+                options.clockOffsetHours = *hours;
             } else if (flag == "--tap") {
                 const auto tap = parseTap(*text);
                 if (!tap) return refuse(fmt::format("--tap takes X,Y@SECONDS, not \"{}\"", *text));
@@ -121,8 +133,7 @@ RondaCommandLine parseRondaCommandLine(const std::vector<std::string_view>& argu
             return refuse(fmt::format("unknown argument \"{}\"", flag));
         }
     }
-    if (timedScreenshots < options.screenshots.size())
-        return refuse(fmt::format("--screenshot {} has no --at", options.screenshots.back().path));
+    if (waitingForAt) return refuse(fmt::format("{} {} has no --at", waitingFlag, waitingForAt->back().path));
     if (options.showHelp || options.showVersion) return {options, {}};
     if (options.exitAfter) {
         for (const auto& shot : options.screenshots) {
@@ -130,8 +141,13 @@ RondaCommandLine parseRondaCommandLine(const std::vector<std::string_view>& argu
                 return refuse(fmt::format("--screenshot {} at {} s comes after --exit-after {} s", shot.path, shot.at,
                                           *options.exitAfter));
         }
+        for (const auto& dump : options.treeDumps) {
+            if (dump.at > *options.exitAfter)
+                return refuse(fmt::format("--dump-tree {} at {} s comes after --exit-after {} s", dump.path, dump.at,
+                                          *options.exitAfter));
+        }
     }
-    if (options.headless && !options.exitAfter && options.screenshots.empty())
+    if (options.headless && !options.exitAfter && options.screenshots.empty() && options.treeDumps.empty())
         return refuse("--headless needs --screenshot FILE --at SECONDS or --exit-after SECONDS, or it never ends");
     return {options, {}};
 }
@@ -147,6 +163,10 @@ std::string rondaUsage() {
            "  --package DIR           the asset package (default: $RONDA_PACKAGE_DIR, else beside the program)\n"
            "  --screenshot FILE --at SECONDS\n"
            "                          write the screen at that time as a PNG file, then go on; repeatable\n"
+           "  --dump-tree FILE --at SECONDS\n"
+           "                          write the running scene as text at that time (class, tag, position, size,\n"
+           "                          visible, opacity, text); repeatable\n"
+           "  --clock-offset HOURS    move the clock of the coin timers by HOURS (e.g. 24: a day later)\n"
            "  --tap X,Y@SECONDS       touch the point (in points: the screen is 320 high) at that time; repeatable\n"
            "  --exit-after SECONDS    stop at that time\n"
            "  --version               print the version\n"

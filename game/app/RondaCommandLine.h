@@ -30,6 +30,10 @@ struct RondaOptions {
         double at;  // seconds since the start
     };
     std::vector<Screenshot> screenshots;
+    // The running scene written as text (class, tag, position, size, visible, opacity, text).
+    std::vector<Screenshot> treeDumps;
+    // Hours added to the host clock (the coin timers) for this run.
+    double clockOffsetHours = 0;
     // A touch at a world point (the screen is 320 points high), down at `at` and up shortly after.
     struct Tap {
         engine::Vec2 point;

@@ -1,20 +1,26 @@
 #include "app/RondaProgram.h"
 
+#include "app/AdServiceSettings.h"
+#include "app/AdmobHelper.h"
 #include "app/AppDelegate.h"
 #include "app/FirebaseHelper.h"
 #include "engine/device_language.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
+#include "engine/harness.h"
 #include "engine/screenshot.h"
 #include "engine/view.h"
 #include "engine/window.h"
+#include "host/clock.h"
 #include "host/lifecycle.h"
+#include "sdk/config_json.h"
 
 #include <SDL2/SDL.h>
 #include <fmt/format.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <system_error>
 
 namespace {
@@ -57,6 +63,23 @@ std::function<void(float)> screenshot(const std::string& path, bool& failed) {
     };
 }
 
+// Writes the running scene as text, like a screenshot waiting for a scene on the stage.
+std::function<void(float)> treeDump(const std::string& path, bool& failed) {
+    const auto write = [path, &failed] {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << engine::dumpSceneTree();
+        if (!out) {
+            fail(fmt::format("cannot write the scene tree to {}", path));
+            failed = true;
+        }
+    };
+    return [write](float) {
+        engine::Director* director = engine::Director::getInstance();
+        if (director->getRunningScene()) return write();
+        director->getScheduler()->performFunctionInMainThread(write);
+    };
+}
+
 // The screenshots, taps and end of the run, on the engine's clock: virtual time headless,
 // real time in a window. `failed` turns true when a screenshot cannot be written.
 void scheduleProgramSteps(const RondaOptions& options, bool& failed) {
@@ -67,6 +90,7 @@ void scheduleProgramSteps(const RondaOptions& options, bool& failed) {
                                 static_cast<float>(seconds), false);
     };
     for (const RondaOptions::Screenshot& shot : options.screenshots) at(shot.at, screenshot(shot.path, failed));
+    for (const RondaOptions::Screenshot& dump : options.treeDumps) at(dump.at, treeDump(dump.path, failed));
     for (const RondaOptions::Tap& tap : options.taps) {
         at(tap.at, [point = tap.point](float) {
             engine::Director::getInstance()->getEventDispatcher()->dispatchTouchBegan(0, point);
@@ -76,9 +100,11 @@ void scheduleProgramSteps(const RondaOptions& options, bool& failed) {
         });
     }
     double end = options.exitAfter.value_or(-1);
-    // Headless without an end time stops once the last screenshot is written.
-    if (options.headless && !options.exitAfter)
+    // Headless without an end time stops once the last screenshot or tree dump is written.
+    if (options.headless && !options.exitAfter) {
         for (const auto& shot : options.screenshots) end = std::max(end, shot.at);
+        for (const auto& dump : options.treeDumps) end = std::max(end, dump.at);
+    }
     // Like a screenshot, an end asked in the launch frame waits for the next one, so that a
     // screenshot at 0 s is still written.
     if (end >= 0) {
@@ -143,6 +169,17 @@ int runWindowed(AppDelegate& app, const RondaOptions& options) {
     return engine::runWindow(app, window);
 }
 
+// The ads service as the configuration document sets it up. A headless run goes through its
+// virtual time far faster than a load would take, so there a load takes no time.
+sdk::ads::Settings adSettings(const fs::path& document, bool headless) {
+    sdk::ConfigValues values;
+    std::string error;
+    if (!document.empty()) values = sdk::readConfigValues(document, error).value_or(sdk::ConfigValues{});
+    sdk::ads::Settings settings = adServiceSettings(values);
+    if (headless) settings.loadDelay = std::chrono::milliseconds(0);
+    return settings;
+}
+
 }  // namespace
 
 fs::path findPackageDirectory(const RondaOptions& options, const fs::path& executable) {
@@ -197,11 +234,17 @@ int runRonda(const RondaOptions& options, const fs::path& executable) {
     service.activateDocumentAtStart = !document.empty();
     FirebaseHelper::setServiceOptions(service);
 
+    constexpr double kMillisecondsPerHour = 3600.0 * 1000;
+    host::setClockOffset(static_cast<std::int64_t>(options.clockOffsetHours * kMillisecondsPerHour));
+
+    AdmobHelper::setServiceSettings(adSettings(document, options.headless));
+
     bool screenshotFailed = false;
     scheduleProgramSteps(options, screenshotFailed);
     host::startHost();
     AppDelegate app;
     int code = options.headless ? runHeadless(app, options) : runWindowed(app, options);
+    AdmobHelper::shutdown();
     host::shutdownHost();
     if (code == 0 && screenshotFailed) code = 1;
     return code;

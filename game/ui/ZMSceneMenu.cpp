@@ -1,5 +1,6 @@
 #include "ui/ZMSceneMenu.h"
 
+#include "app/AdmobHelper.h"
 #include "app/FirebaseHelper.h"
 #include "app/ZMJNIHelper.h"
 #include "app/ZMLog.h"
@@ -124,6 +125,7 @@ bool ZMSceneMenu::init() {
     menugame();
     // The first-run sign-in offer.
     if (FirebaseHelper::getInstance()->isFacebookConnect()) nLoginFB(false);
+    freecoins();
 
     schedule([this](float dt) { updateMenu(dt); }, kMenuCheckSeconds, "updateMenu");
     return true;
@@ -201,7 +203,12 @@ void ZMSceneMenu::onKeyReleased(engine::KeyCode keyCode, engine::Event*) {
 }
 
 void ZMSceneMenu::updateMenu(float) {
-    if (ZMJNIHelper::isConnected() && adStateUpdate()) adStateUpdate()();
+    if (!ZMJNIHelper::isConnected()) return;
+    if (adStateUpdate()) {
+        adStateUpdate()();
+    } else {
+        AdmobHelper::updateState();
+    }
 }
 
 ZMLaunchTarget ZMSceneMenu::launchTargetOf(const ZMHomeMenu& entry) {
@@ -213,6 +220,10 @@ void ZMSceneMenu::launchEntry(ZMHomeMenu* entry) {
     const LaunchRequest request{entry, launchTargetOf(*entry)};
     launchRequests_.push_back(request);
     ZMLog::wlog("menu: launch requested", static_cast<int>(request.target));
+    dispatchLaunch(request);
+}
+
+void ZMSceneMenu::dispatchLaunch(const LaunchRequest& request) {
     if (launcher()) {
         launcher()(request);
     } else {

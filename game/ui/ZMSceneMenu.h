@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -58,7 +59,7 @@ public:
     using ListSource = std::function<std::vector<ZMHomeMenu*>()>;
     static void setListSource(ListSource source);
     // Asked every 2 s while the device is online to refresh the advertising offer state;
-    // nothing by default. An empty function restores that.
+    // AdmobHelper::updateState by default. An empty function restores that.
     static void setAdStateUpdate(std::function<void()> update);
 
     ZMSceneMenu() = default;
@@ -103,6 +104,23 @@ public:
     void FBAuthDialog();
     void FBLogoutDialog();
 
+    // --- coin rewards ---
+    // The daily claim: offered when the free-coins period has passed; checked once per menu.
+    void freecoins();
+    void claimDialog();
+    // Shows the spin item when the spin period has passed; checked once per menu.
+    void checkSpin(engine::Node* spinItem);
+    // The wheel: draws the prize, turns, pays it.
+    void showSpinWheel();
+    // The offer of a rewarded advertisement; `key` is the text of its message ("ad_watch_play"
+    // in place of a fee, "ad_watch_win" for coins).
+    void watchAdDialog(const std::string& key);
+    // Opens the selected entry as choosing it would (a rewarded or fallback launch): through
+    // the running menu's launch path, else straight to its table. Nothing while launching.
+    static void launchSelectedEntry();
+    // The prize of a wheel that had not stopped when the application ended, paid by the next menu.
+    static constexpr const char* kSpinPrizeOwedKey = "spinPrizeOwed";
+
     // A panel is showing, or the spin wheel is.
     bool isDialogOpen() const;
     // Paging and choosing are allowed.
@@ -130,6 +148,8 @@ public:
     // Takes launches in place of openTable (tests, tools); an empty function restores it.
     using Launcher = std::function<void(const LaunchRequest&)>;
     static void setLauncher(Launcher launcher);
+    // The launcher set, else openTable.
+    static void dispatchLaunch(const LaunchRequest& request);
     const std::vector<LaunchRequest>& getLaunchRequests() const { return launchRequests_; }
 
     // --- what the dialogs and tests look at ---
@@ -171,6 +191,9 @@ private:
     float entryPercent() const;
     ZMButton* currentButton() const;
     bool coinsAllow(const ZMHomeMenu& entry) const;
+    void watchAdAccepted();
+    void payUnfinishedSpin();
+    void onWatchAdItem();
 
     std::vector<ZMButton*> entryButtons_;
     int currentEntry_ = 0;

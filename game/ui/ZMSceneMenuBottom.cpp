@@ -3,6 +3,7 @@
 #include "app/ZMShared.h"
 #include "engine/label.h"
 #include "engine/menu.h"
+#include "engine/menu_item_image.h"
 #include "rules/ZMFunctions.h"
 #include "ui/ZMSceneMenu.h"
 
@@ -66,13 +67,36 @@ void ZMSceneMenu::buildBottomMenu() {
     bottomMenu_->addChild(spin);
 
     contentLayer_->addChild(bottomMenu_);
+    payUnfinishedSpin();
+    checkSpin(spin);
 }
 
 bool ZMSceneMenu::touchItemsGamesEvent(engine::Ref* sender) {
     auto* item = dynamic_cast<engine::Node*>(sender);
     if (!item || !item->isVisible() || isDialogOpen()) return false;
-    // The advertisement and spin items act once their services are in place.
-    if (item->getTag() == kRulesItemTag) openRules();
-    if (item->getTag() == kFacebookItemTag) nLoginFB(true);
+    switch (item->getTag()) {
+    case kRulesItemTag:
+        openRules();
+        break;
+    case kWatchAdItemTag:
+        onWatchAdItem();
+        break;
+    case kFacebookItemTag:
+        nLoginFB(true);
+        break;
+    case kSpinItemTag:
+        showSpinWheel();
+        item->setVisible(false);
+        break;
+    default:
+        break;
+    }
     return true;
+}
+
+void ZMSceneMenu::onWatchAdItem() {
+    auto* item = dynamic_cast<engine::MenuItemImage*>(ZMShared::getInstance()->watchAdButton);
+    if (!item || !item->isEnabled()) return;
+    ZMShared::getInstance()->rewardIsCoins = true;
+    watchAdDialog("ad_watch_win");
 }

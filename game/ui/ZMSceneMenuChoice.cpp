@@ -1,4 +1,6 @@
 // Choosing a game-list entry: the entry fee against the balance, then the launch.
+#include "app/AdmobHelper.h"
+#include "app/FirebaseHelper.h"
 #include "app/ZMShared.h"
 #include "app/ZMSharedPrefs.h"
 #include "ui/ZMButton.h"
@@ -30,8 +32,11 @@ void ZMSceneMenu::touchMenuGamesEvent(ZMButton* button) {
     shared.selectedEntry = entry;
     if (!entry->isCompete()) ZMSharedPrefs::storeInteger(kSeatsKey, entry->getNPlayers());
     if (!coinsAllow(*entry)) {
-        // The advertisement offered in place of the fee comes with the ad service.
-        watchAdDialogNotEnough();
+        if (AdmobHelper::rewardedVideoAdReady && FirebaseHelper::getInstance()->canWatchAdIfNotEnough()) {
+            watchAdDialog("ad_watch_play");
+        } else {
+            watchAdDialogNotEnough();
+        }
         return;
     }
     launchEntry(entry);

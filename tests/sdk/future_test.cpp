@@ -51,3 +51,33 @@ TEST(Future, FailsWhenEveryPromiseCopyGoesAwayUnsettled) {
     EXPECT_EQ(future.wait(), FutureStatus::Failed);
     EXPECT_FALSE(future.error().empty());
 }
+
+TEST(Future, CompletionRunsOnceOnTheSettlingThreadOrAtOnceWhenAlreadySettled) {
+    Promise<int> promise;
+    const Future<int> future = promise.future();
+    std::thread::id ranOn;
+    int runs = 0, seen = 0;
+    future.onCompletion([&](const Future<int>& settled) {
+        ++runs;
+        seen = settled.result();
+        ranOn = std::this_thread::get_id();
+    });
+    EXPECT_EQ(runs, 0) << "nothing before the outcome";
+    std::thread worker([promise] {
+        promise.complete(7);
+        promise.fail("late");  // a second outcome runs nothing again
+    });
+    const std::thread::id workerId = worker.get_id();
+    worker.join();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(seen, 7);
+    EXPECT_EQ(ranOn, workerId);
+
+    bool ranAtOnce = false;
+    future.onCompletion([&](const Future<int>& settled) { ranAtOnce = settled.status() == FutureStatus::Complete; });
+    EXPECT_TRUE(ranAtOnce) << "an already settled future runs the completion in the call";
+
+    bool ranForInvalid = false;
+    Future<int>().onCompletion([&](const Future<int>&) { ranForInvalid = true; });
+    EXPECT_FALSE(ranForInvalid);
+}

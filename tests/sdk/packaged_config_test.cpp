@@ -31,6 +31,10 @@ const std::map<std::string, Type> kGameKeys{
     {"COINS_START", Type::Integer},       {"AD_RAND_TO_SHOW", Type::Integer},
     {"ListMenusJson", Type::Text},        {"CPUNames", Type::Text},
     {"CPUNamesJson", Type::Text},         {"COINS_SIGN_IN_REWARD", Type::Integer},
+    // The desktop ads service.
+    {"DESKTOP_ADS_FILL_RATE", Type::Double},      {"DESKTOP_ADS_LOAD_DELAY_MS", Type::Integer},
+    {"DESKTOP_ADS_FAIL_START", Type::Boolean},    {"DESKTOP_ADS_FAIL_LOADS", Type::Boolean},
+    {"DESKTOP_ADS_REWARD_SECONDS", Type::Integer},
 };
 
 // One game-list entry as the game reads it: a missing integer is 0, a flag is true only when it

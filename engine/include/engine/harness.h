@@ -25,6 +25,10 @@ namespace engine {
 
 class Node;
 
+// The dump of Harness::dumpTree, for tools that run the engine without a harness: the running
+// scene unless a root is given; empty when there is none.
+std::string dumpSceneTree(const Node* root = nullptr);
+
 class Harness {
 public:
     struct Options {

@@ -12,4 +12,7 @@ std::int64_t sysdatenow();
 // Replaces the clock; an empty function goes back to the system clock.
 void setClock(std::function<std::int64_t()> clock);
 
+// Milliseconds added to whichever clock is in place (a run that looks a day ahead).
+void setClockOffset(std::int64_t milliseconds);
+
 }  // namespace host

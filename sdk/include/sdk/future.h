@@ -8,12 +8,14 @@
 // waits for ever.
 
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace sdk {
 
@@ -31,16 +33,20 @@ struct FutureState {
     FutureStatus status = FutureStatus::Pending;
     FutureValue<T> value{};
     std::string error;
+    std::vector<std::function<void()>> completions;
 
     void settle(FutureStatus outcome, FutureValue<T> result, std::string message) {
+        std::vector<std::function<void()>> run;
         {
             std::lock_guard lock(mutex);
             if (status != FutureStatus::Pending) return;
             status = outcome;
             value = std::move(result);
             error = std::move(message);
+            run.swap(completions);
         }
         settled.notify_all();
+        for (const auto& completion : run) completion();
     }
 };
 
@@ -82,6 +88,21 @@ public:
         if (!state_) return {};
         std::lock_guard lock(state_->mutex);
         return state_->error;
+    }
+
+    // Runs `completion` with this future once it has completed or failed: on the thread that
+    // settles it, or at once on the caller's thread when it already has. Nothing for an
+    // Invalid future.
+    void onCompletion(std::function<void(const Future<T>&)> completion) const {
+        if (!state_) return;
+        {
+            std::lock_guard lock(state_->mutex);
+            if (state_->status == FutureStatus::Pending) {
+                state_->completions.push_back([completion, self = *this] { completion(self); });
+                return;
+            }
+        }
+        completion(*this);
     }
 
     void release() { state_.reset(); }

@@ -27,6 +27,8 @@ std::string summary(const RondaOptions& o) {
     if (!o.configFile.empty()) out << " config=" << o.configFile;
     if (o.noConfig) out << " config=none";
     for (const auto& s : o.screenshots) out << " shot=" << s.path << "@" << s.at;
+    for (const auto& d : o.treeDumps) out << " tree=" << d.path << "@" << d.at;
+    if (o.clockOffsetHours != 0) out << " clock+" << o.clockOffsetHours << "h";
     for (const auto& t : o.taps) out << " tap=" << t.point.x << "," << t.point.y << "@" << t.at;
     if (o.exitAfter) out << " exit=" << *o.exitAfter;
     if (o.showVersion) out << " version";
@@ -49,6 +51,11 @@ TEST(RondaCommandLine, GoodCommandLines) {
         {"--config c.json --config none", "window 960x640 config=none"},
         {"--tap 440,300@5 --screenshot s.png --at 6 --exit-after 6", "window 960x640 shot=s.png@6 tap=440,300@5 exit=6"},
         {"--lang ar_MA.UTF-8", "window 960x640 lang=ar_MA.UTF-8"},
+        {"--headless --dump-tree t.txt --at 2", "headless 960x640 tree=t.txt@2"},
+        {"--screenshot a.png --at 1 --dump-tree t.txt --at 1 --screenshot b.png --at 3",
+         "window 960x640 shot=a.png@1 shot=b.png@3 tree=t.txt@1"},
+        {"--clock-offset 24.5", "window 960x640 clock+24.5h"},
+        {"--clock-offset -12", "window 960x640 clock+-12h"},
         {"--version", "window 960x640 version"},
         {"--headless --help", "headless 960x640 help"},
     };
@@ -77,6 +84,12 @@ TEST(RondaCommandLine, BadCommandLinesSayWhy) {
         {"--at 2", "--at comes after a --screenshot"},
         {"--screenshot a.png", "--screenshot a.png has no --at"},
         {"--screenshot a.png --screenshot b.png --at 1", "--screenshot a.png has no --at"},
+        {"--dump-tree t.txt", "--dump-tree t.txt has no --at"},
+        {"--dump-tree t.txt --screenshot a.png --at 1", "--dump-tree t.txt has no --at"},
+        {"--dump-tree t.txt --at 9 --exit-after 2", "comes after --exit-after"},
+        {"--clock-offset", "--clock-offset needs a value"},
+        {"--clock-offset tomorrow", "--clock-offset takes hours"},
+        {"--clock-offset 1e9", "--clock-offset takes hours"},
         {"--screenshot a.png --at -1", "--at takes seconds"},
         {"--screenshot a.png --at soon", "--at takes seconds"},
         {"--screenshot a.png --at nan", "--at takes seconds"},
