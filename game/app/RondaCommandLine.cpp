@@ -1,6 +1,8 @@
 #include "app/RondaCommandLine.h"
 
+#include "app/RondaPlayEntries.h"
 #include "engine/image.h"
+#include "host/direct_transport.h"
 
 #include <fmt/format.h>
 
@@ -12,6 +14,7 @@ namespace {
 
 // A day of virtual time is far more than any run needs and keeps a headless run bounded.
 constexpr double kMaxSeconds = 24 * 3600;
+constexpr double kMaxSpeed = 1000;
 
 std::optional<double> parseNumber(std::string_view text) {
     double value = 0;
@@ -79,6 +82,31 @@ RondaCommandLine parseRondaCommandLine(const std::vector<std::string_view>& argu
             options.showVersion = true;
         } else if (flag == "--help" || flag == "-h") {
             options.showHelp = true;
+        } else if (flag == "--autoplay") {
+            options.autoplay = true;
+        } else if (flag == "--online" || flag == "--play" || flag == "--result-file" || flag == "--speed") {
+            const std::optional<std::string_view> text = value();
+            if (!text) return refuse(fmt::format("{} needs a value", flag));
+            if (flag == "--online") {
+                if (!host::parseDirectEndpoint(*text))
+                    return refuse(fmt::format("--online takes listen:PORT, listen:ADDRESS:PORT or connect:HOST:PORT, not \"{}\"", *text));
+                options.online = *text;
+            } else if (flag == "--play") {
+                if (!findRondaPlayEntry(*text)) {
+                    std::string names;
+                    for (const RondaPlayEntry& entry : rondaPlayEntries()) names += (names.empty() ? "" : ", ") + std::string(entry.name);
+                    return refuse(fmt::format("--play takes one of {}, not \"{}\"", names, *text));
+                }
+                options.play = *text;
+            } else if (flag == "--result-file") {
+                if (text->empty()) return refuse("--result-file needs a file");
+                options.resultFile = *text;
+            } else {
+                const auto speed = parseNumber(*text);
+                if (!speed || *speed <= 0 || *speed > kMaxSpeed)
+                    return refuse(fmt::format("--speed takes a factor above 0 and up to {}, not \"{}\"", kMaxSpeed, *text));
+                options.speed = *speed;
+            }
         } else if (flag == "--size" || flag == "--data-dir" || flag == "--lang" || flag == "--config" ||
                    flag == "--package" || flag == "--screenshot" || flag == "--at" || flag == "--tap" ||
                    flag == "--exit-after") {
@@ -149,6 +177,13 @@ std::string rondaUsage() {
            "                          write the screen at that time as a PNG file, then go on; repeatable\n"
            "  --tap X,Y@SECONDS       touch the point (in points: the screen is 320 high) at that time; repeatable\n"
            "  --exit-after SECONDS    stop at that time\n"
+           "  --online listen:PORT|listen:ADDRESS:PORT|connect:HOST:PORT\n"
+           "                          play online straight with another game: wait for it on a port\n"
+           "                          (loopback unless ADDRESS is given), or join one that waits\n"
+           "  --play NAME             choose that game-list entry as the menu shows: online, cpu2, cpu3, cpu4\n"
+           "  --autoplay              the computer plays the local player's cards\n"
+           "  --result-file FILE      write the final result as JSON when the match ends\n"
+           "  --speed FACTOR          a headless online game runs this much faster than the clock (default 1)\n"
            "  --version               print the version\n"
            "  --help                  print this text\n";
 }

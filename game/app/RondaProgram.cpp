@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/FirebaseHelper.h"
+#include "app/RondaUnattended.h"
 #include "engine/device_language.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
@@ -15,7 +16,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
 #include <system_error>
+#include <thread>
 
 namespace {
 
@@ -99,7 +102,23 @@ int runHeadless(AppDelegate& app, const RondaOptions& options) {
         return 1;
     }
     director->mainLoop(0);  // the first scene enters
-    while (!director->hasEnded()) director->mainLoop(kFrameStep);
+    if (options.online.empty()) {
+        while (!director->hasEnded()) director->mainLoop(kFrameStep);
+    } else {
+        // An online game waits on its peer: its virtual time follows the real clock, sped up.
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point start = Clock::now();
+        double played = 0;
+        while (!director->hasEnded()) {
+            const double due = std::chrono::duration<double>(Clock::now() - start).count() * options.speed;
+            if (played + kFrameStep > due) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
+            director->mainLoop(kFrameStep);
+            played += kFrameStep;
+        }
+    }
     engine::View::setCurrent(nullptr);
     return 0;
 }
@@ -197,12 +216,19 @@ int runRonda(const RondaOptions& options, const fs::path& executable) {
     service.activateDocumentAtStart = !document.empty();
     FirebaseHelper::setServiceOptions(service);
 
-    bool screenshotFailed = false;
+    std::string transportError;
+    if (!installRondaTransport(options, transportError)) {
+        fail(transportError);
+        return 1;
+    }
+    bool screenshotFailed = false, resultFailed = false;
     scheduleProgramSteps(options, screenshotFailed);
+    scheduleUnattendedPlay(options, options.headless, resultFailed);
     host::startHost();
     AppDelegate app;
     int code = options.headless ? runHeadless(app, options) : runWindowed(app, options);
+    uninstallRondaTransport();
     host::shutdownHost();
-    if (code == 0 && screenshotFailed) code = 1;
+    if (code == 0 && (screenshotFailed || resultFailed)) code = 1;
     return code;
 }

@@ -9,6 +9,7 @@
 #include "engine/director.h"
 #include "engine/event_listener_keyboard.h"
 #include "engine/scene.h"
+#include "modes/ZMAutoPlay.h"
 #include "modes/ZMSoundEffects.h"
 #include "rules/ZMCardBean.h"
 #include "rules/ZMCardSprite.h"
@@ -168,7 +169,10 @@ void RondaCPUScene::dispatchRestCards() {
 
 void RondaCPUScene::startDispatchingCards() { controller().dispatchCardsProcess(); }
 
-void RondaCPUScene::update(float dt) { controller().updateSchedule(dt); }
+void RondaCPUScene::update(float dt) {
+    ZMAutoPlay::playLocalSeatIfDue(this);
+    controller().updateSchedule(dt);
+}
 
 void RondaCPUScene::visit(engine::Renderer& renderer, const engine::AffineTransform& parentWorld) {
     engine::EffectManager* effects = shared().effectManager.get();

@@ -10,7 +10,9 @@
 #include "engine/scene.h"
 #include "engine/scroll_view.h"
 #include "engine/transition.h"
+#include "host/online.h"
 #include "modes/RondaCPUScene.h"
+#include "modes/RondaOnlineScene.h"
 #include "rules/ZMFunctions.h"
 #include "ui/ZMButton.h"
 #include "ui/ZMHomeMenu.h"
@@ -217,8 +219,13 @@ void ZMSceneMenu::launchEntry(ZMHomeMenu* entry) {
 }
 
 void ZMSceneMenu::openTable(const LaunchRequest& request) {
-    // The online table and the competition take their requests from here once they exist.
-    if (request.target != ZMLaunchTarget::ComputerTable) return;
+    // The competition takes its requests from here once it exists.
+    if (request.target == ZMLaunchTarget::Competition) return;
+    if (request.target == ZMLaunchTarget::OnlineTable && !host::onlineTransportInstalled()) {
+        if (auto* menu = dynamic_cast<ZMSceneMenu*>(ZMShared::getInstance()->menuLayer)) menu->onlineNotSetUpDialog();
+        return;
+    }
     ZMShared::getInstance()->launching = true;
-    pushWithFade(RondaCPUScene::createScene());
+    pushWithFade(request.target == ZMLaunchTarget::OnlineTable ? RondaOnlineScene::createScene()
+                                                               : RondaCPUScene::createScene());
 }
