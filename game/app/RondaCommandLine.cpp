@@ -84,7 +84,8 @@ RondaCommandLine parseRondaCommandLine(const std::vector<std::string_view>& argu
             options.showHelp = true;
         } else if (flag == "--autoplay") {
             options.autoplay = true;
-        } else if (flag == "--online" || flag == "--play" || flag == "--result-file" || flag == "--speed") {
+        } else if (flag == "--online" || flag == "--play" || flag == "--result-file" || flag == "--speed" ||
+                   flag == "--seed") {
             const std::optional<std::string_view> text = value();
             if (!text) return refuse(fmt::format("{} needs a value", flag));
             if (flag == "--online") {
@@ -101,6 +102,12 @@ RondaCommandLine parseRondaCommandLine(const std::vector<std::string_view>& argu
             } else if (flag == "--result-file") {
                 if (text->empty()) return refuse("--result-file needs a file");
                 options.resultFile = *text;
+            } else if (flag == "--seed") {
+                unsigned seed = 0;
+                const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), seed);
+                if (text->empty() || error != std::errc() || end != text->data() + text->size())
+                    return refuse(fmt::format("--seed takes a whole number, not \"{}\"", *text));
+                options.seed = seed;
             } else {
                 const auto speed = parseNumber(*text);
                 if (!speed || *speed <= 0 || *speed > kMaxSpeed)
@@ -184,6 +191,7 @@ std::string rondaUsage() {
            "  --autoplay              the computer plays the local player's cards\n"
            "  --result-file FILE      write the final result as JSON when the match ends\n"
            "  --speed FACTOR          a headless online game runs this much faster than the clock (default 1)\n"
+           "  --seed N                fix the random draws, so that the run can be played again\n"
            "  --version               print the version\n"
            "  --help                  print this text\n";
 }

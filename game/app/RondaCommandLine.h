@@ -49,6 +49,8 @@ struct RondaOptions {
     std::string resultFile;
     // How much faster than the real clock a headless online game runs.
     double speed = 1;
+    // Fixes the random sources, so that a run can be played again; none: the real ones.
+    std::optional<unsigned> seed;
 
     bool showVersion = false;
     bool showHelp = false;

@@ -11,6 +11,7 @@
 #include "host/direct_transport.h"
 #include "modes/ZMResultDialog.h"
 #include "rules/ZMPlayerBean.h"
+#include "rules/ZMRandom.h"
 #include "ui/ZMButton.h"
 #include "ui/ZMHomeMenu.h"
 #include "ui/ZMSceneMenu.h"
@@ -63,6 +64,12 @@ void uninstallRondaTransport() { host::installOnlineTransport(nullptr); }
 
 void scheduleUnattendedPlay(const RondaOptions& options, bool ends, bool& failed) {
     ZMShared::getInstance()->autoplayLocalSeat = options.autoplay;
+    if (options.seed) {
+        ZMRandom::seedCRand(*options.seed);
+        // Each shuffle seeds itself from the clock: one that moves on at each reading keeps
+        // the run repeatable without giving every shuffle the same order.
+        ZMRandom::setClock([tick = std::int64_t{*options.seed} * 7919]() mutable { return tick += 104729; });
+    }
     // The balance before the match: the one the menu shows before an entry is chosen.
     static std::int64_t coinsBefore = 0;
     engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();

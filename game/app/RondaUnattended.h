@@ -12,6 +12,6 @@
 bool installRondaTransport(const RondaOptions& options, std::string& error);
 void uninstallRondaTransport();
 
-// --play, --autoplay and --result-file. `ends` stops the run once the result is written
+// --play, --autoplay, --seed and --result-file. `ends` stops the run once the result is written
 // (headless runs); `failed` turns true when the result file cannot be written.
 void scheduleUnattendedPlay(const RondaOptions& options, bool ends, bool& failed);
