@@ -349,7 +349,8 @@ void RondaOnlineScene::onChatReceivedType(int type, const std::string& payload) 
             queueMove({true, {}});
             return;
         case kStockAsked:
-            if (!isDealer() || step_ != DealStep::AwaitingStart) return ignore("a stock request out of place", type);
+            // Asked before this side's shuffle too: the stock then goes right after it.
+            if (!isDealer() || step_ == DealStep::Dealt) return ignore("a stock request out of place", type);
             if (s.stock.empty()) s.stockRequested = true;
             else controller().sendAllCards();
             return;
