@@ -131,8 +131,9 @@ public:
     }
 
     void gameAction(int code) {
-        // 0 abandons the search, 1 leaves the match: either way this side is done. The score
-        // report (10) has no one to go to.
+        // 10 reports the end of this side's match; 0 abandons the search and 1 leaves the
+        // match: either way this side is done.
+        if (code == 10) send({FrameKind::Finished});
         if (code != 0 && code != 1) return;
         leaving_ = true;
         stop_ = true;
@@ -225,9 +226,15 @@ private:
         hello.photo = me_.photo;
         send(hello);
         serve();
-        const bool seated = seated_;
         closeConnection();
-        if (seated && !leaving_) deliver(kLeftMessage, kLeftPayload);
+        if (!seated_ || leaving_) return;
+        if (peerFinished_) {
+            const auto finished = Clock::now();
+            while (!stop_ && secondsSince(finished) < limits_.finishedGraceSeconds)
+                std::this_thread::sleep_for(std::chrono::milliseconds(kPollMillis));
+            if (stop_) return;
+        }
+        deliver(kLeftMessage, kLeftPayload);
     }
 
     // Reads until the connection ends, breaks a rule, falls silent or this side leaves.
@@ -250,6 +257,10 @@ private:
             while (std::optional<Frame> frame = reader_.next()) {
                 if (frame->kind == FrameKind::Quit) return;
                 if (frame->kind == FrameKind::Heartbeat) continue;
+                if (frame->kind == FrameKind::Finished) {
+                    peerFinished_ = seated_;
+                    continue;
+                }
                 if (!seated_) {
                     if (frame->kind != FrameKind::Hello || !acceptHello(*frame)) return;
                     continue;
@@ -292,7 +303,9 @@ private:
     std::thread thread_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> leaving_{false};
-    bool seated_ = false;  // the transport thread's own
+    // The transport thread's own.
+    bool seated_ = false;
+    bool peerFinished_ = false;
 };
 
 std::shared_ptr<DirectTransport> DirectTransport::create(const DirectEndpoint& endpoint,

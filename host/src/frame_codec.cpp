@@ -36,6 +36,7 @@ std::optional<Frame> decodeBody(std::string_view body) {
     body.remove_prefix(1);
     switch (frame.kind) {
         case FrameKind::Heartbeat:
+        case FrameKind::Finished:
         case FrameKind::Quit:
             if (!body.empty()) return std::nullopt;
             return frame;

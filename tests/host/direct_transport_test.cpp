@@ -163,6 +163,21 @@ TEST_F(DirectTransportTest, TheSidesSayWhoTheyAreThenMessagesFlowBothWays) {
     EXPECT_EQ(next(300ms), std::nullopt) << "once";
 }
 
+TEST_F(DirectTransportTest, APeerWhoseMatchIsOverIsToldGoneOnlyAfterAGrace) {
+    DirectTransportLimits limits;
+    limits.finishedGraceSeconds = 0.6;
+    listenAndConnect(limits);
+    peerSays(hello("peer-1"));
+    ASSERT_TRUE(next());
+    transport->gameAction(10, 20, 21);
+    EXPECT_TRUE(peerReads(FrameKind::Finished)) << "the score report ends this side's match for the peer";
+    peerSays({FrameKind::Finished});
+    ::close(peer);
+    peer = -1;
+    EXPECT_EQ(next(300ms), std::nullopt) << "this side may still be finishing its match";
+    EXPECT_EQ(next(), "15:00_0");
+}
+
 TEST_F(DirectTransportTest, LeavingTellsThePeerAndDeliversNothing) {
     listenAndConnect();
     peerSays(hello("peer-1"));

@@ -4,7 +4,8 @@
 // first (amFirst). On connecting each side sends its player id, name and picture; then the
 // game's messages travel as frames (frame_codec.h), with a heartbeat each second. A peer that
 // breaks the framing, sends too much or too fast, or falls silent is dropped, and a dropped
-// or closed connection reaches the table as message 15 from the other side.
+// or closed connection reaches the table as message 15 from the other side. The score report
+// at the end of a match tells the peer that this side's match is over.
 
 #include "host/online.h"
 
@@ -36,6 +37,9 @@ struct DirectTransportLimits {
     int maxMessagesPerSecond = 50;         // a match sends a few
     double heartbeatSeconds = 1.0;
     double silenceSeconds = 5.0;  // a peer heard from less often is gone
+    // A peer whose match is over may close before this side's match, a move or so behind,
+    // is over too: its leaving is told only this much later (and changes nothing by then).
+    double finishedGraceSeconds = 10.0;
 };
 
 class DirectTransport : public OnlineTransport {

@@ -11,7 +11,8 @@
 
 namespace host {
 
-enum class FrameKind : char { Hello = 'H', Message = 'M', Heartbeat = 'B', Quit = 'Q' };
+// Finished: the sender's match has reached its result.
+enum class FrameKind : char { Hello = 'H', Message = 'M', Heartbeat = 'B', Finished = 'E', Quit = 'Q' };
 
 struct Frame {
     FrameKind kind = FrameKind::Heartbeat;

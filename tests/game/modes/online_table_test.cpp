@@ -248,6 +248,36 @@ TEST_F(OnlineTable, TheOtherPlayerLeavingWinsTheMatchOnceAndLaterMessagesChangeN
     EXPECT_EQ(balance(), kBalance - kFee + kPrize);
 }
 
+TEST_F(OnlineTable, LeavingDuringTheMatchTellsThePeerAndAfterTheResultOnlyEndsTheGame) {
+    for (bool afterResult : {false, true}) {
+        SCOPED_TRACE(afterResult ? "after the result" : "during the match");
+        openTable();
+        seat(true);
+        harness->advance(4);
+        say(4);
+        say(0);
+        harness->advance(2);
+        if (afterResult) {
+            say(2, "00_0");
+            harness->advance(1);
+            ASSERT_EQ(ZMResultDialog::shownKey(), "slYouWin");
+            tapOn(*dialogPanel()->getChildByTag(ZMResultDialog::kBackButtonTag));
+        } else {
+            harness->releaseBackKey();
+            harness->advance(0.5);
+            tapOn(*dialogPanel()->getChildByTag(5015));
+        }
+        harness->advance(1);
+        EXPECT_NE(runningMenu(), nullptr);
+        EXPECT_EQ(peer->payloadsOf(15).size(), afterResult ? 0u : 1u);
+        EXPECT_EQ(peer->actions.back(), "1 0 0");
+        TearDown();
+        SetUp();
+        peer = std::make_shared<ScriptedPeer>();
+        host::installOnlineTransport(peer);
+    }
+}
+
 TEST_F(OnlineTable, OnlyAStockOfTheWholePackStartsTheDeal) {
     const std::string whole = wholePack();
     const std::string cases[] = {

@@ -99,3 +99,31 @@ TEST(OnlineAnswerWindow, TheLocalSeatsWindowClosesOnItsClockAndTellsThePeer) {
 
 }  // namespace
 }  // namespace ronda::testing
+
+namespace ronda::testing {
+namespace {
+
+TEST(OnlineTurnClock, ARingLeftRunningPastTheLocalSeatsTurnPlaysNothing) {
+    for (bool online : {false, true}) {
+        SCOPED_TRACE(online ? "online" : "offline");
+        PlayTable t(2);
+        t.s.onlineMode = online;
+        t.s.onlinePlaying = online;
+        t.s.players[1]->setPid("peer");
+        t.give(0, {t.card(2, "bastos1"), t.card(3, "bastos1")});
+        t.give(1, {t.card(2, "oros1")});
+        t.s.currentIndex = 0;
+        t.f.activatePlayer();
+        // The turn has moved on without the ring being put to rest.
+        t.s.currentIndex = 1;
+        t.seat(0)->setMayMove(false);
+        t.seat(1)->setMayMove(true);
+        t.harness.advance(20);
+        // Offline the ring still plays for seat 0, as it always has.
+        EXPECT_EQ(t.log.text().find("timeout seat=0") != std::string::npos, !online);
+        if (online) EXPECT_EQ(t.seat(0)->getCards().size(), 2u);
+    }
+}
+
+}  // namespace
+}  // namespace ronda::testing
