@@ -26,4 +26,16 @@ run --tap 100,25@2 --screenshot "$out/rules.png" --at 3.5
 # the first hand is dealt and a turn ring runs. Left alone, the local player's turn clock
 # plays for it, so the match ends by itself; 600 s is well after its result dialog opens.
 run --tap 240,160@2 --screenshot "$out/match.png" --at 10 --screenshot "$out/result.png" --at 600
-echo "screenshots: $out/wait.png $out/menu.png $out/settings.png $out/rules.png $out/match.png $out/result.png"
+# Online: the connection screen while one game waits for an opponent, then two games on
+# loopback playing each other (the computer rule plays both sides), sped up on the real clock.
+port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+run --online "listen:$port" --play online --speed 4 --screenshot "$out/online-connect.png" --at 4
+guest=$(mktemp -d)
+trap 'rm -rf "$data" "$guest"' EXIT
+run --online "listen:$port" --play online --autoplay --speed 10 --seed 3 \
+  --screenshot "$out/online-match.png" --at 34 &
+SDL_AUDIODRIVER=dummy "$app" --headless --size 960x640 --data-dir "$guest" --lang en --exit-after 40 \
+  --online "connect:127.0.0.1:$port" --play online --autoplay --speed 10 --seed 4
+wait
+echo "screenshots: $out/wait.png $out/menu.png $out/settings.png $out/rules.png $out/match.png $out/result.png" \
+  "$out/online-connect.png $out/online-match.png"
