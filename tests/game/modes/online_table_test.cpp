@@ -2,6 +2,7 @@
 // connection screen, seating, the exchange that starts a deal on each side, the remote seat's
 // moves, and every message of a peer that cannot be trusted.
 
+#include "app/LanguageManager.h"
 #include "app/ZMNativeCallbacks.h"
 #include "engine/label.h"
 #include "engine/progress_timer.h"
@@ -125,6 +126,28 @@ TEST_F(OnlineTable, TheConnectionScreenSearchesAndAbandoningCostsNothing) {
     EXPECT_NE(runningMenu(), nullptr);
     EXPECT_EQ(peer->actions, std::vector<std::string>{"0 0 0"});
     EXPECT_TRUE(peer->sent.empty());
+    EXPECT_EQ(balance(), kBalance);
+}
+
+TEST_F(OnlineTable, WithoutATransportTheOnlineEntrySaysOnlinePlayIsNotSetUp) {
+    host::installOnlineTransport(nullptr);
+    storeBalance(kBalance);
+    ZMHomeMenu entry = computerEntry(2, kFee, kPrize);
+    entry.setOnline(true);
+    useList({entry});
+    ZMSceneMenu* menu = launch(5);
+    ASSERT_NE(menu, nullptr);
+    tapOn(*menu->getEntryButtons()[menu->getCurrentEntry()]);
+    harness->advance(1);
+    EXPECT_EQ(runningMenu(), menu) << "no table opens";
+    EXPECT_TRUE(menu->isDialogOpen());
+    const std::string notice = LanguageManager::getInstance()->getStringForKey("online_not_set_up");
+    ASSERT_FALSE(notice.empty());
+    const auto& children = menu->getPopupPanel()->getChildren();
+    EXPECT_TRUE(std::any_of(children.begin(), children.end(), [&](engine::Node* node) {
+        auto* label = dynamic_cast<engine::Label*>(node);
+        return label && label->getString() == notice;
+    }));
     EXPECT_EQ(balance(), kBalance);
 }
 
