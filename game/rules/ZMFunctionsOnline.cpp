@@ -43,9 +43,9 @@ ZMCardBean* deckCard(const ronda::rules::Card& card) {
 }  // namespace
 
 void ZMFunctions::sendAllCards() {
+    if (!shared().onlinePlaying) return;
     std::vector<ronda::rules::Card> stock;
     for (const ZMCardBean* card : shared().stock) stock.push_back(ronda::view::cardOf(*card));
-    if (!shared().onlinePlaying) return;
     ZMJNIHelper::broadcast(kStockMessage, ronda::online::encodeStock(stock));
 }
 

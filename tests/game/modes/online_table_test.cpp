@@ -4,7 +4,10 @@
 
 #include "app/LanguageManager.h"
 #include "app/ZMNativeCallbacks.h"
+#include "engine/base64.h"
+#include "engine/image_fixture.h"
 #include "engine/label.h"
+#include "engine/sprite.h"
 #include "engine/progress_timer.h"
 #include "game/modes/launched_game.h"
 #include "host/online.h"
@@ -149,6 +152,32 @@ TEST_F(OnlineTable, WithoutATransportTheOnlineEntrySaysOnlinePlayIsNotSetUp) {
         return label && label->getString() == notice;
     }));
     EXPECT_EQ(balance(), kBalance);
+}
+
+TEST_F(OnlineTable, TheOpponentsPictureIsTheirPhotoOrTheAnonymousAvatar) {
+    const auto picture = harness->writableDirectory() + "/photo.png";
+    media_test::writePng(picture, 7, 5, {10, 20, 30, 255});
+    const std::string photo = engine::base64Encode(media_test::readBytes(picture));
+    struct Case {
+        std::string photo;
+        bool anonymous;
+    };
+    const Case cases[] = {{photo, false}, {"NULL", true}, {"", true}, {"not Base64!", true}, {photo.substr(0, 40), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.photo.substr(0, 12));
+        openTable();
+        std::thread([&c] { ZMNativeCallbacks::initGamePlay("peer-1", "Peer", c.photo, true); }).join();
+        harness->advance(0);
+        const engine::Sprite* avatar = s().opponentAvatar.get();
+        ASSERT_NE(avatar, nullptr);
+        const engine::Sprite* anonymous = engine::Sprite::create("img/av/avatar-anonym.png");
+        EXPECT_EQ(avatar->getTexture() == anonymous->getTexture(), c.anonymous);
+        if (!c.anonymous) EXPECT_EQ(avatar->getContentSize(), engine::Size(7, 5));
+        TearDown();
+        SetUp();
+        peer = std::make_shared<ScriptedPeer>();
+        host::installOnlineTransport(peer);
+    }
 }
 
 TEST_F(OnlineTable, TheDealerSendsItsStockOnceAskedAndDealsOnceOnStart) {
