@@ -410,9 +410,15 @@ void RondaOnlineScene::playPendingMoves() {
         }
         const PendingMove next = pending_.front();
         if (next.pass) {
-            if (!ZMFunctions::remoteAnswerWindowClose) return;  // its window has not opened here yet
+            if (!ZMFunctions::remoteAnswerWindowClose) {
+                // Its window has not opened here yet; but while the remote seat is to play a
+                // card, a pass is no move at all.
+                if (!controller().remoteSeatToMove()) return;
+                ignore("a pass with no answer window open", ZMFunctions::kAnswerPassMessage);
+            } else {
+                controller().closeRemoteAnswerWindow();
+            }
             pending_.pop_front();
-            controller().closeRemoteAnswerWindow();
             continue;
         }
         const ZMFunctions::RemoteMove made = controller().playopponent(next.move.card.suit, next.move.card.rank);

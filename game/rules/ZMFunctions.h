@@ -189,6 +189,8 @@ public:
     // remote seat is the one to move, and only a card it holds (of the window's rank while an
     // answer window is open). NotYet while it is not the remote seat's move.
     RemoteMove playopponent(int suitDigit, int rank);
+    // The remote seat when it is the one to move and may move now; null otherwise.
+    ZMPlayerBean* remoteSeatToMove();
     // Marks the remote seat's time-out `count` (1-5) on its dots.
     void opponentDots(int count);
     // The remote seat passed on its open answer window: the window closes as it did there.

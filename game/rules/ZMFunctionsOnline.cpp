@@ -68,12 +68,18 @@ bool ZMFunctions::onlineReloadCards(const std::string& payload) {
     return true;
 }
 
+ZMPlayerBean* ZMFunctions::remoteSeatToMove() {
+    ZMShared& s = shared();
+    if (s.roundOver || s.currentIndex < 0 || s.currentIndex >= static_cast<int>(s.players.size())) return nullptr;
+    ZMPlayerBean* seat = s.players[s.currentIndex];
+    return seat->getPid() != s.myPlayerId && seat->isMayMove() ? seat : nullptr;
+}
+
 ZMFunctions::RemoteMove ZMFunctions::playopponent(int suitDigit, int rank) {
     ZMShared& s = shared();
-    if (s.roundOver || s.currentIndex < 0 || s.currentIndex >= static_cast<int>(s.players.size()))
-        return RemoteMove::Refused;
-    ZMPlayerBean* seat = s.players[s.currentIndex];
-    if (seat->getPid() == s.myPlayerId || !seat->isMayMove()) return RemoteMove::NotYet;
+    if (s.roundOver) return RemoteMove::Refused;
+    ZMPlayerBean* seat = remoteSeatToMove();
+    if (!seat) return RemoteMove::NotYet;
     const std::string sheet = cardnaturerevers(suitDigit);
     auto& hand = seat->getCards();
     const auto held = std::find_if(hand.begin(), hand.end(), [&](const ZMCardBean* card) {

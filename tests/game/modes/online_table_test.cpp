@@ -262,6 +262,8 @@ TEST_F(OnlineTable, ThePeerCanOnlyPlayTheRemoteSeatsCardsInItsTurn) {
         EXPECT_TRUE(ZMResultDialog::shownKey().empty()) << c.why;
     }
 
+    say(ZMFunctions::kAnswerPassMessage, "00_0");
+    EXPECT_EQ(table()->pendingMoves(), 0u) << "a pass with no answer window is no move";
     say(18, encodeMove({2, cardOf(remote()->getCards()[1])}));
     EXPECT_EQ(remote()->getCards().size(), 2u) << "the remote seat's own card, played on its time-out";
     EXPECT_EQ(remote()->getTimeOver(), 2);
