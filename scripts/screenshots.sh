@@ -62,5 +62,17 @@ HOME=$home run --tap 140,62@1 --screenshot "$out/menu-signed-in.png" --at 3 --ta
     --screenshot "$out/settings-signed-in.png" --at 4
 # The bracket at the start, after a won quarter-final, and with the cup of a won final.
 SDL_AUDIODRIVER=dummy "$bracket" --size 960x640 "$out"
+# Online: the connection screen while one game waits for an opponent, then two games on
+# loopback playing each other (the computer rule plays both sides), sped up on the real clock.
+port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+run --online "listen:$port" --play online --speed 4 --screenshot "$out/online-connect.png" --at 4
+guest=$(mktemp -d)
+trap 'rm -rf "$data" "$home" "$guest"' EXIT
+run --online "listen:$port" --play online --autoplay --speed 10 --seed 3 \
+  --screenshot "$out/online-match.png" --at 34 &
+SDL_AUDIODRIVER=dummy "$app" --headless --size 960x640 --data-dir "$guest" --lang en --exit-after 40 \
+  --online "connect:127.0.0.1:$port" --play online --autoplay --speed 10 --seed 4
+wait
 echo "screenshots: $out/wait.png $out/signin.png $out/menu.png $out/menu-signed-in.png $out/settings-signed-in.png $out/settings.png $out/rules.png $out/match.png $out/result.png" \
-  "$out/claim.png $out/wheel.png $out/rewarded.png $out/bracket-start.png $out/bracket-quarter-won.png $out/bracket-cup.png"
+  "$out/claim.png $out/wheel.png $out/rewarded.png $out/bracket-start.png $out/bracket-quarter-won.png $out/bracket-cup.png" \
+  "$out/online-connect.png $out/online-match.png"

@@ -6,13 +6,14 @@
 #include <array>
 #include <string_view>
 
-inline constexpr std::array<std::string_view, 44> LOCALE_KEYS = {
+inline constexpr std::array<std::string_view, 45> LOCALE_KEYS = {
     "wait_init_res",      "abandon",           "ad_back",
     "ad_watch_cancel",    "ad_watch_ok",       "ad_watch_play",
     "ad_watch_win",       "areyouok",          "claim_free_coins",
     "claim_free_coins_txt", "coins_not_enough", "fb_auth_anonym",
     "fb_auth_cancel",     "fb_auth_init",      "fb_auth_logout",
     "fb_auth_logout_txt", "fb_auth_ok",        "online_connecting",
+    "online_not_set_up",
     "play_miz_entry_fee", "play_miz_entry_feefree", "play_win_free",
     "playerdisc",         "slYouWin",          "slYouLose",
     "slYouDraw",          "vid_ad_not_avail",  "yousure",

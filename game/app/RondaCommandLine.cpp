@@ -1,6 +1,8 @@
 #include "app/RondaCommandLine.h"
 
+#include "app/RondaPlayEntries.h"
 #include "engine/image.h"
+#include "host/direct_transport.h"
 
 #include <fmt/format.h>
 
@@ -13,6 +15,7 @@ namespace {
 // A day of virtual time is far more than any run needs and keeps a headless run bounded.
 constexpr double kMaxSeconds = 24 * 3600;
 constexpr double kMaxClockOffsetHours = 100 * 365 * 24;
+constexpr double kMaxSpeed = 1000;
 
 std::optional<double> parseNumber(std::string_view text) {
     double value = 0;
@@ -81,6 +84,38 @@ RondaCommandLine parseRondaCommandLine(const std::vector<std::string_view>& argu
             options.showVersion = true;
         } else if (flag == "--help" || flag == "-h") {
             options.showHelp = true;
+        } else if (flag == "--autoplay") {
+            options.autoplay = true;
+        } else if (flag == "--online" || flag == "--play" || flag == "--result-file" || flag == "--speed" ||
+                   flag == "--seed") {
+            const std::optional<std::string_view> text = value();
+            if (!text) return refuse(fmt::format("{} needs a value", flag));
+            if (flag == "--online") {
+                if (!host::parseDirectEndpoint(*text))
+                    return refuse(fmt::format("--online takes listen:PORT, listen:ADDRESS:PORT or connect:HOST:PORT, not \"{}\"", *text));
+                options.online = *text;
+            } else if (flag == "--play") {
+                if (!findRondaPlayEntry(*text)) {
+                    std::string names;
+                    for (const RondaPlayEntry& entry : rondaPlayEntries()) names += (names.empty() ? "" : ", ") + std::string(entry.name);
+                    return refuse(fmt::format("--play takes one of {}, not \"{}\"", names, *text));
+                }
+                options.play = *text;
+            } else if (flag == "--result-file") {
+                if (text->empty()) return refuse("--result-file needs a file");
+                options.resultFile = *text;
+            } else if (flag == "--seed") {
+                unsigned seed = 0;
+                const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), seed);
+                if (text->empty() || error != std::errc() || end != text->data() + text->size())
+                    return refuse(fmt::format("--seed takes a whole number, not \"{}\"", *text));
+                options.seed = seed;
+            } else {
+                const auto speed = parseNumber(*text);
+                if (!speed || *speed <= 0 || *speed > kMaxSpeed)
+                    return refuse(fmt::format("--speed takes a factor above 0 and up to {}, not \"{}\"", kMaxSpeed, *text));
+                options.speed = *speed;
+            }
         } else if (flag == "--size" || flag == "--data-dir" || flag == "--lang" || flag == "--config" ||
                    flag == "--package" || flag == "--screenshot" || flag == "--at" || flag == "--tap" ||
                    flag == "--exit-after" || flag == "--dump-tree" || flag == "--clock-offset") {
@@ -169,6 +204,14 @@ std::string rondaUsage() {
            "  --clock-offset HOURS    move the clock of the coin timers by HOURS (e.g. 24: a day later)\n"
            "  --tap X,Y@SECONDS       touch the point (in points: the screen is 320 high) at that time; repeatable\n"
            "  --exit-after SECONDS    stop at that time\n"
+           "  --online listen:PORT|listen:ADDRESS:PORT|connect:HOST:PORT\n"
+           "                          play online straight with another game: wait for it on a port\n"
+           "                          (loopback unless ADDRESS is given), or join one that waits\n"
+           "  --play NAME             choose that game-list entry as the menu shows: online, cpu2, cpu3, cpu4\n"
+           "  --autoplay              the computer plays the local player's cards\n"
+           "  --result-file FILE      write the final result as JSON when the match ends\n"
+           "  --speed FACTOR          a headless online game runs this much faster than the clock (default 1)\n"
+           "  --seed N                fix the random draws, so that the run can be played again\n"
            "  --version               print the version\n"
            "  --help                  print this text\n";
 }

@@ -42,6 +42,20 @@ struct RondaOptions {
     std::vector<Tap> taps;
     std::optional<double> exitAfter;
 
+    // Online play straight with another game: "listen:PORT", "listen:ADDRESS:PORT" (from the
+    // network) or "connect:HOST:PORT"; empty: online play is not set up.
+    std::string online;
+    // The game-list entry chosen as soon as the menu shows (RondaPlayEntries.h); empty: none.
+    std::string play;
+    // The computer rule plays the local seat.
+    bool autoplay = false;
+    // Where the final result is written as JSON when the match ends; empty: nowhere.
+    std::string resultFile;
+    // How much faster than the real clock a headless online game runs.
+    double speed = 1;
+    // Fixes the random sources, so that a run can be played again; none: the real ones.
+    std::optional<unsigned> seed;
+
     bool showVersion = false;
     bool showHelp = false;
 };

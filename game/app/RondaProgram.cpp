@@ -4,6 +4,7 @@
 #include "app/AdmobHelper.h"
 #include "app/AppDelegate.h"
 #include "app/FirebaseHelper.h"
+#include "app/RondaUnattended.h"
 #include "engine/device_language.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
@@ -20,8 +21,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
 #include <fstream>
 #include <system_error>
+#include <thread>
 
 namespace {
 
@@ -125,7 +128,23 @@ int runHeadless(AppDelegate& app, const RondaOptions& options) {
         return 1;
     }
     director->mainLoop(0);  // the first scene enters
-    while (!director->hasEnded()) director->mainLoop(kFrameStep);
+    if (options.online.empty()) {
+        while (!director->hasEnded()) director->mainLoop(kFrameStep);
+    } else {
+        // An online game waits on its peer: its virtual time follows the real clock, sped up.
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point start = Clock::now();
+        double played = 0;
+        while (!director->hasEnded()) {
+            const double due = std::chrono::duration<double>(Clock::now() - start).count() * options.speed;
+            if (played + kFrameStep > due) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
+            director->mainLoop(kFrameStep);
+            played += kFrameStep;
+        }
+    }
     engine::View::setCurrent(nullptr);
     return 0;
 }
@@ -239,13 +258,20 @@ int runRonda(const RondaOptions& options, const fs::path& executable) {
 
     AdmobHelper::setServiceSettings(adSettings(document, options.headless));
 
-    bool screenshotFailed = false;
+    std::string transportError;
+    if (!installRondaTransport(options, transportError)) {
+        fail(transportError);
+        return 1;
+    }
+    bool screenshotFailed = false, resultFailed = false;
     scheduleProgramSteps(options, screenshotFailed);
+    scheduleUnattendedPlay(options, options.headless, resultFailed);
     host::startHost();
     AppDelegate app;
     int code = options.headless ? runHeadless(app, options) : runWindowed(app, options);
     AdmobHelper::shutdown();
+    uninstallRondaTransport();
     host::shutdownHost();
-    if (code == 0 && screenshotFailed) code = 1;
+    if (code == 0 && (screenshotFailed || resultFailed)) code = 1;
     return code;
 }

@@ -84,8 +84,9 @@ void initGamePlay(const std::string& opponentId, const std::string& opponentName
                   bool amFirst) {
     onMainThread([opponentId, opponentName, photo, amFirst] {
         ZMOnlineTable* table = findOnlineTable();
-        if (!table) return;
         ZMShared& shared = *ZMShared::getInstance();
+        // One opponent per table: a second one would deal to three.
+        if (!table || shared.onlinePlaying) return;
         shared.opponentId = opponentId;
         shared.opponentName = opponentName;
         shared.firstPlayerId = amFirst ? shared.myPlayerId : opponentId;

@@ -195,6 +195,8 @@ public:
     engine::RefPtr<engine::Sprite> opponentAvatar;
     std::vector<std::string> dealOrder;
     bool playedFlag = false;
+    // The computer rule plays the local seat's cards (for demos and unattended matches).
+    bool autoplayLocalSeat = false;
 
     // --- resources and services ---
     std::string resourceSet;

@@ -11,6 +11,7 @@
 #include "engine/event_listener_keyboard.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
+#include "modes/ZMAutoPlay.h"
 #include "modes/ZMCompetitionUtils.h"
 #include "modes/ZMSoundEffects.h"
 #include "rules/ZMCardBean.h"
@@ -193,7 +194,10 @@ void RondaCPUScene::initPlayersCompete() {
 
 void RondaCPUScene::startDispatchingCards() { controller().dispatchCardsProcess(); }
 
-void RondaCPUScene::update(float dt) { controller().updateSchedule(dt); }
+void RondaCPUScene::update(float dt) {
+    ZMAutoPlay::playLocalSeatIfDue(this);
+    controller().updateSchedule(dt);
+}
 
 void RondaCPUScene::visit(engine::Renderer& renderer, const engine::AffineTransform& parentWorld) {
     engine::EffectManager* effects = shared().effectManager.get();

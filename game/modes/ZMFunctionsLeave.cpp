@@ -104,7 +104,9 @@ void ZMFunctions::backMenu() {
     engine::Director::getInstance()->popScene();
     if (!s.roundOver) AdmobHelper::showInterstitial(kLeaveDuringDealInterstitial);
     if (s.onlinePlaying) {
-        ZMJNIHelper::broadcast(kLeaveMessage, kLeavePayload);
+        // Once this side's match is over, leaving abandons nothing: the peer, a move or so
+        // behind, must reach the same result rather than win by our leaving.
+        if (!s.roundOver) ZMJNIHelper::broadcast(kLeaveMessage, kLeavePayload);
         ZMJNIHelper::gameAction(kLeaveAction, 0, 0);
         s.onlinePlaying = false;
     }

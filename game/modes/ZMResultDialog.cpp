@@ -44,6 +44,11 @@ std::string& lastKey() {
     return key;
 }
 
+std::function<void(const std::string&)>& resultObserver() {
+    static std::function<void(const std::string&)> observer;
+    return observer;
+}
+
 ZMShared& shared() { return *ZMShared::getInstance(); }
 
 engine::Label* rowLabel(const std::string& text, float x, float y) {
@@ -182,7 +187,10 @@ void open(const std::string& key) {
     ZMDialogPanel::slideIn(panel, kEntranceStep);
     addBackButton(panel);
     reportScore(rows);
+    if (resultObserver()) resultObserver()(key);
 }
+
+void setResultObserver(std::function<void(const std::string& key)> observer) { resultObserver() = std::move(observer); }
 
 const std::string& shownKey() { return lastKey(); }
 

@@ -5,6 +5,7 @@
 // draw with its coin flight and rain, and the back button (tag 303) that leaves the table.
 // Built on the shared dialog panel. Main thread only.
 
+#include <functional>
 #include <string>
 
 namespace ZMResultDialog {
@@ -13,6 +14,8 @@ inline constexpr int kPanelTag = 5;
 inline constexpr int kBackButtonTag = 303;
 
 void open(const std::string& key);
+// Told of each result once its dialog is open and the prize paid (empty: nobody).
+void setResultObserver(std::function<void(const std::string& key)> observer);
 // The key of the latest opening; empty when none since the last forget().
 const std::string& shownKey();
 void forget();

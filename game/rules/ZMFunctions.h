@@ -186,9 +186,35 @@ public:
     void updateSchedule(float dt);
 
     // --- online messages ---
+    // A seat's answer window closed without an answer: sent by the answering seat's game.
+    static constexpr int kAnswerPassMessage = 6;
+    // The end of the remote seat's open answer window, while it waits for that seat's own
+    // game to answer or pass; empty when no such window is open.
+    static inline std::function<void()> remoteAnswerWindowClose;
+
     // Sends message `type` to the peer with the payload decimal(c) + decimal(a) + "_" +
     // decimal(b); nothing while no online game is under way (`onlinePlaying` false).
     void sendData(int type, int a, int b, int c);
+    // Sends the stock, top card first, as message 17.
+    void sendAllCards();
+    // The stock becomes the 40 cards the payload names, in its order; false, with the stock
+    // and table untouched, unless it names each card of the pack exactly once.
+    bool onlineReloadCards(const std::string& payload);
+    // What became of a move of the remote seat.
+    enum class RemoteMove { Played, NotYet, Refused };
+    // Plays for the remote seat the card of suit digit and rank code it names: only while the
+    // remote seat is the one to move, and only a card it holds (of the window's rank while an
+    // answer window is open). NotYet while it is not the remote seat's move.
+    RemoteMove playopponent(int suitDigit, int rank);
+    // The remote seat when it is the one to move and may move now; null otherwise.
+    ZMPlayerBean* remoteSeatToMove();
+    // Marks the remote seat's time-out `count` (1-5) on its dots.
+    void opponentDots(int count);
+    // The remote seat passed on its open answer window: the window closes as it did there.
+    // False when no such window is open.
+    bool closeRemoteAnswerWindow();
+    // The player-left notice on the dialog panel.
+    void onPlayerLeft();
 
     // --- a new stock ---
     // The stock becomes `cards`, each back to rest, shuffled; the table is emptied.

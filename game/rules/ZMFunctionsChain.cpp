@@ -18,6 +18,8 @@
 #include "rules/decisions/follow_on.h"
 #include "rules/decisions/seat_order.h"
 
+#include <functional>
+
 namespace {
 
 constexpr float kChainStepDelay = 0.3f;
@@ -80,6 +82,7 @@ void ZMFunctions::darbaHandle(ZMCardZone* zone, ZMCardBean* card, ZMPlayerBean* 
         earnAllMatchedCards(zone, card, seat, 0, extra);
     };
 
+    remoteAnswerWindowClose = nullptr;
     if (nextSeat->getCards().empty()) {
         ronda::view::runAfter(s.tableLayer, kNoWindowDelay, [=] {
             ZMPlaythrough::windowClosed(ZMPlaythrough::WindowEnd::Skipped);
@@ -87,6 +90,26 @@ void ZMFunctions::darbaHandle(ZMCardZone* zone, ZMCardBean* card, ZMPlayerBean* 
         });
         return;
     }
+
+    // The window's end: the turn goes back to the holder, whose chain goes on.
+    auto expire = [=] {
+        ZMShared& shared = *ZMShared::getInstance();
+        shared.currentIndex = ronda::rules::previousSeat(shared.currentIndex, ronda::view::seatCount());
+        ZMPlaythrough::windowClosed(ZMPlaythrough::WindowEnd::Expired);
+        resume();
+    };
+    // Online, only the answering seat's own game closes its window: the local seat's window
+    // closes here and tells the peer; a remote seat's stays open until its answer or its pass
+    // arrives (closeRemoteAnswerWindow), so that both games count the same answers.
+    const bool remoteAnswers = s.onlineMode && nextSeat->getPid() != s.myPlayerId;
+    std::function<void()> close = expire;
+    if (s.onlineMode && !remoteAnswers) {
+        close = [this, expire] {
+            expire();
+            sendData(kAnswerPassMessage, 0, 0, 0);
+        };
+    }
+    remoteAnswerWindowClose = remoteAnswers ? std::function<void()>(expire) : nullptr;
 
     const engine::Vec2 at{zone->getZoneX(), zone->getZoneY()};
     for (std::size_t i = 0; i < s.countLabels.size(); ++i) {
@@ -107,19 +130,26 @@ void ZMFunctions::darbaHandle(ZMCardZone* zone, ZMCardBean* card, ZMPlayerBean* 
                                               engine::ScaleTo::create(kCountGrow, kCountScale)));
         steps.push_back(engine::Hide::create());
         if (i + 1 == s.countLabels.size()) {
-            steps.push_back(engine::CallFunc::create([=, this] {
+            steps.push_back(engine::CallFunc::create([=] {
                 ZMShared& shared = *ZMShared::getInstance();
                 if (engine::Label* last = shared.countLabels.back().get()) {
                     last->setVisible(false);
                     last->stopAllActions();
                 }
-                shared.currentIndex = ronda::rules::previousSeat(shared.currentIndex, ronda::view::seatCount());
-                ZMPlaythrough::windowClosed(ZMPlaythrough::WindowEnd::Expired);
-                resume();
+                if (!remoteAnswers) close();
             }));
         }
         label->runAction(engine::Sequence::create(steps));
     }
+}
+
+bool ZMFunctions::closeRemoteAnswerWindow() {
+    if (!remoteAnswerWindowClose) return false;
+    const std::function<void()> close = std::move(remoteAnswerWindowClose);
+    remoteAnswerWindowClose = nullptr;
+    initStrNumbers();
+    close();
+    return true;
 }
 
 void ZMFunctions::onMissaOver() {

@@ -55,6 +55,9 @@ void onTurnClockOver(ZMPlayerBean* seat) {
         return;
     }
     if (seat->getPid() != s.myPlayerId) return;
+    // Online, a ring left running past the local seat's turn plays nothing: the card would
+    // be played out of turn here and never on the peer's table.
+    if (s.onlineMode && (s.currentIndex != 0 || !seat->isMayMove())) return;
     s.playedFlag = false;
     s.players[0]->setMayMove(false);
     ZMFunctions::getInstance()->playCardTimeOver(s.players[0]);

@@ -12,7 +12,9 @@
 #include "engine/scroll_view.h"
 #include "engine/transition.h"
 #include "app/SplashLoadingScene.h"
+#include "host/online.h"
 #include "modes/RondaCPUScene.h"
+#include "modes/RondaOnlineScene.h"
 #include "modes/ZMCompetitionUtils.h"
 #include "rules/ZMFunctions.h"
 #include "ui/ZMButton.h"
@@ -236,10 +238,13 @@ void ZMSceneMenu::openTable(const LaunchRequest& request) {
         openCompetition();
         return;
     }
-    // The online table takes its requests from here once it exists.
-    if (request.target != ZMLaunchTarget::ComputerTable) return;
+    if (request.target == ZMLaunchTarget::OnlineTable && !host::onlineTransportInstalled()) {
+        if (auto* menu = dynamic_cast<ZMSceneMenu*>(ZMShared::getInstance()->menuLayer)) menu->onlineNotSetUpDialog();
+        return;
+    }
     ZMShared::getInstance()->launching = true;
-    pushWithFade(RondaCPUScene::createScene());
+    pushWithFade(request.target == ZMLaunchTarget::OnlineTable ? RondaOnlineScene::createScene()
+                                                               : RondaCPUScene::createScene());
 }
 
 void ZMSceneMenu::openCompetition() {

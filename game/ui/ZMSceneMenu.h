@@ -78,6 +78,8 @@ public:
     void Touch_Enable();
     // Plays the entry of the button when the coins allow it.
     void touchMenuGamesEvent(ZMButton* button);
+    // Pages the list to entry `index` as a swipe would (the command line's --play).
+    void selectEntry(int index);
 
     // --- the other controls ---
     bool touchItemsGamesEvent(engine::Ref* sender);
@@ -90,6 +92,8 @@ public:
     void openRules();
     // The dialog telling the player that the coins do not pay the entry fee.
     void watchAdDialogNotEnough();
+    // The notice that no online transport was set up, in place of a search that never ends.
+    void onlineNotSetUpDialog();
 
     // --- sign-in ---
     static constexpr int kSignInCloseTag = 30003;

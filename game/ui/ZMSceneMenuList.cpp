@@ -236,6 +236,14 @@ void ZMSceneMenu::pageTo(int former) {
     scheduleOnce([this](float) { Touch_Enable(); }, kPageScaleSeconds, "Touch_Enable");
 }
 
+void ZMSceneMenu::selectEntry(int index) {
+    if (index < 0 || index >= static_cast<int>(entryButtons_.size()) || index == currentEntry_) return;
+    const int former = currentEntry_;
+    setListTouchEnabled(false);
+    currentEntry_ = index;
+    pageTo(former);
+}
+
 void ZMSceneMenu::Touch_Enable() {
     gameList_->setTouchEnabled(true);
     listEventsEnabled_ = true;

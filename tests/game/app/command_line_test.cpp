@@ -33,6 +33,12 @@ std::string summary(const RondaOptions& o) {
     if (o.exitAfter) out << " exit=" << *o.exitAfter;
     if (o.showVersion) out << " version";
     if (o.showHelp) out << " help";
+    if (!o.online.empty()) out << " online=" << o.online;
+    if (!o.play.empty()) out << " play=" << o.play;
+    if (o.autoplay) out << " autoplay";
+    if (!o.resultFile.empty()) out << " result=" << o.resultFile;
+    if (o.speed != 1) out << " speed=" << o.speed;
+    if (o.seed) out << " seed=" << *o.seed;
     return out.str();
 }
 
@@ -58,6 +64,11 @@ TEST(RondaCommandLine, GoodCommandLines) {
         {"--clock-offset -12", "window 960x640 clock+-12h"},
         {"--version", "window 960x640 version"},
         {"--headless --help", "headless 960x640 help"},
+        {"--online listen:4000 --play online", "window 960x640 online=listen:4000 play=online"},
+        {"--online listen:0.0.0.0:4000", "window 960x640 online=listen:0.0.0.0:4000"},
+        {"--headless --exit-after 60 --online connect:localhost:4000 --autoplay --speed 20 --seed 7 --result-file r.json",
+         "headless 960x640 exit=60 online=connect:localhost:4000 autoplay result=r.json speed=20 seed=7"},
+        {"--play cpu3", "window 960x640 play=cpu3"},
     };
     for (const Case& c : cases) {
         const RondaCommandLine parsed = parseRondaCommandLine(words(c.line));
@@ -99,6 +110,17 @@ TEST(RondaCommandLine, BadCommandLinesSayWhy) {
         {"--tap 10@2,20", "X,Y@SECONDS"},
         {"--headless", "--headless needs"},
         {"--config", "--config needs a value"},
+        {"--online", "--online needs a value"},
+        {"--online 4000", "--online takes listen:PORT"},
+        {"--online connect:4000", "--online takes listen:PORT"},
+        {"--online connect:host:0", "--online takes listen:PORT"},
+        {"--online listen:70000", "--online takes listen:PORT"},
+        {"--online listen:", "--online takes listen:PORT"},
+        {"--play chess", "--play takes one of online, cpu2, cpu3, cpu4"},
+        {"--speed 0", "--speed takes a factor"},
+        {"--speed fast", "--speed takes a factor"},
+        {"--seed -1", "--seed takes a whole number"},
+        {"--result-file", "--result-file needs a value"},
     };
     for (const Case& c : cases) {
         const RondaCommandLine parsed = parseRondaCommandLine(words(c.line));

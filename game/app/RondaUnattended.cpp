@@ -1,0 +1,115 @@
+#include "app/RondaUnattended.h"
+
+#include "app/RondaPlayEntries.h"
+#include "app/RondaResultFile.h"
+#include "app/ZMShared.h"
+#include "app/ZMSharedPrefs.h"
+#include "engine/director.h"
+#include "engine/scene.h"
+#include "engine/scheduler.h"
+#include "engine/scroll_view.h"
+#include "host/direct_transport.h"
+#include "modes/ZMResultDialog.h"
+#include "rules/ZMPlayerBean.h"
+#include "rules/ZMRandom.h"
+#include "ui/ZMButton.h"
+#include "ui/ZMHomeMenu.h"
+#include "ui/ZMSceneMenu.h"
+
+#include <cstdio>
+
+namespace {
+
+// The owner of the scheduled watch for the menu (it belongs to no node).
+const int kUnattendedTarget = 0;
+constexpr const char* kChooseKey = "choose-entry";
+
+ZMSceneMenu* shownMenu() {
+    engine::Director* director = engine::Director::getInstance();
+    engine::Scene* scene = director->getRunningScene();
+    if (!scene || director->isInTransition()) return nullptr;
+    return dynamic_cast<ZMSceneMenu*>(scene->getChildByTag(ZMSceneMenu::kLayerTag));
+}
+
+// The index of the first entry button the row describes, -1 when none.
+int entryIndex(const ZMSceneMenu& menu, const RondaPlayEntry& wanted) {
+    const auto& buttons = menu.getEntryButtons();
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        if (const ZMHomeMenu* entry = buttons[i]->getZMHomeMenu(); entry && wanted.matches(*entry))
+            return static_cast<int>(i);
+    return -1;
+}
+
+}  // namespace
+
+bool installRondaTransport(const RondaOptions& options, std::string& error) {
+    if (options.online.empty()) return true;
+    const auto endpoint = host::parseDirectEndpoint(options.online);
+    if (!endpoint) {
+        error = "not an online endpoint: " + options.online;
+        return false;
+    }
+    // Asked on the main thread as the online table starts its search.
+    auto localPlayer = [] {
+        const ZMShared& s = *ZMShared::getInstance();
+        return host::LocalPlayer{s.myPlayerId, s.myPlayerName, "NULL"};
+    };
+    auto transport = host::DirectTransport::create(*endpoint, localPlayer, error);
+    if (!transport) return false;
+    host::installOnlineTransport(std::move(transport));
+    return true;
+}
+
+void uninstallRondaTransport() { host::installOnlineTransport(nullptr); }
+
+void scheduleUnattendedPlay(const RondaOptions& options, bool ends, bool& failed) {
+    ZMShared::getInstance()->autoplayLocalSeat = options.autoplay;
+    if (options.seed) {
+        ZMRandom::seedCRand(*options.seed);
+        // Each shuffle seeds itself from the clock: one that moves on at each reading keeps
+        // the run repeatable without giving every shuffle the same order.
+        ZMRandom::setClock([tick = std::int64_t{*options.seed} * 7919]() mutable { return tick += 104729; });
+    }
+    // The balance before the match: the one the menu shows before an entry is chosen.
+    static std::int64_t coinsBefore = 0;
+    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    const RondaPlayEntry* wanted = findRondaPlayEntry(options.play);
+    scheduler->scheduleEveryFrame(
+        [wanted](float) mutable {
+            ZMSceneMenu* menu = shownMenu();
+            if (!menu) return;
+            coinsBefore = ZMSceneMenu::storedBalance();
+            if (!wanted) return;
+            const int index = entryIndex(*menu, *wanted);
+            if (index < 0) {
+                std::fprintf(stderr, "ronda: the game list has no %s entry\n", std::string(wanted->name).c_str());
+                wanted = nullptr;
+                return;
+            }
+            // The list pages to the entry first; the tap comes once the entry takes touches.
+            if (menu->getCurrentEntry() != index) return menu->selectEntry(index);
+            ZMButton* button = menu->getEntryButtons()[index];
+            if (!button->isTouchEnabled() || !menu->getGameList()->isTouchEnabled()) return;
+            menu->touchMenuGamesEvent(button);
+            wanted = nullptr;
+        },
+        &kUnattendedTarget, kChooseKey, false);
+
+    if (options.resultFile.empty()) {
+        ZMResultDialog::setResultObserver(nullptr);
+        return;
+    }
+    ZMResultDialog::setResultObserver([path = options.resultFile, ends, &failed](const std::string& key) {
+        RondaMatchResult result;
+        result.key = key;
+        for (const ZMPlayerBean* seat : ZMShared::getInstance()->players) result.scores.push_back(seat->getScore());
+        result.coinsBefore = coinsBefore;
+        result.coinsAfter = ZMSceneMenu::storedBalance();
+        std::string error;
+        if (!writeRondaResultFile(path, result, error)) {
+            std::fprintf(stderr, "ronda: cannot write %s: %s\n", path.c_str(), error.c_str());
+            failed = true;
+        }
+        if (ends) engine::Director::getInstance()->end();
+    });
+}
