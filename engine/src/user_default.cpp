@@ -164,13 +164,24 @@ void UserDefault::ensureLoaded() {
 
 void UserDefault::load() {
     values_.clear();
+    unsaved_ = false;
+    loadError_.clear();
     std::error_code ec;
     // A temporary file left behind by an interrupted write never became the store.
     if (fs::remove(path_ + ".tmp", ec)) log::info("user store: removed an unfinished write");
-    if (!fs::exists(path_, ec)) return;
 
-    std::string file;
-    if (!FileUtils::readFile(path_, file)) return setAside("cannot be read");
+    std::string file, error;
+    switch (FileUtils::readFileStatus(path_, file, FileUtils::kMaxReadBytes, &error)) {
+    case FileUtils::ReadStatus::missing: return;
+    case FileUtils::ReadStatus::failed:
+        // Nothing is known about its values: they must not be replaced by an empty store.
+        loadError_ = fmt::format("the preference store {} cannot be read: {}", path_, error);
+        log::error("{}; it is left as it is and nothing will be written", loadError_);
+        return;
+    case FileUtils::ReadStatus::notRegular:
+    case FileUtils::ReadStatus::tooLarge: return setAside("is " + error);
+    case FileUtils::ReadStatus::ok: break;
+    }
     if (auto values = decode(file)) {
         values_ = std::move(*values);
     } else {
@@ -210,11 +221,50 @@ bool UserDefault::save() const {
     return true;
 }
 
-void UserDefault::set(std::string_view key, std::string value) {
+bool UserDefault::saveLocked() {
+    if (!loadError_.empty()) {
+        log::error("user store {}: not written, since it could not be read", path_);
+        unsaved_ = true;
+        return false;
+    }
+    unsaved_ = !save();
+    return !unsaved_;
+}
+
+bool UserDefault::set(std::string_view key, std::string value) {
     std::lock_guard lock(mutex_);
     ensureLoaded();
     values_.insert_or_assign(std::string(key), std::move(value));
-    save();
+    return saveLocked();
+}
+
+std::string UserDefault::updateStringForKey(std::string_view key,
+                                            const std::function<std::string(const std::string* stored)>& change) {
+    std::lock_guard lock(mutex_);
+    ensureLoaded();
+    auto it = values_.find(key);
+    std::string value = change(it == values_.end() ? nullptr : &it->second);
+    values_.insert_or_assign(std::string(key), value);
+    saveLocked();
+    return value;
+}
+
+bool UserDefault::flush() {
+    std::lock_guard lock(mutex_);
+    ensureLoaded();
+    return !unsaved_ || saveLocked();
+}
+
+bool UserDefault::hasUnsavedChanges() {
+    std::lock_guard lock(mutex_);
+    ensureLoaded();
+    return unsaved_;
+}
+
+std::string UserDefault::loadError() {
+    std::lock_guard lock(mutex_);
+    ensureLoaded();
+    return loadError_;
 }
 
 bool UserDefault::getBoolForKey(std::string_view key, bool defaultValue) {
@@ -245,12 +295,12 @@ std::string UserDefault::getStringForKey(std::string_view key, std::string_view 
     return it == values_.end() ? std::string(defaultValue) : it->second;
 }
 
-void UserDefault::setBoolForKey(std::string_view key, bool value) { set(key, value ? "true" : "false"); }
+bool UserDefault::setBoolForKey(std::string_view key, bool value) { return set(key, value ? "true" : "false"); }
 
-void UserDefault::setIntegerForKey(std::string_view key, int value) { set(key, std::to_string(value)); }
+bool UserDefault::setIntegerForKey(std::string_view key, int value) { return set(key, std::to_string(value)); }
 
-void UserDefault::setStringForKey(std::string_view key, std::string_view value) {
-    set(key, std::string(value));
+bool UserDefault::setStringForKey(std::string_view key, std::string_view value) {
+    return set(key, std::string(value));
 }
 
 }  // namespace engine

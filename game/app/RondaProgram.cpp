@@ -6,6 +6,7 @@
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/screenshot.h"
+#include "engine/user_default.h"
 #include "engine/view.h"
 #include "engine/window.h"
 #include "host/lifecycle.h"
@@ -188,6 +189,11 @@ int runRonda(const RondaOptions& options, const fs::path& executable) {
         }
         files->setWritablePath(fs::absolute(options.dataDir).string());
     }
+    // A store that exists but cannot be read must not be replaced by an empty one.
+    if (const std::string storeError = engine::UserDefault::getInstance()->loadError(); !storeError.empty()) {
+        fail(storeError + " (fix its permissions or the disk; nothing was changed)");
+        return 1;
+    }
     if (!options.language.empty()) engine::setDeviceLanguage(options.language);
     if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
 
@@ -203,6 +209,11 @@ int runRonda(const RondaOptions& options, const fs::path& executable) {
     AppDelegate app;
     int code = options.headless ? runHeadless(app, options) : runWindowed(app, options);
     host::shutdownHost();
+    // A change whose write failed during the game gets one more try.
+    if (!engine::UserDefault::getInstance()->flush()) {
+        fail("progress could not be saved: the preference store cannot be written");
+        if (code == 0) code = 1;
+    }
     if (code == 0 && screenshotFailed) code = 1;
     return code;
 }

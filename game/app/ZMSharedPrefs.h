@@ -5,6 +5,7 @@
 // Nothing is cached here: every call goes to the store.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class ZMSharedPrefs {
@@ -22,8 +23,17 @@ public:
     static std::int64_t getLong(const char* key, std::int64_t defaultValue);
     static void storeLong(const char* key, std::int64_t value);
 
-    // max(read, 0) + amount, stored and returned.
+    // The value read as getLong reads it, changed by `change`, stored and returned, all while
+    // the store is locked: a write from another thread cannot fall between the read and the
+    // write. Every coin change goes through it.
+    static std::int64_t updateLong(const char* key, std::int64_t defaultValue,
+                                   const std::function<std::int64_t(std::int64_t)>& change);
+    // max(max(read, 0) + amount, 0), stored and returned: never below 0.
     static std::int64_t plusLong(const char* key, std::int64_t defaultValue, std::int64_t amount);
     // max(max(read, 0) - amount, 0), stored and returned: never below 0.
     static std::int64_t minusLong(const char* key, std::int64_t defaultValue, std::int64_t amount);
+
+    // Whether changes reach the disk: the store was read at start and no write is left
+    // failed (a failed one is tried again here). A paid match starts only when it is true.
+    static bool canSave();
 };

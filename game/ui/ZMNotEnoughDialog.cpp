@@ -1,4 +1,5 @@
-// The dialog telling the player that the balance does not pay an entry fee.
+// The dialogs telling the player that the balance does not pay an entry fee, or that progress
+// cannot be saved.
 #include "app/LanguageManager.h"
 #include "engine/sprite.h"
 #include "ui/ZMMenuDialogFrame.h"
@@ -11,13 +12,22 @@ constexpr int kCloseTag = 30003;
 
 }  // namespace
 
-void ZMSceneMenu::watchAdDialogNotEnough() {
+namespace {
+
+// A panel with one message, a close cross and a cancel button.
+void messageDialog(ZMSceneMenu& menu, const char* messageKey) {
     LanguageManager& texts = *LanguageManager::getInstance();
-    engine::Sprite* panel = ZMMenuDialogFrame::open(*this, ZMMenuDialogFrame::kOfferPanelTag);
-    const auto close = [this] { ZMMenuDialogFrame::close(*this); };
-    ZMMenuDialogFrame::addCloseCross(*this, kCloseTag, close);
-    ZMMenuDialogFrame::addMessage(*this, texts.getStringForKey("coins_not_enough"));
-    ZMMenuDialogFrame::addButton(*this, texts.getStringForKey("ad_watch_cancel"), kCancelTag,
+    engine::Sprite* panel = ZMMenuDialogFrame::open(menu, ZMMenuDialogFrame::kOfferPanelTag);
+    const auto close = [&menu] { ZMMenuDialogFrame::close(menu); };
+    ZMMenuDialogFrame::addCloseCross(menu, kCloseTag, close);
+    ZMMenuDialogFrame::addMessage(menu, texts.getStringForKey(messageKey));
+    ZMMenuDialogFrame::addButton(menu, texts.getStringForKey("ad_watch_cancel"), kCancelTag,
                                  {panel->getContentSize().width * 0.5f, 0}, {0.5f, 0.5f}, close);
-    ZMMenuDialogFrame::slideIn(*this);
+    ZMMenuDialogFrame::slideIn(menu);
 }
+
+}  // namespace
+
+void ZMSceneMenu::watchAdDialogNotEnough() { messageDialog(*this, "coins_not_enough"); }
+
+void ZMSceneMenu::progressNotSavedDialog() { messageDialog(*this, "progress_not_saved"); }

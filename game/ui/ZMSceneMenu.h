@@ -89,6 +89,9 @@ public:
     void openRules();
     // The dialog telling the player that the coins do not pay the entry fee.
     void watchAdDialogNotEnough();
+    // Says that progress cannot be saved; shown in place of a paid match while the store
+    // cannot be written.
+    void progressNotSavedDialog();
 
     // A panel is showing, or the spin wheel is.
     bool isDialogOpen() const;

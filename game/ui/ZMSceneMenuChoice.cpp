@@ -29,6 +29,12 @@ void ZMSceneMenu::touchMenuGamesEvent(ZMButton* button) {
     if (!entry) return;
     shared.selectedEntry = entry;
     if (!entry->isCompete()) ZMSharedPrefs::storeInteger(kSeatsKey, entry->getNPlayers());
+    // A fee taken while the store cannot be written would come back at the next start, and
+    // the prize would be lost.
+    if (entry->getMizCoins() > 0 && !ZMSharedPrefs::canSave()) {
+        progressNotSavedDialog();
+        return;
+    }
     if (!coinsAllow(*entry)) {
         // The advertisement offered in place of the fee comes with the ad service.
         watchAdDialogNotEnough();
