@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <limits>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -121,6 +122,7 @@ TEST_F(PrefsTest, PlusAndMinusCountFromZeroAndNeverGoBelowIt) {
         {"fee with a negative default", nullptr, -3, false, 10, 0},
         {"refused value uses the default", "12a", 500, true, 1, 501},
         {"no wrap past the top", "9223372036854775807", 0, true, 1, kMax},
+        {"a negative reward never leaves a negative balance", "10", 500, true, -510, 0},
     };
     for (const auto& c : cases) {
         store->setStringForKey("oncoins", "NULL");
@@ -130,6 +132,19 @@ TEST_F(PrefsTest, PlusAndMinusCountFromZeroAndNeverGoBelowIt) {
         EXPECT_EQ(got, c.expected) << c.what;
         EXPECT_EQ(ZMSharedPrefs::getLong("oncoins", -9), c.expected) << c.what;
     }
+}
+
+TEST_F(PrefsTest, CoinChangesFromTwoThreadsAreAllCounted) {
+    // The main thread takes fees while another thread pays rewards: no change may be lost
+    // between the read of the balance and its write.
+    constexpr int kRounds = 100;
+    ZMSharedPrefs::storeLong("oncoins", 1000);
+    std::thread rewards([] {
+        for (int i = 0; i < kRounds; ++i) ZMSharedPrefs::plusLong("oncoins", 500, 3);
+    });
+    for (int i = 0; i < kRounds; ++i) ZMSharedPrefs::minusLong("oncoins", 500, 2);
+    rewards.join();
+    EXPECT_EQ(ZMSharedPrefs::getLong("oncoins", -1), 1000 + kRounds * (3 - 2));
 }
 
 }  // namespace

@@ -143,7 +143,7 @@ TEST(RemoteConfigValues, IntegerGettersFallBackToTheCompiledConstants) {
 
 TEST(RemoteConfigValues, GameListMembersAreReadStrictly) {
     struct Case {
-        const char* listJson;
+        std::string listJson;
         std::vector<Entry> expected;
     };
     const Case cases[] = {
@@ -156,7 +156,11 @@ TEST(RemoteConfigValues, GameListMembersAreReadStrictly) {
         {R"([{"nPlayers": 4}, 7, {"nPlayers": 2, "online": true}])",
          {{0, 0, 4, false, false, false, false}, {0, 0, 0, false, false, false, false}, {0, 0, 2, true, false, false, false}}},
         {R"([])", {}},
+        // A negative fee or prize leaves the entry out; the others stay.
+        {R"([{"mizCoins": -1000, "winCoins": 20}, {"mizCoins": 10, "winCoins": -510}, {"mizCoins": 5}])",
+         {{5, 0, 0, false, false, false, false}}},
         {R"(not json)", {}},
+        {std::string(150000, '['), {}},
         {R"({"mizCoins": 10})", {}},
     };
     ConfigDocument dir;
