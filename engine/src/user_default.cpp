@@ -189,13 +189,40 @@ void UserDefault::load() {
     }
 }
 
-void UserDefault::setAside(const std::string& reason) {
+// A name beside `path` that is not taken: "<path>.<label>-<ms>", with "-<n>" when needed.
+std::string UserDefault::freeNameBeside(std::string_view label) const {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                         std::chrono::system_clock::now().time_since_epoch())
                         .count();
-    std::string aside = fmt::format("{}.corrupt-{}", path_, ms);
+    std::string name = fmt::format("{}.{}-{}", path_, label, ms);
     std::error_code ec;
-    for (int n = 1; fs::exists(aside, ec); ++n) aside = fmt::format("{}.corrupt-{}-{}", path_, ms, n);
+    for (int n = 1; fs::exists(name, ec); ++n) name = fmt::format("{}.{}-{}-{}", path_, label, ms, n);
+    return name;
+}
+
+std::string UserDefault::keepCopy(std::string_view label) {
+    std::lock_guard lock(mutex_);
+    ensureLoaded();
+    std::string bytes, error;
+    if (FileUtils::readFileStatus(path_, bytes, FileUtils::kMaxReadBytes, &error) != FileUtils::ReadStatus::ok) {
+        log::error("user store {}: no copy kept ({})", path_, error);
+        return {};
+    }
+    const std::string copy = freeNameBeside(label);
+    const int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    bool ok = fd >= 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    if (fd >= 0) ok = (::close(fd) == 0) && ok;
+    if (!ok) {
+        log::error("user store {}: cannot keep a copy as {}: {}", path_, copy, std::strerror(errno));
+        ::unlink(copy.c_str());
+        return {};
+    }
+    return copy;
+}
+
+void UserDefault::setAside(const std::string& reason) {
+    const std::string aside = freeNameBeside("corrupt");
+    std::error_code ec;
     fs::rename(path_, aside, ec);
     if (ec) {
         log::error("user store {} {} and cannot be set aside ({}); starting empty", path_, reason,

@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/FirebaseHelper.h"
+#include "app/ZMSharedPrefs.h"
 #include "engine/device_language.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
@@ -194,6 +195,8 @@ int runRonda(const RondaOptions& options, const fs::path& executable) {
         fail(storeError + " (fix its permissions or the disk; nothing was changed)");
         return 1;
     }
+    if (const std::string otherSettings = ZMSharedPrefs::keepStoreOfOtherSettings(); !otherSettings.empty())
+        std::fprintf(stderr, "ronda: warning: %s\n", otherSettings.c_str());
     if (!options.language.empty()) engine::setDeviceLanguage(options.language);
     if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
 

@@ -2,7 +2,10 @@
 
 #include "app/ZMEncryption.h"
 #include "app/ZMInstallSettings.h"
+#include "app/ZMShared.h"
 #include "engine/user_default.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <charconv>
@@ -108,4 +111,18 @@ std::int64_t ZMSharedPrefs::minusLong(const char* key, std::int64_t defaultValue
 bool ZMSharedPrefs::canSave() {
     engine::UserDefault* store = engine::UserDefault::getInstance();
     return store->loadError().empty() && store->flush();
+}
+
+std::string ZMSharedPrefs::keepStoreOfOtherSettings() {
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    const std::string stored = store->getStringForKey(ZMShared::ON_COINS, kNoValue);
+    if (stored == kNoValue) return {};
+    const std::string plain = ZMEncryption::decryptString(stored);
+    if (plain == kNoValue || plain.find(ZMInstallSettings::get().prefixEncrypt) != std::string::npos) return {};
+    const std::string copy = store->keepCopy("other-settings");
+    return fmt::format("the coin balance in {} was written with other scrambling settings than {} gives; it "
+                       "reads as the start amount. {}",
+                       store->filePath(), ZMInstallSettings::kFileName,
+                       copy.empty() ? std::string("No copy of the store could be kept.")
+                                    : "The store as it was is kept as " + copy + ".");
 }

@@ -33,6 +33,12 @@ public:
     // max(max(read, 0) - amount, 0), stored and returned: never below 0.
     static std::int64_t minusLong(const char* key, std::int64_t defaultValue, std::int64_t amount);
 
+    // When the stored balance is not readable with this installation's scrambling settings
+    // (an "install.cfg" that another store was not written with), keeps a copy of the store
+    // as "<store>.other-settings-<time>" before anything overwrites it and returns a message
+    // that says so; empty when the balance reads, or there is none.
+    static std::string keepStoreOfOtherSettings();
+
     // Whether changes reach the disk: the store was read at start and no write is left
     // failed (a failed one is tried again here). A paid match starts only when it is true.
     static bool canSave();

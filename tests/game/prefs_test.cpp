@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <limits>
+#include <sstream>
+#include <vector>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -14,6 +17,13 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+
+std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
 
 class PrefsTest : public ::testing::Test {
 protected:
@@ -145,6 +155,29 @@ TEST_F(PrefsTest, CoinChangesFromTwoThreadsAreAllCounted) {
     for (int i = 0; i < kRounds; ++i) ZMSharedPrefs::minusLong("oncoins", 500, 2);
     rewards.join();
     EXPECT_EQ(ZMSharedPrefs::getLong("oncoins", -1), 1000 + kRounds * (3 - 2));
+}
+
+TEST_F(PrefsTest, AStoreOfOtherScramblingSettingsIsSaidAndKeptBeforeAnyWrite) {
+    ZMSharedPrefs::storeLong("oncoins", 490);
+    EXPECT_EQ(ZMSharedPrefs::keepStoreOfOtherSettings(), "") << "the balance reads: nothing to say";
+    const fs::path storeFile = store->filePath();
+    const std::string before = readBytes(storeFile);
+
+    ZMInstallSettings::replace({"#other", 1376848736});
+    const std::string message = ZMSharedPrefs::keepStoreOfOtherSettings();
+    EXPECT_NE(message.find("install.cfg"), std::string::npos) << message;
+    std::vector<fs::path> kept;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().starts_with("UserDefault.store.other-settings-")) kept.push_back(e.path());
+    ASSERT_EQ(kept.size(), 1u) << message;
+    EXPECT_NE(message.find(kept[0].string()), std::string::npos) << message;
+
+    ZMSharedPrefs::plusLong("oncoins", 500, 10);  // the game goes on and writes
+    EXPECT_EQ(readBytes(kept[0]), before);
+    ZMInstallSettings::replace({"#mK7", 1376848736});
+    fs::copy_file(kept[0], storeFile, fs::copy_options::overwrite_existing);
+    store->setDirectory(dir.string());  // read back from disk
+    EXPECT_EQ(ZMSharedPrefs::getLong("oncoins", -1), 490) << "the kept copy holds the old balance";
 }
 
 }  // namespace

@@ -49,6 +49,11 @@ public:
     bool flush();
     // Whether some value is only in memory because its write failed.
     bool hasUnsavedChanges();
+    // Copies the store file as it is on disk to "<file>.<label>-<time>" and returns that path
+    // (empty, with a log line, when there is no file or the copy failed). For a store that is
+    // about to be written by a program that cannot read its values.
+    std::string keepCopy(std::string_view label);
+
     // Why the store file could not be read (empty when it was read, or there was none); while
     // it is set nothing is written.
     std::string loadError();
@@ -63,6 +68,7 @@ private:
     void ensureLoaded();
     void load();
     void setAside(const std::string& reason);
+    std::string freeNameBeside(std::string_view label) const;
     bool set(std::string_view key, std::string value);
     // With mutex_ held: writes values_ and records whether it failed.
     bool saveLocked();
