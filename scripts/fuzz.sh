@@ -24,8 +24,9 @@ for corpus in fuzz/corpus/*/; do
   work=$(mktemp -d)
   cp -r "$corpus". "$work"
   log=$build/fuzz_$reader.log
-  # -rss_limit_mb: a reader that lets an input claim gigabytes is a finding too.
-  if ! "$build/fuzz/fuzz_$reader" -max_total_time="$seconds" -rss_limit_mb=1024 -timeout=10 \
+  # -rss_limit_mb: the largest image allowed decodes to a few hundred MB; a reader that lets
+  # an input claim gigabytes is a finding.
+  if ! "$build/fuzz/fuzz_$reader" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
       -artifact_prefix="$findings/${reader}-" "$work" >"$log" 2>&1; then
     rm -rf "$work"
     echo "fuzz.sh: fuzz_$reader found a fault; see $log and $findings/" >&2
