@@ -5,11 +5,13 @@
 #include "app/AppDelegate.h"
 #include "app/FirebaseHelper.h"
 #include "app/RondaUnattended.h"
+#include "app/ZMSharedPrefs.h"
 #include "engine/device_language.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/harness.h"
 #include "engine/screenshot.h"
+#include "engine/user_default.h"
 #include "engine/view.h"
 #include "engine/window.h"
 #include "host/clock.h"
@@ -244,6 +246,13 @@ int runRonda(const RondaOptions& options, const fs::path& executable) {
         }
         files->setWritablePath(fs::absolute(options.dataDir).string());
     }
+    // A store that exists but cannot be read must not be replaced by an empty one.
+    if (const std::string storeError = engine::UserDefault::getInstance()->loadError(); !storeError.empty()) {
+        fail(storeError + " (fix its permissions or the disk; nothing was changed)");
+        return 1;
+    }
+    if (const std::string otherSettings = ZMSharedPrefs::keepStoreOfOtherSettings(); !otherSettings.empty())
+        std::fprintf(stderr, "ronda: warning: %s\n", otherSettings.c_str());
     if (!options.language.empty()) engine::setDeviceLanguage(options.language);
     if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
 
@@ -272,6 +281,11 @@ int runRonda(const RondaOptions& options, const fs::path& executable) {
     AdmobHelper::shutdown();
     uninstallRondaTransport();
     host::shutdownHost();
+    // A change whose write failed during the game gets one more try.
+    if (!engine::UserDefault::getInstance()->flush()) {
+        fail("progress could not be saved: the preference store cannot be written");
+        if (code == 0) code = 1;
+    }
     if (code == 0 && (screenshotFailed || resultFailed)) code = 1;
     return code;
 }

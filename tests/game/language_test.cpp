@@ -72,7 +72,8 @@ TEST_F(LanguageTest, FindsOnlyTheExactKeyAndTheFirstOfEqualNames) {
 TEST_F(LanguageTest, AMissingOrBrokenFileGivesEmptyTexts) {
     writeLocale("en.json", R"({"abandon": "Leave")");  // cut short
     writeLocale("ar.json", R"(["abandon", "Leave"])");  // not an object
-    for (const char* code : {"en", "ar", "fr"}) {       // fr.json does not exist
+    writeLocale("fr.json", R"({"abandon": )" + std::string(150000, '['));  // nested too deep
+    for (const char* code : {"en", "ar", "fr"}) {
         EXPECT_EQ(LanguageManager(code).getStringForKey("abandon"), "") << code;
     }
 }
