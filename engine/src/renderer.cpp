@@ -50,12 +50,9 @@ void Renderer::renderFrame(Node& root, Color4B background) {
     clipStack_.clear();
     needsSort_ = false;
 
-    SDL_RenderSetClipRect(sdl_, nullptr);
-    SDL_SetRenderDrawColor(sdl_, background.r, background.g, background.b, background.a);
-    SDL_RenderClear(sdl_);
     root.visit(*this, AffineTransform::identity());
     if (!clipStack_.empty()) log::warn("renderer: {} clip(s) left pushed at the end of the frame", clipStack_.size());
-    flush();
+    flush(background);
 }
 
 AffineTransform Renderer::toPixels(const AffineTransform& world) const {
@@ -74,10 +71,10 @@ bool Renderer::clippedAway() const {
     return clip >= 0 && (clips_[clip].w <= 0 || clips_[clip].h <= 0);
 }
 
-void Renderer::addCommand(float globalZ, SDL_Texture* texture, std::uint32_t firstIndex) {
+void Renderer::addCommand(float globalZ, SDL_Texture* texture, std::uint32_t firstIndex, bool coversTarget) {
     if (globalZ != 0) needsSort_ = true;
     commands_.push_back({globalZ, static_cast<std::uint32_t>(commands_.size()), texture, currentClip(),
-                         firstIndex, static_cast<std::uint32_t>(indices_.size()) - firstIndex});
+                         firstIndex, static_cast<std::uint32_t>(indices_.size()) - firstIndex, coversTarget});
 }
 
 bool Renderer::offTarget(const SDL_Vertex* v, int count) const {
@@ -115,7 +112,11 @@ bool Renderer::drawPreparedCopy(float globalZ, Texture& texture, int base, int f
         vertices_.push_back({{x0, y1}, color, {0, 1}});
         const auto firstIndex = static_cast<std::uint32_t>(indices_.size());
         for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(first + i);
-        addCommand(globalZ, piece.unblended && color.a == 255 ? piece.unblended : piece.blended, firstIndex);
+        const bool opaque = piece.unblended && color.a == 255;
+        const bool coversTarget = opaque && currentClip() < 0 && x0 <= 0 && y0 <= 0 &&
+                                  x1 >= static_cast<float>(viewport_.pixelWidth) &&
+                                  y1 >= static_cast<float>(viewport_.pixelHeight);
+        addCommand(globalZ, opaque ? piece.unblended : piece.blended, firstIndex, coversTarget);
     }
     return true;
 }
@@ -254,12 +255,18 @@ void Renderer::popClip() {
     clipStack_.pop_back();
 }
 
-void Renderer::flush() {
+void Renderer::flush(Color4B background) {
     stats_ = {};
     if (needsSort_) {
         std::sort(commands_.begin(), commands_.end(), [](const Command& a, const Command& b) {
             return a.globalZ != b.globalZ ? a.globalZ < b.globalZ : a.sequence < b.sequence;
         });
+    }
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    if (commands_.empty() || !commands_.front().coversTarget) {
+        SDL_SetRenderDrawColor(sdl_, background.r, background.g, background.b, background.a);
+        SDL_RenderClear(sdl_);
+        ++stats_.clears;
     }
     int appliedClip = -1;
     batch_.clear();

@@ -99,3 +99,39 @@ TEST_F(PreparedCopyDrawing, DropsWhatIsOffTheTargetAndKeepsWhatIsPartlyOn) {
 }
 
 }  // namespace
+
+namespace {
+
+class PreparedCopyClear : public render_test::RenderTest {};
+
+// The target is cleared only when the first thing drawn does not cover all of it opaquely.
+// Each case is drawn over a frame left white, so a clear wrongly left out shows as white.
+TEST_F(PreparedCopyClear, LeftOutOnlyUnderAnOpaqueCopyOfTheWholeTarget) {
+    struct Case {
+        const char* name;
+        float scale;
+        std::uint8_t opacity;
+        int clears;
+        Rgba corner;
+    };
+    for (const Case& c : {Case{"opaque over all", 500, 255, 0, kRed},
+                          Case{"translucent over all", 500, 128, 1, {128, 0, 0}},
+                          Case{"opaque over part", 100, 255, 1, {0, 0, 0}}}) {
+        Scene* white = Scene::create();
+        white->addChild(LayerColor::create({255, 255, 255, 255}));
+        draw(*white);
+
+        Scene* scene = Scene::create();
+        Sprite* sprite = Sprite::createWithTexture(render_test::makeTexture(1, 1, {kRed}));
+        sprite->setScale(c.scale);
+        sprite->setOpacity(c.opacity);
+        sprite->setPosition(240, 160);
+        scene->addChild(sprite);
+        draw(*scene);
+        EXPECT_EQ(target->renderer().lastFrameStats().clears, c.clears) << c.name;
+        EXPECT_TRUE(near(at(0, 0), c.corner)) << c.name << ": " << at(0, 0);
+        EXPECT_TRUE(near(at(240, 160), c.opacity == 255 ? kRed : c.corner)) << c.name << ": " << at(240, 160);
+    }
+}
+
+}  // namespace
