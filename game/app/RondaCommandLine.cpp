@@ -81,7 +81,7 @@ RondaCommandLine parseRondaCommandLine(const std::vector<std::string_view>& argu
             options.showHelp = true;
         } else if (flag == "--size" || flag == "--data-dir" || flag == "--lang" || flag == "--config" ||
                    flag == "--package" || flag == "--screenshot" || flag == "--at" || flag == "--tap" ||
-                   flag == "--exit-after") {
+                   flag == "--exit-after" || flag == "--renderer") {
             const std::optional<std::string_view> text = value();
             if (!text) return refuse(fmt::format("{} needs a value", flag));
             if (flag == "--size") {
@@ -108,6 +108,10 @@ RondaCommandLine parseRondaCommandLine(const std::vector<std::string_view>& argu
                 if (!seconds) return refuse(fmt::format("--at takes seconds from 0 to {}, not \"{}\"", kMaxSeconds, *text));
                 if (timedScreenshots == options.screenshots.size()) return refuse("--at comes after a --screenshot");
                 options.screenshots[timedScreenshots++].at = *seconds;
+            } else if (flag == "--renderer") {
+                if (*text != "software" && *text != "accelerated")
+                    return refuse(fmt::format("--renderer takes software or accelerated, not \"{}\"", *text));
+                options.renderer = *text;
             } else if (flag == "--tap") {
                 const auto tap = parseTap(*text);
                 if (!tap) return refuse(fmt::format("--tap takes X,Y@SECONDS, not \"{}\"", *text));
@@ -149,6 +153,9 @@ std::string rondaUsage() {
            "                          write the screen at that time as a PNG file, then go on; repeatable\n"
            "  --tap X,Y@SECONDS       touch the point (in points: the screen is 320 high) at that time; repeatable\n"
            "  --exit-after SECONDS    stop at that time\n"
+           "  --renderer software|accelerated\n"
+           "                          how the window draws (default: $RONDA_RENDERER, else software where the\n"
+           "                          only OpenGL is a software rasteriser, accelerated elsewhere)\n"
            "  --version               print the version\n"
            "  --help                  print this text\n";
 }

@@ -37,6 +37,8 @@ struct RondaOptions {
     };
     std::vector<Tap> taps;
     std::optional<double> exitAfter;
+    // "software" or "accelerated"; empty: from RONDA_RENDERER, else chosen for the machine.
+    std::string renderer;
 
     bool showVersion = false;
     bool showHelp = false;

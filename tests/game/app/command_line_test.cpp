@@ -29,6 +29,7 @@ std::string summary(const RondaOptions& o) {
     for (const auto& s : o.screenshots) out << " shot=" << s.path << "@" << s.at;
     for (const auto& t : o.taps) out << " tap=" << t.point.x << "," << t.point.y << "@" << t.at;
     if (o.exitAfter) out << " exit=" << *o.exitAfter;
+    if (!o.renderer.empty()) out << " renderer=" << o.renderer;
     if (o.showVersion) out << " version";
     if (o.showHelp) out << " help";
     return out.str();
@@ -49,6 +50,7 @@ TEST(RondaCommandLine, GoodCommandLines) {
         {"--config c.json --config none", "window 960x640 config=none"},
         {"--tap 440,300@5 --screenshot s.png --at 6 --exit-after 6", "window 960x640 shot=s.png@6 tap=440,300@5 exit=6"},
         {"--lang ar_MA.UTF-8", "window 960x640 lang=ar_MA.UTF-8"},
+        {"--renderer software --renderer accelerated", "window 960x640 renderer=accelerated"},
         {"--version", "window 960x640 version"},
         {"--headless --help", "headless 960x640 help"},
     };
@@ -86,6 +88,8 @@ TEST(RondaCommandLine, BadCommandLinesSayWhy) {
         {"--tap 10@2,20", "X,Y@SECONDS"},
         {"--headless", "--headless needs"},
         {"--config", "--config needs a value"},
+        {"--renderer opengl", "--renderer takes software or accelerated, not \"opengl\""},
+        {"--renderer", "--renderer needs a value"},
     };
     for (const Case& c : cases) {
         const RondaCommandLine parsed = parseRondaCommandLine(words(c.line));
