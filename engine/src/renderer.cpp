@@ -168,8 +168,7 @@ Diagonal sharedDiagonal(const SDL_Vertex* v, bool textured) {
 
 void Renderer::drawQuad(float globalZ, const AffineTransform& world, const Quad& quad, Texture* texture,
                         Color4B color) {
-    SDL_Texture* sdlTexture;
-    if (color.a == 0 || clippedAway() || !resolve(texture, sdlTexture)) return;
+    if (color.a == 0 || clippedAway()) return;
     const AffineTransform m = toPixels(world);
     const int base = static_cast<int>(vertices_.size());
     for (const TexturedCorner& corner : quad) vertices_.push_back(pixelVertex(m, corner.position, color, corner.uv));
@@ -177,7 +176,7 @@ void Renderer::drawQuad(float globalZ, const AffineTransform& world, const Quad&
         vertices_.resize(base);
         return;
     }
-    const Diagonal d = sharedDiagonal(&vertices_[base], sdlTexture != nullptr);
+    const Diagonal d = sharedDiagonal(&vertices_[base], texture != nullptr);
     if (d.copies) {
         // A copied rectangle is cut to whole pixels by SDL's own rounding; whole corners
         // cover the same pixels as the triangles would.
@@ -185,7 +184,14 @@ void Renderer::drawQuad(float globalZ, const AffineTransform& world, const Quad&
             SDL_FPoint& p = vertices_[base + i].position;
             p = {std::round(p.x), std::round(p.y)};
         }
-        if (sdlTexture && preparedCopies_ && drawPreparedCopy(globalZ, *texture, base, d.from)) return;
+        // Drawn from its prepared copy, an image needs no SDL copy of its own: a large one
+        // drawn only upright (a menu's background) is never copied whole.
+        if (texture && preparedCopies_ && drawPreparedCopy(globalZ, *texture, base, d.from)) return;
+    }
+    SDL_Texture* sdlTexture;
+    if (!resolve(texture, sdlTexture)) {
+        vertices_.resize(base);
+        return;
     }
     const auto firstIndex = static_cast<std::uint32_t>(indices_.size());
     for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + (d.from + i) % 4);
