@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 #include <string>
 
 namespace engine {
@@ -50,6 +51,20 @@ SDL_Renderer* createAccelerated(SDL_Window* window) {
     return renderer ? renderer : SDL_CreateRenderer(window, -1, 0);
 }
 
+std::string readMemo(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+void writeMemo(const std::string& path, const std::string& glRenderer) {
+    if (readMemo(path) == glRenderer) return;
+    std::ofstream out(path, std::ios::trunc);
+    out << glRenderer << '\n';
+    if (!out) log::warn("renderer: cannot write {}", path);
+}
+
 const char* nameOf(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
     return SDL_GetRendererInfo(renderer, &info) == 0 ? info.name : "unknown";
@@ -70,11 +85,22 @@ bool isSoftwareRasteriser(std::string_view glRenderer) {
     return false;
 }
 
-SDL_Renderer* createWindowRenderer(SDL_Window* window, RendererChoice choice) {
+SDL_Renderer* createWindowRenderer(SDL_Window* window, RendererChoice choice, const std::string& memo) {
     if (choice == RendererChoice::Software) {
         SDL_Renderer* renderer = createSoftware(window);
         if (renderer) log::info("renderer: software, as asked");
         return renderer;
+    }
+    if (choice == RendererChoice::Automatic && !memo.empty()) {
+        const std::string remembered = readMemo(memo);
+        if (isSoftwareRasteriser(remembered)) {
+            if (SDL_Renderer* renderer = createSoftware(window)) {
+                log::info("renderer: software, because the only OpenGL here is {}, a software rasteriser "
+                          "(as found before, in {})",
+                          remembered, memo);
+                return renderer;
+            }
+        }
     }
     SDL_Renderer* renderer = createAccelerated(window);
     if (!renderer) return nullptr;
@@ -83,6 +109,7 @@ SDL_Renderer* createWindowRenderer(SDL_Window* window, RendererChoice choice) {
         return renderer;
     }
     const std::string gl = openGlRenderer(renderer);
+    if (!memo.empty() && !gl.empty()) writeMemo(memo, gl);
     if (!isSoftwareRasteriser(gl)) {
         log::info("renderer: {}{}", nameOf(renderer), gl.empty() ? "" : " on " + gl);
         return renderer;

@@ -152,6 +152,7 @@ int runWindowed(AppDelegate& app, const RondaOptions& options) {
     window.title = AppDelegate::kWindowName;
     window.pixels = options.frameSize;
     window.renderer = *choice;
+    window.rendererMemo = (fs::path(engine::FileUtils::getInstance()->getWritablePath()) / "opengl-renderer.txt").string();
     const int code = engine::runWindow(app, window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return code;

@@ -7,6 +7,7 @@
 #include <SDL2/SDL_render.h>
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -20,7 +21,11 @@ std::optional<RendererChoice> parseRendererChoice(std::string_view name);
 bool isSoftwareRasteriser(std::string_view glRenderer);
 
 // The window's renderer as chosen, or null (SDL_GetError says why). Logs which renderer it
-// took and why.
-SDL_Renderer* createWindowRenderer(SDL_Window* window, RendererChoice choice);
+// took and why. The automatic choice finds the OpenGL renderer by opening SDL's OpenGL
+// renderer, which loads the whole OpenGL driver (tens of milliseconds and tens of megabytes
+// with llvmpipe); with a `memo` file it writes down what it found, and a later start that
+// reads a software rasteriser there takes the software renderer without looking again
+// (removing the file makes it look again).
+SDL_Renderer* createWindowRenderer(SDL_Window* window, RendererChoice choice, const std::string& memo = {});
 
 }  // namespace engine

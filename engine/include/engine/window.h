@@ -16,6 +16,8 @@ struct WindowOptions {
     Size pixels{960, 640};
     bool resizable = true;
     RendererChoice renderer = RendererChoice::Automatic;
+    // Where the automatic choice remembers the machine's OpenGL renderer; empty: nowhere.
+    std::string rendererMemo;
 };
 
 // Opens the window, installs it as the view, launches the application and runs frames until
