@@ -8,6 +8,8 @@
 namespace engine {
 namespace {
 
+constexpr std::uint32_t kWhite = 0xffffff;
+
 bool opaqueAt(const SDL_Surface& surface, int x, int y) {
     const std::uint32_t alpha = surface.format->Amask;
     const auto* row =
@@ -52,13 +54,30 @@ PreparedCopies::~PreparedCopies() {
         destroy(entry.copy);
 }
 
-const PreparedCopies::Copy& PreparedCopies::get(Texture& texture, const SDL_Rect& region, int width, int height) {
+PreparedCopies::Tinted PreparedCopies::get(Texture& texture, const SDL_Rect& region, int width, int height,
+                                           SDL_Color tint) {
     static const Copy none;
-    if (width <= 0 || height <= 0 || region.w <= 0 || region.h <= 0) return none;
-    const Key key{&texture, region.x, region.y, region.w, region.h, width, height};
+    if (width <= 0 || height <= 0 || region.w <= 0 || region.h <= 0) return {none, true};
+    const std::uint32_t rgb = static_cast<std::uint32_t>(tint.r) << 16 | static_cast<std::uint32_t>(tint.g) << 8 | tint.b;
+    const Key untinted{&texture, region.x, region.y, region.w, region.h, width, height, kWhite};
+    if (rgb == kWhite) return {find(texture, untinted), true};
+    // A tint seen for the first time is baked at once; one that replaces another waits until
+    // it has held for kKeptFrames frames, so that a fade does not make a copy at every step.
+    const auto [seen, first] = tintsSeen_.try_emplace(untinted, TintSeen{rgb, frame_ - kKeptFrames, frame_});
+    if (seen->second.tint != rgb) seen->second = {rgb, frame_, frame_};
+    seen->second.lastSeen = frame_;
+    if (frame_ - seen->second.since < kKeptFrames) return {find(texture, untinted), false};
+    Key tinted = untinted;
+    std::get<7>(tinted) = rgb;
+    return {find(texture, tinted), true};
+}
+
+const PreparedCopies::Copy& PreparedCopies::find(Texture& texture, const Key& key) {
+    static const Copy none;
     auto found = entries_.find(key);
     if (found == entries_.end()) {
-        Copy copy = make(texture, region, width, height);
+        const auto& [source, x, y, w, h, width, height, tint] = key;
+        Copy copy = make(texture, {x, y, w, h}, width, height, tint);
         if (copy.empty()) return none;
         found = entries_.emplace(key, Entry{RefPtr<Texture>(&texture), std::move(copy), frame_}).first;
     }
@@ -66,7 +85,28 @@ const PreparedCopies::Copy& PreparedCopies::get(Texture& texture, const SDL_Rect
     return found->second.copy;
 }
 
-PreparedCopies::Copy PreparedCopies::make(Texture& texture, const SDL_Rect& region, int width, int height) const {
+namespace {
+
+// Each colour scaled by the tint's (0xRRGGBB), as SDL's blit modulates it (c * m / 255).
+void applyTint(SDL_Surface& surface, std::uint32_t tint) {
+    const SDL_PixelFormat& f = *surface.format;
+    const std::uint32_t m[3] = {tint >> 16 & 0xff, tint >> 8 & 0xff, tint & 0xff};
+    const std::uint32_t masks[3] = {f.Rmask, f.Gmask, f.Bmask};
+    const int shifts[3] = {f.Rshift, f.Gshift, f.Bshift};
+    for (int y = 0; y < surface.h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface.pixels) + y * surface.pitch);
+        for (int x = 0; x < surface.w; ++x) {
+            std::uint32_t pixel = row[x] & f.Amask;
+            for (int c = 0; c < 3; ++c) pixel |= ((row[x] & masks[c]) >> shifts[c]) * m[c] / 255 << shifts[c];
+            row[x] = pixel;
+        }
+    }
+}
+
+}  // namespace
+
+PreparedCopies::Copy PreparedCopies::make(Texture& texture, const SDL_Rect& region, int width, int height,
+                                          std::uint32_t tint) const {
     auto* image = const_cast<SDL_Surface*>(texture.image());
     if (region.x < 0 || region.y < 0 || region.x + region.w > image->w || region.y + region.h > image->h) return {};
     SurfacePtr sized(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, image->format->format));
@@ -80,6 +120,7 @@ PreparedCopies::Copy PreparedCopies::make(Texture& texture, const SDL_Rect& regi
         log::warn("renderer: no prepared copy: {}", SDL_GetError());
         return {};
     }
+    if (tint != kWhite) applyTint(*sized, tint);
 
     // Too small a core is not worth its pieces.
     SDL_Rect core = opaqueCore(*sized);
@@ -122,6 +163,8 @@ PreparedCopies::Copy PreparedCopies::make(Texture& texture, const SDL_Rect& regi
 }
 
 void PreparedCopies::endFrame() {
+    for (auto it = tintsSeen_.begin(); it != tintsSeen_.end();)
+        it = frame_ - it->second.lastSeen >= kKeptFrames ? tintsSeen_.erase(it) : std::next(it);
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.lastUsed >= kKeptFrames) {
             destroy(it->second.copy);

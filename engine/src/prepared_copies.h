@@ -9,6 +9,11 @@
 // (SDL's faster blit between two ARGB surfaces rounds the colours and the target's alpha down
 // a little wherever it blends).
 //
+// A tint is baked into the copy (SDL's blit that modulates colour while it blends costs four
+// times its plain blend), unless the tint of that image at that size changed within the last
+// kKeptFrames frames: a changing tint is drawn from the untinted copy, modulated as before.
+// Opacity is never baked: it is what fades animate.
+//
 // A copy is made at its first draw and dropped after it has gone unused for a while, so the
 // passing sizes of an animation cost no more than SDL's own scaled draw did. The source
 // texture is kept alive while its copies live, so that a new texture at the same address
@@ -40,25 +45,38 @@ public:
         int left, top, right, bottom;
     };
     using Copy = std::vector<Piece>;  // empty: draw the original
-    // The copy of `region` (in texels) of `texture` drawn at `width` x `height` pixels.
-    const Copy& get(Texture& texture, const SDL_Rect& region, int width, int height);
+    struct Tinted {
+        const Copy& copy;
+        bool tintBaked;  // false: the copy is plain, draw it modulated by the tint
+    };
+    // The copy of `region` (in texels) of `texture` drawn at `width` x `height` pixels, tinted
+    // by `tint`'s colour (white: untinted; its alpha is not used).
+    Tinted get(Texture& texture, const SDL_Rect& region, int width, int height, SDL_Color tint);
     // At the end of each frame: drops the copies unused for kKeptFrames frames.
     void endFrame();
 
     static constexpr std::uint32_t kKeptFrames = 30;
 
 private:
-    using Key = std::tuple<const Texture*, int, int, int, int, int, int>;
+    // The texture, its region, the drawn size and the tint (0xRRGGBB).
+    using Key = std::tuple<const Texture*, int, int, int, int, int, int, std::uint32_t>;
     struct Entry {
         RefPtr<Texture> source;
         Copy copy;
         std::uint32_t lastUsed;
     };
-    Copy make(Texture& texture, const SDL_Rect& region, int width, int height) const;
+    struct TintSeen {
+        std::uint32_t tint;
+        std::uint32_t since;     // the frame it replaced another tint
+        std::uint32_t lastSeen;
+    };
+    const Copy& find(Texture& texture, const Key& key);
+    Copy make(Texture& texture, const SDL_Rect& region, int width, int height, std::uint32_t tint) const;
 
     SDL_Renderer* renderer_;
     std::uint32_t targetFormat_;
     std::map<Key, Entry> entries_;
+    std::map<Key, TintSeen> tintsSeen_;  // by the key with a white tint
     std::uint32_t frame_ = 0;
 };
 

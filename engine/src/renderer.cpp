@@ -97,10 +97,12 @@ bool Renderer::drawPreparedCopy(float globalZ, Texture& texture, int base, int f
     region.w = static_cast<int>(bottomRight.tex_coord.x * texW - static_cast<float>(region.x));
     region.h = static_cast<int>(bottomRight.tex_coord.y * texH - static_cast<float>(region.y));
     const float left = topLeft.position.x, top = topLeft.position.y;
-    const PreparedCopies::Copy& copy = preparedCopies_->get(texture, region, static_cast<int>(bottomRight.position.x - left),
-                                                             static_cast<int>(bottomRight.position.y - top));
+    const PreparedCopies::Tinted tinted = preparedCopies_->get(
+        texture, region, static_cast<int>(bottomRight.position.x - left), static_cast<int>(bottomRight.position.y - top),
+        topLeft.color);
+    const PreparedCopies::Copy& copy = tinted.copy;
     if (copy.empty()) return false;
-    const SDL_Color color = topLeft.color;
+    const SDL_Color color = tinted.tintBaked ? SDL_Color{255, 255, 255, topLeft.color.a} : topLeft.color;
     vertices_.resize(base);
     for (const PreparedCopies::Piece& piece : copy) {
         const int first = static_cast<int>(vertices_.size());

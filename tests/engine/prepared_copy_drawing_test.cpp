@@ -85,6 +85,33 @@ TEST_F(PreparedCopyDrawing, OneImageAtTwoOpacitiesInAFrame) {
     EXPECT_TRUE(near(at(340, 160), {128, 0, 127})) << at(340, 160);
 }
 
+// A tint held still is baked into the copy and one changing at every frame is modulated: both
+// must show the tinted colours on the core and on the half-transparent rim, frame after frame.
+TEST_F(PreparedCopyDrawing, TintsTheCoreAndTheRimWhetherHeldOrChanging) {
+    constexpr Rgba kRim{255, 255, 255, 128}, kWhite{255, 255, 255};
+    Sprite* sprite = Sprite::createWithTexture(
+        render_test::makeTexture(3, 3, {kRim, kRim, kRim, kRim, kWhite, kRim, kRim, kRim, kRim}));
+    sprite->setScale(20);  // 60 x 60 points, its rim 20 points wide
+    sprite->setPosition(240, 160);
+    scene->addChild(sprite);
+    struct Step {
+        engine::Color3B tint;
+        Rgba core, rim;  // the rim over the blue background
+    };
+    // Grey shows a tint applied twice (baked and modulated) as darker grey.
+    const Step held{{128, 128, 128}, {128, 128, 128}, {64, 64, 191}};
+    const Step red{{255, 0, 0}, kRed, {128, 0, 127}}, green{{0, 255, 0}, {0, 255, 0}, {0, 128, 127}};
+    const Step steps[] = {held, held, held, red, held, green, held};
+    int frame = 0;
+    for (const Step& step : steps) {
+        sprite->setColor(step.tint);
+        draw(*scene);
+        EXPECT_TRUE(near(at(240, 160), step.core)) << "frame " << frame << ": " << at(240, 160);
+        EXPECT_TRUE(near(at(240 - 25, 160), step.rim)) << "frame " << frame << ": " << at(240 - 25, 160);
+        ++frame;
+    }
+}
+
 TEST_F(PreparedCopyDrawing, DropsWhatIsOffTheTargetAndKeepsWhatIsPartlyOn) {
     draw(*scene);
     const int backgroundCalls = target->renderer().lastFrameStats().geometryCalls;
