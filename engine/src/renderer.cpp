@@ -297,7 +297,11 @@ void Renderer::submit(SDL_Texture* texture, int clip, int& appliedClip) {
         SDL_RenderSetClipRect(sdl_, clip >= 0 ? &clips_[clip] : nullptr);
         appliedClip = clip;
     }
-    if (SDL_RenderGeometry(sdl_, texture, vertices_.data(), static_cast<int>(vertices_.size()), batch_.data(),
+    // SDL checks every vertex it is given, so each call gets only the range its indices use.
+    const auto [lowest, highest] = std::minmax_element(batch_.begin(), batch_.end());
+    const int first = *lowest, count = *highest - *lowest + 1;
+    for (int& index : batch_) index -= first;
+    if (SDL_RenderGeometry(sdl_, texture, vertices_.data() + first, count, batch_.data(),
                            static_cast<int>(batch_.size())) != 0) {
         log::warn("renderer: drawing failed: {}", SDL_GetError());
         return;
