@@ -39,8 +39,7 @@ SDL_Rect opaqueCore(const SDL_Surface& surface) {
 
 void destroy(const PreparedCopies::Copy& copy) {
     for (const PreparedCopies::Piece& piece : copy) {
-        SDL_DestroyTexture(piece.blended);
-        if (piece.unblended) SDL_DestroyTexture(piece.unblended);
+        SDL_DestroyTexture(piece.texture);
     }
 }
 
@@ -126,12 +125,9 @@ PreparedCopies::Copy PreparedCopies::make(Texture& texture, const SDL_Rect& regi
     SDL_Rect core = opaqueCore(*sized);
     if (core.w * core.h * 2 < width * height) core = {0, 0, 0, 0};
     Copy copy;
-    const auto upload = [this](SDL_Surface* pixels, SDL_BlendMode blending) {
+    const auto upload = [this](SDL_Surface* pixels) {
         SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, pixels);
-        if (texture) {
-            SDL_SetTextureBlendMode(texture, blending);
-            SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-        }
+        if (texture) SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
         return texture;
     };
     const auto addPiece = [&](int left, int top, int right, int bottom, bool opaque) {
@@ -140,13 +136,10 @@ PreparedCopies::Copy PreparedCopies::make(Texture& texture, const SDL_Rect& regi
             static_cast<std::uint8_t*>(sized->pixels) + top * sized->pitch + left * 4, right - left, bottom - top, 32,
             sized->pitch, sized->format->format));
         if (!pixels) return false;
-        Piece piece{upload(pixels.get(), SDL_BLENDMODE_BLEND), nullptr, left, top, right, bottom};
-        if (piece.blended && opaque) {
-            SurfacePtr converted(SDL_ConvertSurfaceFormat(pixels.get(), targetFormat_, 0));
-            piece.unblended = converted ? upload(converted.get(), SDL_BLENDMODE_NONE) : nullptr;
-        }
-        if (piece.blended) copy.push_back(piece);
-        return piece.blended && (!opaque || piece.unblended);
+        if (opaque) pixels.reset(SDL_ConvertSurfaceFormat(pixels.get(), targetFormat_, 0));
+        SDL_Texture* texture = pixels ? upload(pixels.get()) : nullptr;
+        if (texture) copy.push_back({texture, opaque, left, top, right, bottom});
+        return texture != nullptr;
     };
     const int coreRight = core.x + core.w, coreBottom = core.y + core.h;
     const bool made = core.w == 0 ? addPiece(0, 0, width, height, false)

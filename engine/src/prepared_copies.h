@@ -7,7 +7,8 @@
 // core (the face of a card inside its rounded, shaded rim) and the translucent pieces around
 // it, which are blended in the image's own format
 // (SDL's faster blit between two ARGB surfaces rounds the colours and the target's alpha down
-// a little wherever it blends).
+// a little wherever it blends). The core has one copy only: drawn at less than full opacity,
+// it is blended with the opacity as SDL blends any faded image.
 //
 // A tint is baked into the copy (SDL's blit that modulates colour while it blends costs four
 // times its plain blend), unless the tint of that image at that size changed within the last
@@ -40,8 +41,8 @@ public:
 
     // One piece of a copy: the pixels [left, right) x [top, bottom) of the drawn size.
     struct Piece {
-        SDL_Texture* blended;   // drawn with blending
-        SDL_Texture* unblended; // for an opaque piece: drawn as it is at full opacity; else null
+        SDL_Texture* texture;  // in the target's format when opaque, else in the image's
+        bool opaque;           // copied without blending at full opacity, else blended
         int left, top, right, bottom;
     };
     using Copy = std::vector<Piece>;  // empty: draw the original

@@ -71,10 +71,11 @@ bool Renderer::clippedAway() const {
     return clip >= 0 && (clips_[clip].w <= 0 || clips_[clip].h <= 0);
 }
 
-void Renderer::addCommand(float globalZ, SDL_Texture* texture, std::uint32_t firstIndex, bool coversTarget) {
+void Renderer::addCommand(float globalZ, SDL_Texture* texture, std::uint32_t firstIndex, bool coversTarget,
+                          bool blended) {
     if (globalZ != 0) needsSort_ = true;
     commands_.push_back({globalZ, static_cast<std::uint32_t>(commands_.size()), texture, currentClip(),
-                         firstIndex, static_cast<std::uint32_t>(indices_.size()) - firstIndex, coversTarget});
+                         firstIndex, static_cast<std::uint32_t>(indices_.size()) - firstIndex, coversTarget, blended});
 }
 
 bool Renderer::offTarget(const SDL_Vertex* v, int count) const {
@@ -114,11 +115,11 @@ bool Renderer::drawPreparedCopy(float globalZ, Texture& texture, int base, int f
         vertices_.push_back({{x0, y1}, color, {0, 1}});
         const auto firstIndex = static_cast<std::uint32_t>(indices_.size());
         for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(first + i);
-        const bool opaque = piece.unblended && color.a == 255;
-        const bool coversTarget = opaque && currentClip() < 0 && x0 <= 0 && y0 <= 0 &&
+        const bool unblended = piece.opaque && color.a == 255;
+        const bool coversTarget = unblended && currentClip() < 0 && x0 <= 0 && y0 <= 0 &&
                                   x1 >= static_cast<float>(viewport_.pixelWidth) &&
                                   y1 >= static_cast<float>(viewport_.pixelHeight);
-        addCommand(globalZ, opaque ? piece.unblended : piece.blended, firstIndex, coversTarget);
+        addCommand(globalZ, piece.texture, firstIndex, coversTarget, !unblended);
     }
     return true;
 }
@@ -283,8 +284,9 @@ void Renderer::flush(Color4B background) {
         batch_.insert(batch_.end(), indices_.begin() + command.firstIndex,
                       indices_.begin() + command.firstIndex + command.indexCount);
         const bool last = i + 1 == commands_.size();
-        if (last || commands_[i + 1].texture != command.texture || commands_[i + 1].clip != command.clip) {
-            submit(command.texture, command.clip, appliedClip);
+        if (last || commands_[i + 1].texture != command.texture || commands_[i + 1].clip != command.clip ||
+            commands_[i + 1].blended != command.blended) {
+            submit(command, appliedClip);
             batch_.clear();
         }
     }
@@ -292,7 +294,12 @@ void Renderer::flush(Color4B background) {
     if (preparedCopies_) preparedCopies_->endFrame();
 }
 
-void Renderer::submit(SDL_Texture* texture, int clip, int& appliedClip) {
+void Renderer::submit(const Command& command, int& appliedClip) {
+    SDL_Texture* texture = command.texture;
+    const int clip = command.clip;
+    // SDL takes a texture's blending as each call is queued, so one texture can be drawn
+    // blended and unblended in one frame.
+    if (texture) SDL_SetTextureBlendMode(texture, command.blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     if (clip != appliedClip) {
         SDL_RenderSetClipRect(sdl_, clip >= 0 ? &clips_[clip] : nullptr);
         appliedClip = clip;

@@ -102,6 +102,7 @@ private:
         int clip;                // index into clips_, or -1
         std::uint32_t firstIndex, indexCount;
         bool coversTarget;       // an opaque copy over every pixel of the target, unclipped
+        bool blended;
     };
 
     AffineTransform toPixels(const AffineTransform& world) const;
@@ -109,13 +110,14 @@ private:
     bool resolve(Texture* texture, SDL_Texture*& out);
     int currentClip() const { return clipStack_.empty() ? -1 : clipStack_.back(); }
     bool clippedAway() const;
-    void addCommand(float globalZ, SDL_Texture* texture, std::uint32_t firstIndex, bool coversTarget = false);
+    void addCommand(float globalZ, SDL_Texture* texture, std::uint32_t firstIndex, bool coversTarget = false,
+                    bool blended = true);
     // Replaces the upright quad just recorded at `base` (its top-left corner `from`) by the
     // pieces of its prepared copy; false (the quad left as it is) when there is none.
     bool drawPreparedCopy(float globalZ, Texture& texture, int base, int from);
     bool offTarget(const SDL_Vertex* vertices, int count) const;
     void flush(Color4B background);
-    void submit(SDL_Texture* texture, int clip, int& appliedClip);
+    void submit(const Command& command, int& appliedClip);
 
     SDL_Renderer* sdl_;
     Viewport viewport_;
