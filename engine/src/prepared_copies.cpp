@@ -102,6 +102,30 @@ void applyTint(SDL_Surface& surface, std::uint32_t tint) {
     }
 }
 
+// Rewrites the pixels in `format`, where they are, when both formats are 32-bit with 8 bits a
+// channel: no second copy of a large core is made on the way to its texture. False when the
+// formats do not allow it.
+bool convertInPlace(SDL_Surface& surface, std::uint32_t format) {
+    SDL_PixelFormat* to = SDL_AllocFormat(format);
+    if (!to) return false;
+    const SDL_PixelFormat& from = *surface.format;
+    const bool eightBits = to->BytesPerPixel == 4 && to->Rloss == 0 && to->Gloss == 0 && to->Bloss == 0 &&
+                           (to->Amask == 0 || to->Aloss == 0);
+    if (eightBits) {
+        for (int y = 0; y < surface.h; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface.pixels) + y * surface.pitch);
+            for (int x = 0; x < surface.w; ++x) {
+                const std::uint32_t p = row[x];
+                row[x] = ((p & from.Rmask) >> from.Rshift) << to->Rshift | ((p & from.Gmask) >> from.Gshift) << to->Gshift |
+                         ((p & from.Bmask) >> from.Bshift) << to->Bshift |
+                         (to->Amask ? ((p & from.Amask) >> from.Ashift) << to->Ashift : 0);
+            }
+        }
+    }
+    SDL_FreeFormat(to);
+    return eightBits;
+}
+
 }  // namespace
 
 PreparedCopies::Copy PreparedCopies::make(Texture& texture, const SDL_Rect& region, int width, int height,
@@ -136,7 +160,14 @@ PreparedCopies::Copy PreparedCopies::make(Texture& texture, const SDL_Rect& regi
             static_cast<std::uint8_t*>(sized->pixels) + top * sized->pitch + left * 4, right - left, bottom - top, 32,
             sized->pitch, sized->format->format));
         if (!pixels) return false;
-        if (opaque) pixels.reset(SDL_ConvertSurfaceFormat(pixels.get(), targetFormat_, 0));
+        if (opaque) {
+            if (convertInPlace(*pixels, targetFormat_)) {
+                pixels.reset(SDL_CreateRGBSurfaceWithFormatFrom(pixels->pixels, pixels->w, pixels->h, 32, pixels->pitch,
+                                                                 targetFormat_));
+            } else {
+                pixels.reset(SDL_ConvertSurfaceFormat(pixels.get(), targetFormat_, 0));
+            }
+        }
         SDL_Texture* texture = pixels ? upload(pixels.get()) : nullptr;
         if (texture) copy.push_back({texture, opaque, left, top, right, bottom});
         return texture != nullptr;
