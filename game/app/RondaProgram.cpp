@@ -16,6 +16,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -130,7 +133,18 @@ bool startDisplay() {
     return true;
 }
 
+// Images and surfaces of a few megabytes come and go as scenes change. glibc raises its
+// threshold for giving such blocks their own mappings each time one is freed, after which they
+// come from the heap and their memory is not given back: a fixed threshold keeps the resident
+// memory close to what is alive.
+void keepLargeBlocksMapped() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
 int runWindowed(AppDelegate& app, const RondaOptions& options) {
+    keepLargeBlocksMapped();
     std::string renderer = options.renderer;
     if (const char* fromEnvironment = std::getenv("RONDA_RENDERER"); renderer.empty() && fromEnvironment)
         renderer = fromEnvironment;
