@@ -132,8 +132,29 @@ PreparedCopies::Copy PreparedCopies::make(Texture& texture, const SDL_Rect& regi
                                           std::uint32_t tint) const {
     auto* image = const_cast<SDL_Surface*>(texture.image());
     if (region.x < 0 || region.y < 0 || region.x + region.w > image->w || region.y + region.h > image->h) return {};
-    SurfacePtr sized(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, image->format->format));
-    if (!sized) return {};
+    // The image is stretched straight into the pixels of a texture in the target's format: a
+    // wholly opaque copy (a carpet, a background) is then converted where it lies and is its
+    // own single piece, with no second full-size buffer on the way.
+    SDL_Texture* whole = SDL_CreateTexture(renderer_, targetFormat_, SDL_TEXTUREACCESS_STREAMING, width, height);
+    void* wholePixels = nullptr;
+    int wholePitch = 0;
+    if (whole && SDL_LockTexture(whole, nullptr, &wholePixels, &wholePitch) != 0) {
+        SDL_DestroyTexture(whole);
+        whole = nullptr;
+    }
+    const auto dropWhole = [&whole] {
+        if (!whole) return;
+        SDL_UnlockTexture(whole);
+        SDL_DestroyTexture(whole);
+        whole = nullptr;
+    };
+    SurfacePtr sized(whole ? SDL_CreateRGBSurfaceWithFormatFrom(wholePixels, width, height, 32, wholePitch,
+                                                                image->format->format)
+                           : SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, image->format->format));
+    if (!sized) {
+        dropWhole();
+        return {};
+    }
     SDL_Rect from = region;
     const bool nearest = texture.getTexParameters().filter == TextureFilter::Nearest;
     const int stretched = nearest || (width == region.w && height == region.h)
@@ -141,6 +162,7 @@ PreparedCopies::Copy PreparedCopies::make(Texture& texture, const SDL_Rect& regi
                               : SDL_SoftStretchLinear(image, &from, sized.get(), nullptr);
     if (stretched != 0) {
         log::warn("renderer: no prepared copy: {}", SDL_GetError());
+        dropWhole();
         return {};
     }
     if (tint != kWhite) applyTint(*sized, tint);
@@ -148,6 +170,11 @@ PreparedCopies::Copy PreparedCopies::make(Texture& texture, const SDL_Rect& regi
     // Too small a core is not worth its pieces.
     SDL_Rect core = opaqueCore(*sized);
     if (core.w * core.h * 2 < width * height) core = {0, 0, 0, 0};
+    if (whole && core.w == width && core.h == height && convertInPlace(*sized, targetFormat_)) {
+        SDL_UnlockTexture(whole);
+        SDL_SetTextureScaleMode(whole, SDL_ScaleModeNearest);
+        return {{whole, true, 0, 0, width, height}};
+    }
     Copy copy;
     const auto upload = [this](SDL_Surface* pixels) {
         SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, pixels);
@@ -179,6 +206,7 @@ PreparedCopies::Copy PreparedCopies::make(Texture& texture, const SDL_Rect& regi
                                         addPiece(core.x, core.y, coreRight, coreBottom, true) &&
                                         addPiece(coreRight, core.y, width, coreBottom, false) &&
                                         addPiece(0, coreBottom, width, height, false);
+    dropWhole();
     if (!made) {
         destroy(copy);
         return {};
