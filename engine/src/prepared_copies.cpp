@@ -54,11 +54,11 @@ PreparedCopies::~PreparedCopies() {
 }
 
 PreparedCopies::Tinted PreparedCopies::get(Texture& texture, const SDL_Rect& region, int width, int height,
-                                           SDL_Color tint) {
+                                           SDL_Color tint, bool nearest) {
     static const Copy none;
     if (width <= 0 || height <= 0 || region.w <= 0 || region.h <= 0) return {none, true};
     const std::uint32_t rgb = static_cast<std::uint32_t>(tint.r) << 16 | static_cast<std::uint32_t>(tint.g) << 8 | tint.b;
-    const Key untinted{&texture, region.x, region.y, region.w, region.h, width, height, kWhite};
+    const Key untinted{&texture, region.x, region.y, region.w, region.h, width, height, kWhite, nearest};
     if (rgb == kWhite) return {find(texture, untinted), true};
     // A tint seen for the first time is baked at once; one that replaces another waits until
     // it has held for kKeptFrames frames, so that a fade does not make a copy at every step.
@@ -75,8 +75,8 @@ const PreparedCopies::Copy& PreparedCopies::find(Texture& texture, const Key& ke
     static const Copy none;
     auto found = entries_.find(key);
     if (found == entries_.end()) {
-        const auto& [source, x, y, w, h, width, height, tint] = key;
-        Copy copy = make(texture, {x, y, w, h}, width, height, tint);
+        const auto& [source, x, y, w, h, width, height, tint, nearest] = key;
+        Copy copy = make(texture, {x, y, w, h}, width, height, tint, nearest);
         if (copy.empty()) return none;
         found = entries_.emplace(key, Entry{RefPtr<Texture>(&texture), std::move(copy), frame_}).first;
     }
@@ -129,7 +129,7 @@ bool convertInPlace(SDL_Surface& surface, std::uint32_t format) {
 }  // namespace
 
 PreparedCopies::Copy PreparedCopies::make(Texture& texture, const SDL_Rect& region, int width, int height,
-                                          std::uint32_t tint) const {
+                                          std::uint32_t tint, bool nearestAsked) const {
     auto* image = const_cast<SDL_Surface*>(texture.image());
     if (region.x < 0 || region.y < 0 || region.x + region.w > image->w || region.y + region.h > image->h) return {};
     // The image is stretched straight into the pixels of a texture in the target's format: a
@@ -156,7 +156,7 @@ PreparedCopies::Copy PreparedCopies::make(Texture& texture, const SDL_Rect& regi
         return {};
     }
     SDL_Rect from = region;
-    const bool nearest = texture.getTexParameters().filter == TextureFilter::Nearest;
+    const bool nearest = nearestAsked || texture.getTexParameters().filter == TextureFilter::Nearest;
     const int stretched = nearest || (width == region.w && height == region.h)
                               ? SDL_SoftStretch(image, &from, sized.get(), nullptr)
                               : SDL_SoftStretchLinear(image, &from, sized.get(), nullptr);

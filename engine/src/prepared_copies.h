@@ -52,15 +52,16 @@ public:
     };
     // The copy of `region` (in texels) of `texture` drawn at `width` x `height` pixels, tinted
     // by `tint`'s colour (white: untinted; its alpha is not used).
-    Tinted get(Texture& texture, const SDL_Rect& region, int width, int height, SDL_Color tint);
+    // `nearest` stretches by the nearest texel whatever the texture's filter.
+    Tinted get(Texture& texture, const SDL_Rect& region, int width, int height, SDL_Color tint, bool nearest);
     // At the end of each frame: drops the copies unused for kKeptFrames frames.
     void endFrame();
 
     static constexpr std::uint32_t kKeptFrames = 30;
 
 private:
-    // The texture, its region, the drawn size and the tint (0xRRGGBB).
-    using Key = std::tuple<const Texture*, int, int, int, int, int, int, std::uint32_t>;
+    // The texture, its region, the drawn size, the tint (0xRRGGBB) and nearest stretching.
+    using Key = std::tuple<const Texture*, int, int, int, int, int, int, std::uint32_t, bool>;
     struct Entry {
         RefPtr<Texture> source;
         Copy copy;
@@ -72,7 +73,7 @@ private:
         std::uint32_t lastSeen;
     };
     const Copy& find(Texture& texture, const Key& key);
-    Copy make(Texture& texture, const SDL_Rect& region, int width, int height, std::uint32_t tint) const;
+    Copy make(Texture& texture, const SDL_Rect& region, int width, int height, std::uint32_t tint, bool nearest) const;
 
     SDL_Renderer* renderer_;
     std::uint32_t targetFormat_;

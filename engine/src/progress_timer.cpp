@@ -55,7 +55,8 @@ void ProgressTimer::draw(Renderer& renderer, const AffineTransform& world) {
         const Vec2 unit[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
         Quad corners;
         for (int i = 0; i < 4; ++i) corners[i] = {place(unit[i]), sprite_->textureCoordAt(unit[i])};
-        renderer.drawQuad(getGlobalZOrder(), world, corners, texture, color);
+        // Sampled as the fan's triangles are, so that the whole ring looks alike.
+        renderer.drawQuad(getGlobalZOrder(), world, corners, texture, color, true);
     }
     if (wholeQuarters == 4) return;
 

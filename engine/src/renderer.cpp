@@ -89,7 +89,7 @@ bool Renderer::offTarget(const SDL_Vertex* v, int count) const {
     return left || right || above || below;
 }
 
-bool Renderer::drawPreparedCopy(float globalZ, Texture& texture, int base, int from) {
+bool Renderer::drawPreparedCopy(float globalZ, Texture& texture, int base, int from, bool nearest) {
     const SDL_Vertex topLeft = vertices_[base + from];
     const SDL_Vertex bottomRight = vertices_[base + (from + 2) % 4];
     // The image region SDL's copy would take, truncated as SDL truncates it.
@@ -100,7 +100,7 @@ bool Renderer::drawPreparedCopy(float globalZ, Texture& texture, int base, int f
     const float left = topLeft.position.x, top = topLeft.position.y;
     const PreparedCopies::Tinted tinted = preparedCopies_->get(
         texture, region, static_cast<int>(bottomRight.position.x - left), static_cast<int>(bottomRight.position.y - top),
-        topLeft.color);
+        topLeft.color, nearest);
     const PreparedCopies::Copy& copy = tinted.copy;
     if (copy.empty()) return false;
     const SDL_Color color = tinted.tintBaked ? SDL_Color{255, 255, 255, topLeft.color.a} : topLeft.color;
@@ -170,7 +170,7 @@ Diagonal sharedDiagonal(const SDL_Vertex* v, bool textured) {
 }  // namespace
 
 void Renderer::drawQuad(float globalZ, const AffineTransform& world, const Quad& quad, Texture* texture,
-                        Color4B color) {
+                        Color4B color, bool nearest) {
     if (color.a == 0 || clippedAway()) return;
     const AffineTransform m = toPixels(world);
     const int base = static_cast<int>(vertices_.size());
@@ -189,7 +189,7 @@ void Renderer::drawQuad(float globalZ, const AffineTransform& world, const Quad&
         }
         // Drawn from its prepared copy, an image needs no SDL copy of its own: a large one
         // drawn only upright (a menu's background) is never copied whole.
-        if (texture && preparedCopies_ && drawPreparedCopy(globalZ, *texture, base, d.from)) return;
+        if (texture && preparedCopies_ && drawPreparedCopy(globalZ, *texture, base, d.from, nearest)) return;
     }
     SDL_Texture* sdlTexture;
     if (!resolve(texture, sdlTexture)) {

@@ -73,8 +73,10 @@ public:
 
     // --- for nodes' draw(): ---
     // A quad of `texture` (untextured when null) tinted by `color` (its alpha is the opacity).
+    // `nearest` samples the nearest texel even where the texture is filtered, as triangles
+    // are, for a quad drawn beside triangles of the same image.
     void drawQuad(float globalZ, const AffineTransform& world, const Quad& quad, Texture* texture,
-                  Color4B color);
+                  Color4B color, bool nearest = false);
     // The rectangle filled with one colour.
     void drawSolidRect(float globalZ, const AffineTransform& world, const Rect& rect, Color4B color);
     // Indexed triangles with a colour per vertex.
@@ -114,7 +116,7 @@ private:
                     bool blended = true);
     // Replaces the upright quad just recorded at `base` (its top-left corner `from`) by the
     // pieces of its prepared copy; false (the quad left as it is) when there is none.
-    bool drawPreparedCopy(float globalZ, Texture& texture, int base, int from);
+    bool drawPreparedCopy(float globalZ, Texture& texture, int base, int from, bool nearest);
     bool offTarget(const SDL_Vertex* vertices, int count) const;
     void flush(Color4B background);
     void submit(const Command& command, int& appliedClip);
