@@ -185,6 +185,7 @@ protected:
         renderer.reset();
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
         RenderTest::TearDown();
     }
     Rgba pixel(int x, int y) const {
