@@ -175,11 +175,7 @@ int runWindow(Application& app, const WindowOptions& options) {
     const Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (options.resizable ? SDL_WINDOW_RESIZABLE : 0);
     SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           width, height, flags);
-    SDL_Renderer* sdl = nullptr;
-    if (window) {
-        sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!sdl) sdl = SDL_CreateRenderer(window, -1, 0);
-    }
+    SDL_Renderer* sdl = window ? createWindowRenderer(window, options.renderer, options.rendererMemo) : nullptr;
     if (!sdl) {
         log::error("cannot open a {} x {} window: {}", width, height, SDL_GetError());
         if (window) SDL_DestroyWindow(window);

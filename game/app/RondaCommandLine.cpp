@@ -118,7 +118,8 @@ RondaCommandLine parseRondaCommandLine(const std::vector<std::string_view>& argu
             }
         } else if (flag == "--size" || flag == "--data-dir" || flag == "--lang" || flag == "--config" ||
                    flag == "--package" || flag == "--screenshot" || flag == "--at" || flag == "--tap" ||
-                   flag == "--exit-after" || flag == "--dump-tree" || flag == "--clock-offset") {
+                   flag == "--exit-after" || flag == "--dump-tree" || flag == "--clock-offset" ||
+                   flag == "--renderer") {
             const std::optional<std::string_view> text = value();
             if (!text) return refuse(fmt::format("{} needs a value", flag));
             if (flag == "--size") {
@@ -155,6 +156,10 @@ RondaCommandLine parseRondaCommandLine(const std::vector<std::string_view>& argu
                     return refuse(fmt::format("--clock-offset takes hours from -{0} to {0}, not \"{1}\"",
                                               kMaxClockOffsetHours, *text));
                 options.clockOffsetHours = *hours;
+            } else if (flag == "--renderer") {
+                if (*text != "software" && *text != "accelerated")
+                    return refuse(fmt::format("--renderer takes software or accelerated, not \"{}\"", *text));
+                options.renderer = *text;
             } else if (flag == "--tap") {
                 const auto tap = parseTap(*text);
                 if (!tap) return refuse(fmt::format("--tap takes X,Y@SECONDS, not \"{}\"", *text));
@@ -212,6 +217,9 @@ std::string rondaUsage() {
            "  --result-file FILE      write the final result as JSON when the match ends\n"
            "  --speed FACTOR          a headless online game runs this much faster than the clock (default 1)\n"
            "  --seed N                fix the random draws, so that the run can be played again\n"
+           "  --renderer software|accelerated\n"
+           "                          how the window draws (default: $RONDA_RENDERER, else software where the\n"
+           "                          only OpenGL is a software rasteriser, accelerated elsewhere)\n"
            "  --version               print the version\n"
            "  --help                  print this text\n";
 }

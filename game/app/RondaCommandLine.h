@@ -41,6 +41,8 @@ struct RondaOptions {
     };
     std::vector<Tap> taps;
     std::optional<double> exitAfter;
+    // "software" or "accelerated"; empty: from RONDA_RENDERER, else chosen for the machine.
+    std::string renderer;
 
     // Online play straight with another game: "listen:PORT", "listen:ADDRESS:PORT" (from the
     // network) or "connect:HOST:PORT"; empty: online play is not set up.

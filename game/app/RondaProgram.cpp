@@ -27,6 +27,9 @@
 #include <fstream>
 #include <system_error>
 #include <thread>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -159,23 +162,45 @@ void noDisplay(const std::string& why) {
 
 // Without a display SDL falls back on its drivers that show nothing; a window there would run
 // unseen, so only a driver asked for by name through SDL_VIDEODRIVER may be one of them.
-bool hasDisplay() {
+// On success the video subsystem is left started for the window, which would otherwise
+// start it a second time (tens of milliseconds before the first frame, waiting on the X
+// server); the caller stops it.
+bool startDisplay() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         noDisplay(SDL_GetError());
         return false;
     }
     const std::string driver = SDL_GetCurrentVideoDriver();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         noDisplay("only SDL's \"" + driver + "\" driver, which shows nothing");
         return false;
     }
     return true;
 }
 
+// Images and surfaces of a few megabytes come and go as scenes change. glibc raises its
+// threshold for giving such blocks their own mappings each time one is freed, after which they
+// come from the heap and their memory is not given back: a fixed threshold keeps the resident
+// memory close to what is alive.
+void keepLargeBlocksMapped() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
 int runWindowed(AppDelegate& app, const RondaOptions& options) {
-    if (!hasDisplay()) return 1;
+    keepLargeBlocksMapped();
+    std::string renderer = options.renderer;
+    if (const char* fromEnvironment = std::getenv("RONDA_RENDERER"); renderer.empty() && fromEnvironment)
+        renderer = fromEnvironment;
+    const auto choice = renderer.empty() ? engine::RendererChoice::Automatic : engine::parseRendererChoice(renderer);
+    if (!choice) {
+        fail(fmt::format("RONDA_RENDERER takes software or accelerated, not \"{}\"", renderer));
+        return 1;
+    }
+    if (!startDisplay()) return 1;
     const AppDelegate::SurfaceAttributes surface = AppDelegate::surfaceAttributes();
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, surface.redBits);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, surface.greenBits);
@@ -187,7 +212,11 @@ int runWindowed(AppDelegate& app, const RondaOptions& options) {
     engine::WindowOptions window;
     window.title = AppDelegate::kWindowName;
     window.pixels = options.frameSize;
-    return engine::runWindow(app, window);
+    window.renderer = *choice;
+    window.rendererMemo = (fs::path(engine::FileUtils::getInstance()->getWritablePath()) / "opengl-renderer.txt").string();
+    const int code = engine::runWindow(app, window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return code;
 }
 
 // The ads service as the configuration document sets it up. A headless run goes through its

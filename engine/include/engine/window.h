@@ -2,6 +2,7 @@
 // The desktop window: an SDL window and renderer the director draws into, real time for the
 // frame loop, and the mouse and keys as the engine's touches and Back key.
 
+#include "engine/renderer_choice.h"
 #include "engine/types.h"
 
 #include <string>
@@ -14,6 +15,9 @@ struct WindowOptions {
     std::string title = "Ronda";
     Size pixels{960, 640};
     bool resizable = true;
+    RendererChoice renderer = RendererChoice::Automatic;
+    // Where the automatic choice remembers the machine's OpenGL renderer; empty: nowhere.
+    std::string rendererMemo;
 };
 
 // Opens the window, installs it as the view, launches the application and runs frames until
