@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/FirebaseHelper.h"
+#include "app/ProgramFiles.h"
 #include "engine/device_language.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
@@ -39,7 +40,7 @@ bool isPackage(const fs::path& directory) {
 fs::path configDocument(const RondaOptions& options, const fs::path& executable) {
     if (options.noConfig) return {};
     if (!options.configFile.empty()) return options.configFile;
-    return executable.parent_path() / "remote-config.json";
+    return defaultConfigDocument(executable);
 }
 
 void writeScreenshot(const std::string& path, bool& failed) {
@@ -150,7 +151,8 @@ fs::path findPackageDirectory(const RondaOptions& options, const fs::path& execu
     if (const char* fromEnvironment = std::getenv("RONDA_PACKAGE_DIR"); fromEnvironment && *fromEnvironment)
         return fromEnvironment;
     // build/<dir>/apps/ronda -> build/<dir>/package
-    return executable.parent_path().parent_path() / "package";
+    const fs::path buildTree = executable.parent_path().parent_path() / "package";
+    return isPackage(buildTree) ? buildTree : installedPackageDirectory(executable);
 }
 
 int runRonda(const RondaOptions& options, const fs::path& executable) {
@@ -159,14 +161,14 @@ int runRonda(const RondaOptions& options, const fs::path& executable) {
         return 0;
     }
     if (options.showVersion) {
-        std::printf("ronda %s\n", RONDA_VERSION);
+        std::printf("ronda %s\n", rondaVersionText());
         return 0;
     }
 
     const fs::path package = findPackageDirectory(options, executable);
     if (!isPackage(package)) {
-        fail(fmt::format("no asset package in {} (build the ronda_assets target, or give --package DIR "
-                         "or RONDA_PACKAGE_DIR)",
+        fail(fmt::format("no asset package in {} (build the ronda_assets target, reinstall the package, "
+                         "or give --package DIR or RONDA_PACKAGE_DIR)",
                          package.string()));
         return 1;
     }
