@@ -56,6 +56,8 @@ void AppDelegate::applicationDidEnterBackground() { engine::Director::getInstanc
 
 void AppDelegate::applicationWillEnterForeground() { engine::Director::getInstance()->startAnimation(); }
 
+void AppDelegate::applicationWillClose() { FirebaseHelper::getInstance()->ZMFBTerminate(); }
+
 void AppDelegate::connectServices() {
     ZMShared::setRemoteNamesSource(AdmobHelper::getPlayersNames);
     // The sign-in profile refresh joins these when sign-in is built.

@@ -31,4 +31,15 @@ fs::path defaultConfigDocument(const fs::path& executable) {
     return fs::is_regular_file(beside, error) ? beside : installedConfigDocument(executable);
 }
 
+fs::path findWindowIcon(const fs::path& executable) {
+    const fs::path candidates[] = {
+        installPrefix(executable) / "packaging" / "icons" / "64x64" / "ronda.png",
+        installPrefix(executable) / "share" / "icons" / "hicolor" / "64x64" / "apps" / "ronda.png",
+    };
+    std::error_code error;
+    for (const fs::path& icon : candidates)
+        if (fs::is_regular_file(icon, error)) return icon;
+    return {};
+}
+
 const char* rondaVersionText() { return RONDA_VERSION " (git " RONDA_GIT_COMMIT ")"; }

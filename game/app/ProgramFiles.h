@@ -18,5 +18,9 @@ std::filesystem::path installedConfigDocument(const std::filesystem::path& execu
 // (a build tree), else the installed one.
 std::filesystem::path defaultConfigDocument(const std::filesystem::path& executable);
 
+// The window's icon: the one the build draws (build tree), else the installed 64-pixel one;
+// empty when there is neither.
+std::filesystem::path findWindowIcon(const std::filesystem::path& executable);
+
 // "0.1.0 (git 1a2b3c4)": the project's version and the commit the program was built from.
 const char* rondaVersionText();

@@ -9,6 +9,7 @@
 #include "engine/screenshot.h"
 #include "engine/view.h"
 #include "engine/window.h"
+#include "engine/window_geometry.h"
 #include "host/lifecycle.h"
 
 #include <SDL2/SDL.h>
@@ -128,7 +129,7 @@ bool hasDisplay() {
     return true;
 }
 
-int runWindowed(AppDelegate& app, const RondaOptions& options) {
+int runWindowed(AppDelegate& app, const RondaOptions& options, const fs::path& executable) {
     if (!hasDisplay()) return 1;
     const AppDelegate::SurfaceAttributes surface = AppDelegate::surfaceAttributes();
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, surface.redBits);
@@ -141,6 +142,11 @@ int runWindowed(AppDelegate& app, const RondaOptions& options) {
     engine::WindowOptions window;
     window.title = AppDelegate::kWindowName;
     window.pixels = options.frameSize;
+    // Kept with the data of a run given its own directory, else in the user's config directory.
+    window.geometryFile = options.dataDir.empty() ? engine::defaultWindowGeometryFile("ronda")
+                                                  : (fs::absolute(options.dataDir) / "window.conf").string();
+    window.restoreGeometry = !options.frameSizeGiven;
+    window.iconFile = findWindowIcon(executable).string();
     return engine::runWindow(app, window);
 }
 
@@ -203,7 +209,7 @@ int runRonda(const RondaOptions& options, const fs::path& executable) {
     scheduleProgramSteps(options, screenshotFailed);
     host::startHost();
     AppDelegate app;
-    int code = options.headless ? runHeadless(app, options) : runWindowed(app, options);
+    int code = options.headless ? runHeadless(app, options) : runWindowed(app, options, executable);
     host::shutdownHost();
     if (code == 0 && screenshotFailed) code = 1;
     return code;
