@@ -23,6 +23,20 @@ double secondsNow() {
 
 bool isBackKey(SDL_Keycode key) { return key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK; }
 
+// The keys the keyboard focus moves and chooses with.
+KeyCode focusKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_LEFT: return KeyCode::Left;
+        case SDLK_RIGHT: return KeyCode::Right;
+        case SDLK_UP: return KeyCode::Up;
+        case SDLK_DOWN: return KeyCode::Down;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return KeyCode::Enter;
+        case SDLK_SPACE: return KeyCode::Space;
+        default: return KeyCode::None;
+    }
+}
+
 // One open window with its renderer, and what the loop remembers between events.
 class WindowLoop {
 public:
@@ -114,9 +128,11 @@ void WindowLoop::handle(const SDL_Event& event) {
             if (event.key.repeat) break;
             if (isBackKey(event.key.keysym.sym)) input.dispatchKeyPressed(KeyCode::Back);
             else if (event.key.keysym.sym == SDLK_F11) toggleFullScreen();
+            else if (const KeyCode key = focusKey(event.key.keysym.sym); key != KeyCode::None) input.dispatchKeyPressed(key);
             break;
         case SDL_KEYUP:
             if (isBackKey(event.key.keysym.sym)) input.dispatchKeyReleased(KeyCode::Back);
+            else if (const KeyCode key = focusKey(event.key.keysym.sym); key != KeyCode::None) input.dispatchKeyReleased(key);
             break;
         default: break;
     }

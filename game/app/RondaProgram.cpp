@@ -6,11 +6,13 @@
 #include "engine/device_language.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
+#include "engine/keyboard_focus.h"
 #include "engine/screenshot.h"
 #include "engine/view.h"
 #include "engine/window.h"
 #include "engine/window_geometry.h"
 #include "host/lifecycle.h"
+#include "rules/ZMTouchListener.h"
 
 #include <SDL2/SDL.h>
 #include <fmt/format.h>
@@ -209,6 +211,9 @@ int runRonda(const RondaOptions& options, const fs::path& executable) {
     scheduleProgramSteps(options, screenshotFailed);
     host::startHost();
     AppDelegate app;
+    // The arrows, Enter and Space play as the mouse does.
+    engine::KeyboardFocus keyboard(*engine::Director::getInstance());
+    keyboard.setChoosable(ZMTouchListener::mayChoose);
     int code = options.headless ? runHeadless(app, options) : runWindowed(app, options, executable);
     host::shutdownHost();
     if (code == 0 && screenshotFailed) code = 1;

@@ -29,7 +29,8 @@ struct WindowOptions {
 // Each frame: the elapsed real time goes to the director's main loop, which draws; frames
 // are paced to the director's animation interval by vsync or by sleeping. Left mouse button
 // down / drag / up is touch 0 began / moved / ended at the world point under the pointer;
-// Escape and Backspace are the Back key; F11 switches between full screen and a window.
+// Escape and Backspace are the Back key; the arrows, Enter and Space their key codes (held
+// arrows do not repeat); F11 switches between full screen and a window.
 // Minimising calls the application's background hook and restoring its foreground hook.
 // Closing the window calls its close hook, then the director ends as the program would end
 // it. A resized window keeps the design height and shows more or less width.
