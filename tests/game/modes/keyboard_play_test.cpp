@@ -1,5 +1,6 @@
-// A match against the computer played with the keyboard alone: the menu entry, every card
-// and the result's back button are reached with the arrows and chosen with Enter or Space.
+// The game played with the keyboard alone: a whole match against the computer (the menu entry,
+// every card and the result's back button reached with the arrows and chosen with Enter or
+// Space), and the settings dialog, which holds the focus while it is open.
 
 #include "engine/event_dispatcher.h"
 #include "engine/keyboard_focus.h"
@@ -91,6 +92,37 @@ TEST_F(KeyboardPlay, AWholeMatchIsPlayedFromTheMenuAndBackByKeysAlone) {
     press(engine::KeyCode::Enter);
     harness->advance(1.5);
     EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), menuScene) << "back on the same menu";
+}
+
+TEST_F(KeyboardPlay, TheSettingsDialogHoldsTheFocusUntilItsCloseButtonIsChosen) {
+    constexpr int kCloseTag = 5010;
+    useList({computerEntry(2, 50, 100)});
+    ZMSceneMenu* menu = launch(3);
+    ASSERT_NE(menu, nullptr);
+    focus = std::make_unique<engine::KeyboardFocus>(*engine::Director::getInstance());
+    focus->setChoosable(ZMTouchListener::mayChoose);
+    engine::Node* settings = menu->getContentLayer()->getChildByTag(ZMSceneMenu::kSettingsButtonTag);
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(focusOn([&](engine::Node* n) { return n == settings; }, engine::KeyCode::Up, engine::KeyCode::Right));
+    press(engine::KeyCode::Space);
+    harness->advance(0.5);
+    engine::Sprite* panel = menu->getSettingsPanel();
+    ASSERT_TRUE(panel->isVisible());
+
+    // Behind the overlay nothing of the menu may be chosen: every choice lies on the panel.
+    const std::vector<engine::KeyboardFocus::Target> choices = focus->targets();
+    ASSERT_FALSE(choices.empty());
+    const engine::Rect onPanel(panel->convertToWorldSpace({0, 0}), panel->getContentSize());
+    for (const engine::KeyboardFocus::Target& choice : choices)
+        EXPECT_TRUE(onPanel.contains(choice.tapPoint)) << choice.tapPoint.x << "," << choice.tapPoint.y;
+
+    engine::Node* close = panel->getChildByTag(kCloseTag);
+    ASSERT_NE(close, nullptr);
+    ASSERT_TRUE(focusOn([&](engine::Node* n) { return n == close; }, engine::KeyCode::Up, engine::KeyCode::Right));
+    press(engine::KeyCode::Enter);
+    EXPECT_FALSE(panel->isVisible());
+    // The menu's own choices come back.
+    ASSERT_TRUE(focusOn([&](engine::Node* n) { return n == settings; }, engine::KeyCode::Up, engine::KeyCode::Right));
 }
 
 }  // namespace
