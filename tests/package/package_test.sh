@@ -5,7 +5,7 @@
 #
 #   package_test.sh BUILD_DIR VERSION SOURCE_DIR
 set -euo pipefail
-build=$1 version=$2 source=$3
+build=$(cd "$1" && pwd) version=$2 source=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "package test: $*" >&2; exit 1; }
@@ -55,7 +55,8 @@ shown=$(run "$root/usr/games/ronda" --version)
 # The first user: their data in ~/.local/share/ronda; the menu is the one the build tree draws.
 run HOME="$work/home-a" "$root/usr/games/ronda" --headless --lang en --screenshot menu.png --at 2 2>/dev/null ||
   fail "the installed game did not run"
-run "$build/apps/ronda" --headless --lang en --data-dir "$work/build-data" --screenshot built.png --at 2 2>/dev/null
+run "$build/apps/ronda" --headless --lang en --data-dir "$work/build-data" --screenshot built.png --at 2 2>/dev/null ||
+  fail "the build tree's game did not run"
 cmp -s menu.png built.png || fail "the installed game's menu differs from the build tree's"
 prepared=$work/home-a/.local/share/ronda/Resources
 [ -f "$prepared/res1024/dot.png" ] || fail "the first run prepared nothing in $prepared"
