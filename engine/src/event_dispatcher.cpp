@@ -163,6 +163,16 @@ void EventDispatcher::dispatchTouchMoved(int id, Vec2 location) { follow(id, loc
 void EventDispatcher::dispatchTouchEnded(int id, Vec2 location) { follow(id, location, Phase::Ended); }
 void EventDispatcher::dispatchTouchCancelled(int id, Vec2 location) { follow(id, location, Phase::Cancelled); }
 
+std::vector<Node*> EventDispatcher::touchNodesFrontToBack() const {
+    std::vector<Node*> nodes;
+    for (const Entry& entry : listenersInOrder(EventListener::Type::TouchOneByOne, true)) {
+        const auto* listener = static_cast<const EventListenerTouchOneByOne*>(entry.listener.get());
+        if (!entry.node || !listener->isEnabled() || !listener->onTouchBegan) continue;
+        if (std::find(nodes.begin(), nodes.end(), entry.node) == nodes.end()) nodes.push_back(entry.node);
+    }
+    return nodes;
+}
+
 // --- keys ---
 
 void EventDispatcher::dispatchKey(KeyCode key, KeyHandler EventListenerKeyboard::*handler) {

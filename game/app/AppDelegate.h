@@ -25,6 +25,8 @@ public:
     // Only stop and restart the frame loop; music and timers are not touched.
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    // Closing the desktop window ends the game as the Back key on the menu does.
+    void applicationWillClose() override;
 
 private:
     // The remote computer names, and the host's callbacks with their follow-ups.

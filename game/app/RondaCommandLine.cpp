@@ -126,6 +126,7 @@ RondaCommandLine parseRondaCommandLine(const std::vector<std::string_view>& argu
                 const auto size = parseSize(*text);
                 if (!size) return refuse(fmt::format("--size takes WIDTHxHEIGHT in pixels, not \"{}\"", *text));
                 options.frameSize = *size;
+                options.frameSizeGiven = true;
             } else if (flag == "--data-dir" || flag == "--package") {
                 if (text->empty()) return refuse(fmt::format("{} needs a directory", flag));
                 (flag == "--data-dir" ? options.dataDir : options.packageDir) = *text;

@@ -14,6 +14,8 @@ struct RondaOptions {
     bool headless = false;
     // The frame in pixels; its height chooses the resource set.
     engine::Size frameSize{960, 640};
+    // --size was given: it wins over the window size remembered from the last run.
+    bool frameSizeGiven = false;
     // The writable directory (preferences, copied assets); empty: the desktop default.
     std::string dataDir;
     // The device language ("en", "fr", "ar"); empty: from the environment.

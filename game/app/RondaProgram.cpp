@@ -4,18 +4,22 @@
 #include "app/AdmobHelper.h"
 #include "app/AppDelegate.h"
 #include "app/FirebaseHelper.h"
+#include "app/ProgramFiles.h"
 #include "app/RondaUnattended.h"
 #include "app/ZMSharedPrefs.h"
 #include "engine/device_language.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/harness.h"
+#include "engine/keyboard_focus.h"
 #include "engine/screenshot.h"
 #include "engine/user_default.h"
 #include "engine/view.h"
 #include "engine/window.h"
+#include "engine/window_geometry.h"
 #include "host/clock.h"
 #include "host/lifecycle.h"
+#include "rules/ZMTouchListener.h"
 #include "sdk/config_json.h"
 
 #include <SDL2/SDL.h>
@@ -53,7 +57,7 @@ bool isPackage(const fs::path& directory) {
 fs::path configDocument(const RondaOptions& options, const fs::path& executable) {
     if (options.noConfig) return {};
     if (!options.configFile.empty()) return options.configFile;
-    return executable.parent_path() / "remote-config.json";
+    return defaultConfigDocument(executable);
 }
 
 void writeScreenshot(const std::string& path, bool& failed) {
@@ -190,7 +194,7 @@ void keepLargeBlocksMapped() {
 #endif
 }
 
-int runWindowed(AppDelegate& app, const RondaOptions& options) {
+int runWindowed(AppDelegate& app, const RondaOptions& options, const fs::path& executable) {
     keepLargeBlocksMapped();
     std::string renderer = options.renderer;
     if (const char* fromEnvironment = std::getenv("RONDA_RENDERER"); renderer.empty() && fromEnvironment)
@@ -214,6 +218,11 @@ int runWindowed(AppDelegate& app, const RondaOptions& options) {
     window.pixels = options.frameSize;
     window.renderer = *choice;
     window.rendererMemo = (fs::path(engine::FileUtils::getInstance()->getWritablePath()) / "opengl-renderer.txt").string();
+    // Kept with the data of a run given its own directory, else in the user's config directory.
+    window.geometryFile = options.dataDir.empty() ? engine::defaultWindowGeometryFile("ronda")
+                                                  : (fs::absolute(options.dataDir) / "window.conf").string();
+    window.restoreGeometry = !options.frameSizeGiven;
+    window.iconFile = findWindowIcon(executable).string();
     const int code = engine::runWindow(app, window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return code;
@@ -237,7 +246,8 @@ fs::path findPackageDirectory(const RondaOptions& options, const fs::path& execu
     if (const char* fromEnvironment = std::getenv("RONDA_PACKAGE_DIR"); fromEnvironment && *fromEnvironment)
         return fromEnvironment;
     // build/<dir>/apps/ronda -> build/<dir>/package
-    return executable.parent_path().parent_path() / "package";
+    const fs::path buildTree = executable.parent_path().parent_path() / "package";
+    return isPackage(buildTree) ? buildTree : installedPackageDirectory(executable);
 }
 
 int runRonda(const RondaOptions& options, const fs::path& executable) {
@@ -246,14 +256,14 @@ int runRonda(const RondaOptions& options, const fs::path& executable) {
         return 0;
     }
     if (options.showVersion) {
-        std::printf("ronda %s\n", RONDA_VERSION);
+        std::printf("ronda %s\n", rondaVersionText());
         return 0;
     }
 
     const fs::path package = findPackageDirectory(options, executable);
     if (!isPackage(package)) {
-        fail(fmt::format("no asset package in {} (build the ronda_assets target, or give --package DIR "
-                         "or RONDA_PACKAGE_DIR)",
+        fail(fmt::format("no asset package in {} (build the ronda_assets target, reinstall the package, "
+                         "or give --package DIR or RONDA_PACKAGE_DIR)",
                          package.string()));
         return 1;
     }
@@ -306,7 +316,10 @@ int runRonda(const RondaOptions& options, const fs::path& executable) {
     scheduleUnattendedPlay(options, options.headless, resultFailed);
     host::startHost();
     AppDelegate app;
-    int code = options.headless ? runHeadless(app, options) : runWindowed(app, options);
+    // The arrows, Enter and Space play as the mouse does.
+    engine::KeyboardFocus keyboard(*engine::Director::getInstance());
+    keyboard.setChoosable(ZMTouchListener::mayChoose);
+    int code = options.headless ? runHeadless(app, options) : runWindowed(app, options, executable);
     AdmobHelper::shutdown();
     uninstallRondaTransport();
     host::shutdownHost();

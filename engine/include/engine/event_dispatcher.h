@@ -45,6 +45,10 @@ public:
     void dispatchKeyPressed(KeyCode key);
     void dispatchKeyReleased(KeyCode key);
 
+    // The nodes whose enabled touch listeners would be offered a touch now, in the order they
+    // would be offered it (front to back), each once.
+    std::vector<Node*> touchNodesFrontToBack() const;
+
 private:
     struct Entry {
         RefPtr<EventListener> listener;
