@@ -19,7 +19,8 @@ std::string LanguageManager::localeFileFor(std::string_view languageCode) {
     return "locales/en.json";
 }
 
-LanguageManager::LanguageManager(std::string_view languageCode) {
+LanguageManager::LanguageManager(std::string_view languageCode)
+    : languageCode_(languageCode == "fr" || languageCode == "ar" ? std::string(languageCode) : std::string("en")) {
     const std::string file = localeFileFor(languageCode);
     const std::string text = engine::FileUtils::getInstance()->getStringFromFile(file);
     document_.Parse(text.data(), text.size());
