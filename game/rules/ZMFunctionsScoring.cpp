@@ -4,6 +4,7 @@
 #include "rules/ZMFunctions.h"
 
 #include "app/LanguageManager.h"
+#include "app/ZMTextDirection.h"
 #include "app/ZMShared.h"
 #include "engine/actions_compound.h"
 #include "engine/actions_instant.h"
@@ -17,6 +18,7 @@
 #include "rules/decisions/ronda_announcement.h"
 #include "rules/decisions/ronda_tringa.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -97,7 +99,8 @@ bool ZMFunctions::processRTBeforeDispatch(bool /*flag*/, const std::string& mode
     const std::vector<ZMPlayerBean*> winners = record.getPlayers();
     for (ZMPlayerBean* winner : winners) pay(winner, score, key);
     const std::string name = ronda::rules::namesEachWinner(outcome) ? localised("zm_each") : winners.front()->getPname();
-    const std::string line = ronda::rules::announcementLine(name, localised("zm_win_"), score);
+    const std::string line =
+        inPlayerDirection(ronda::rules::announcementLine(name, localised("zm_win_"), score, localised("zm_pt")));
 
     auto dealNext = [this, mode] {
         if (mode == "CPU") dispatchCardsProcess();
@@ -117,7 +120,10 @@ bool ZMFunctions::processRTBeforeDispatch(bool /*flag*/, const std::string& mode
     titleLabel->setPosition(size.width * 0.5f, size.height - titleLabel->getContentSize().height);
     engine::RefPtr<engine::Label> lineLabel(boardLabel(line));
     lineLabel->setAnchorPoint({0.5f, 0.5f});
-    lineLabel->setPosition(size.width * 0.5f, size.height * 0.5f);
+    // Centred, unless a tall font would push it into the title: then just below the title.
+    const float titleBottom = size.height - 2 * titleLabel->getContentSize().height;
+    const float lineHalf = lineLabel->getContentSize().height * 0.5f;
+    lineLabel->setPosition(size.width * 0.5f, std::min(size.height * 0.5f, titleBottom - lineHalf));
     board->addChild(titleLabel.get());
     board->addChild(lineLabel.get());
 
