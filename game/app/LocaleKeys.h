@@ -6,7 +6,7 @@
 #include <array>
 #include <string_view>
 
-inline constexpr std::array<std::string_view, 37> LOCALE_KEYS = {
+inline constexpr std::array<std::string_view, 40> LOCALE_KEYS = {
     "wait_init_res",      "abandon",           "ad_back",
     "ad_watch_cancel",    "ad_watch_ok",       "ad_watch_play",
     "ad_watch_win",       "areyouok",          "claim_free_coins",
@@ -19,5 +19,6 @@ inline constexpr std::array<std::string_view, 37> LOCALE_KEYS = {
     "yousureno",          "yousureyes",        "zm_bigtringa",
     "zm_bigronda",        "zm_rondakifkif",    "zm_each",
     "zm_win_",            "zm_rulesback",      "zm_pt",
-    "already_running",
+    "already_running",    "turn_time",         "turn_time_seconds",
+    "turn_time_none",
 };

@@ -147,6 +147,13 @@ const Pieces kArabic = {
     "الذي يلعب قبلك مباشرة: فهي عندئذ تعادل.\n",
 };
 
+// Only the desktop's settings offer a choice of turn time.
+std::string_view turnTimeChoice(std::string_view languageCode) {
+    if (languageCode == "fr") return "  Aux tables contre l'ordinateur, les réglages proposent 30 s, 60 s ou sans limite.\n";
+    if (languageCode == "ar") return "  على طاولات الحاسوب، تتيح الإعدادات 30 ث أو 60 ث أو بلا حد.\n";
+    return "  At computer tables the settings can give you 30 s, 60 s or no limit.\n";
+}
+
 Pieces piecesFor(std::string_view languageCode) {
     if (languageCode == "fr") return kFrench;
     if (languageCode == "ar") return kArabic;
@@ -155,8 +162,9 @@ Pieces piecesFor(std::string_view languageCode) {
 
 }  // namespace
 
-std::string rulesText(std::string_view languageCode) {
+std::string rulesText(std::string_view languageCode, bool turnTimeChoices) {
     std::string text;
     for (std::string_view piece : piecesFor(languageCode)) text += piece;
+    if (turnTimeChoices) text += turnTimeChoice(languageCode);
     return text;
 }

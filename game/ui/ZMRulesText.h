@@ -5,4 +5,5 @@
 #include <string>
 #include <string_view>
 
-std::string rulesText(std::string_view languageCode);
+// `turnTimeChoices` adds the line on the turn time the settings offer at computer tables.
+std::string rulesText(std::string_view languageCode, bool turnTimeChoices);

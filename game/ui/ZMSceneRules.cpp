@@ -1,6 +1,7 @@
 #include "ui/ZMSceneRules.h"
 
 #include "app/LanguageManager.h"
+#include "app/ZMJNIHelper.h"
 #include "app/ZMTextDirection.h"
 #include "engine/director.h"
 #include "engine/event_listener_keyboard.h"
@@ -88,7 +89,7 @@ void ZMSceneRules::gamerules() {
 
     const bool rightToLeft = language.isRightToLeft();
     engine::Label* text = engine::Label::createWithTTF(
-        inReadingDirection(rulesText(language.languageCode()), rightToLeft), kFont, kFontSize, {viewSize.width, 0},
+        inReadingDirection(rulesText(language.languageCode(), ZMJNIHelper::isDesktop()), rightToLeft), kFont, kFontSize, {viewSize.width, 0},
         rightToLeft ? engine::TextHAlignment::Right : engine::TextHAlignment::Left);
     text->setTextColor(kTextColor);
     const float th = text->getContentSize().height;

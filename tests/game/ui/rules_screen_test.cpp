@@ -98,13 +98,17 @@ TEST(RulesText, EachLanguageHasEveryPieceFromTheHeadingToTheWinner) {
         {"ar", "حول اللعبة:", {"روندا", "التتابع", "نقطة واحدة", "وقت الدور", "أعلى نتيجة تفوز", "تعادل"}},
         {"de", "App. Infos :", {"Ronda"}},
     };
-    const std::string english = rulesText("en");
+    const std::string english = rulesText("en", false);
     const auto lines = [](const std::string& text) { return std::count(text.begin(), text.end(), '\n'); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        const std::string text = rulesText(c.code);
+        const std::string text = rulesText(c.code, false);
         EXPECT_EQ(text.rfind(std::string(c.heading) + "\n\n", 0), 0u);
         EXPECT_EQ(lines(text), lines(english));
+        const std::string desktop = rulesText(c.code, true);
+        EXPECT_EQ(desktop.rfind(text, 0), 0u);
+        EXPECT_EQ(lines(desktop), lines(english) + 1) << "and one line on the turn time the settings offer";
+        EXPECT_NE(desktop.find("60"), std::string::npos);
         EXPECT_EQ(text.find("Kelbo"), std::string::npos);
         for (const char* mention : c.mentions) EXPECT_NE(text.find(mention), std::string::npos) << mention;
     }
