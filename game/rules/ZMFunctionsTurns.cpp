@@ -11,6 +11,7 @@
 #include "engine/label.h"
 #include "engine/layer.h"
 #include "engine/progress_timer.h"
+#include "modes/ZMDialogPanel.h"
 #include "modes/ZMSoundEffects.h"
 #include "rules/ZMPlaythrough.h"
 #include "rules/ZMRandom.h"
@@ -151,7 +152,8 @@ void ZMFunctions::playCardTimeOver(ZMPlayerBean* seat) {
     s.lastPlayedCard = nullptr;
     if (seat->getCards().empty()) return;
     ZMCardBean* card = seat->getCards().front();
-    if (s.dialogPanel) s.dialogPanel->setVisible(false);
+    // The leave confirmation stays until it is answered; any other dialog closes.
+    if (!ZMDialogPanel::confirmsLeaving(s.dialogPanel.get())) ZMDialogPanel::closeOnItsOwn(s.dialogPanel.get());
     card->setOnMove(true);
     playCard(card, seat);
     sendData(18, cardnature(card->getFileName()), card->getCode(), seat->getTimeOver());

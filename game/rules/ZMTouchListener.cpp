@@ -3,6 +3,7 @@
 #include "app/ZMShared.h"
 #include "engine/event.h"
 #include "engine/touch.h"
+#include "modes/ZMDialogPanel.h"
 #include "rules/ZMFunctions.h"
 
 #include <algorithm>
@@ -41,6 +42,9 @@ bool ZMTouchListener::onTouchBeganPlay(engine::Touch* touch, engine::Event* even
     if (seat->getCards().empty()) return false;
     if (!s.isMe(s.currentIndex, s.onlineMode)) return false;
     if (!seat->isMayMove()) return false;
+    // Nothing is played under the leave confirmation, nor in the moment after a dialog closed
+    // by itself, when the click was meant for it.
+    if (ZMDialogPanel::confirmsLeaving(s.dialogPanel.get()) || ZMDialogPanel::closedOnItsOwnJustNow()) return false;
     engine::Node* target = event ? event->getCurrentTarget() : nullptr;
     const auto& cards = seat->getCards();
     const auto card = std::find_if(cards.begin(), cards.end(), [target](const ZMCardBean* c) {
