@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds (release) and writes screenshots of the wait scene, the sign-in offer, the
-# main menu, the settings dialog, the rules screen, a match and the menu and settings of a
-# signed-in player into docs/screens/, running the game headless on a fresh data directory (so
+# main menu, the settings dialog, the rules screen, a match, its leave confirmation and result,
+# and the menu and settings of a signed-in player into docs/screens/ (and the screens that
+# carry text again in Arabic into docs/screens/ar/), running the game headless on a fresh data directory (so
 # the first-run preparation shows). RONDA_PROGRAM=path/to/ronda uses a program already built
 # instead.
 set -euo pipefail
@@ -20,7 +21,8 @@ home=$(mktemp -d)
 trap 'rm -rf "$data" "$home"' EXIT
 # 960 x 640 pixels show 480 x 320 points: the settings button is at the top right (460,300),
 # the rules book second in the bottom row (100,25).
-run() { SDL_AUDIODRIVER=dummy "$app" --headless --size 960x640 --data-dir "$data" --lang en "$@"; }
+lang=en
+run() { SDL_AUDIODRIVER=dummy "$app" --headless --size 960x640 --data-dir "$data" --lang "$lang" "$@"; }
 # The first menu of an installation offers the sign-in; "Later" (347,62) turns it down.
 run --screenshot "$out/wait.png" --at 0 --screenshot "$out/signin.png" --at 1 --tap 347,62@1 \
     --screenshot "$out/menu.png" --at 2
@@ -30,6 +32,17 @@ run --tap 100,25@2 --screenshot "$out/rules.png" --at 3.5
 # the first hand is dealt and a turn ring runs. Left alone, the local player's turn clock
 # plays for it, so the match ends by itself; 600 s is well after its result dialog opens.
 run --tap 240,160@2 --screenshot "$out/match.png" --at 10 --screenshot "$out/result.png" --at 600
+# The table's leave button sits in its top-right corner (440,305).
+run --tap 240,160@2 --tap 440,305@10 --screenshot "$out/leave.png" --at 11
+# The same screens in Arabic, right to left (the sign-in offer already turned down above).
+mkdir -p "$out/ar"
+lang=ar
+run --screenshot "$out/ar/menu.png" --at 2
+run --tap 460,300@2 --screenshot "$out/ar/settings.png" --at 3
+run --tap 100,25@2 --screenshot "$out/ar/rules.png" --at 3.5
+run --tap 240,160@2 --screenshot "$out/ar/match.png" --at 10 --screenshot "$out/ar/result.png" --at 600
+run --tap 240,160@2 --tap 440,305@10 --screenshot "$out/ar/leave.png" --at 11
+lang=en
 # A new installation signed in ("Sign in" at (140,62)) with the account running this script,
 # whose picture is a drawn portrait in a temporary home: the menu, then the settings with the
 # account's name.
@@ -51,4 +64,4 @@ PY
 rm -rf "${data:?}"/*
 HOME=$home run --tap 140,62@1 --screenshot "$out/menu-signed-in.png" --at 3 --tap 460,300@3.1 \
     --screenshot "$out/settings-signed-in.png" --at 4
-echo "screenshots: $out/wait.png $out/signin.png $out/menu.png $out/menu-signed-in.png $out/settings-signed-in.png $out/settings.png $out/rules.png $out/match.png $out/result.png"
+echo "screenshots: $out/wait.png $out/signin.png $out/menu.png $out/menu-signed-in.png $out/settings-signed-in.png $out/settings.png $out/rules.png $out/match.png $out/leave.png $out/result.png $out/ar/"
