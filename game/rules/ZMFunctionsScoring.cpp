@@ -28,6 +28,9 @@ const engine::Color4B kBoardTextColor{222, 222, 222, 255};
 constexpr float kBoardMove = 0.2f;
 constexpr float kBoardStay = 2.0f;
 
+// The share of the board's height the two lines may fill.
+constexpr float kBoardFill = 0.9f;
+
 ZMShared& shared() { return *ZMShared::getInstance(); }
 
 std::string localised(std::string_view key) { return LanguageManager::getInstance()->getStringForKey(key); }
@@ -51,6 +54,22 @@ engine::Label* boardLabel(const std::string& text) {
     engine::Label* label = ronda::widgets::gameLabel(text, kBoardFontSize);
     label->setTextColor(kBoardTextColor);
     return label;
+}
+
+// The title sits one line height below the board's top and the line in the middle; with a tall
+// font (Arabic) they would overlap, so they are then stacked, centred on the board, and scaled
+// down together if the board is too low for both.
+void stackIfOverlapping(engine::Label& title, engine::Label& line, engine::Size board) {
+    const float titleHeight = title.getContentSize().height, lineHeight = line.getContentSize().height;
+    const float titleBottom = title.getPositionY() - titleHeight;
+    if (line.getPositionY() + lineHeight * 0.5f <= titleBottom) return;
+    const float block = titleHeight + lineHeight;
+    const float scale = std::min(1.0f, board.height * kBoardFill / block);
+    const float top = board.height * 0.5f + block * scale * 0.5f;
+    title.setScale(scale);
+    line.setScale(scale);
+    title.setPositionY(top);
+    line.setPositionY(top - (titleHeight + lineHeight * 0.5f) * scale);
 }
 
 }  // namespace
@@ -120,10 +139,8 @@ bool ZMFunctions::processRTBeforeDispatch(bool /*flag*/, const std::string& mode
     titleLabel->setPosition(size.width * 0.5f, size.height - titleLabel->getContentSize().height);
     engine::RefPtr<engine::Label> lineLabel(boardLabel(line));
     lineLabel->setAnchorPoint({0.5f, 0.5f});
-    // Centred, unless a tall font would push it into the title: then just below the title.
-    const float titleBottom = size.height - 2 * titleLabel->getContentSize().height;
-    const float lineHalf = lineLabel->getContentSize().height * 0.5f;
-    lineLabel->setPosition(size.width * 0.5f, std::min(size.height * 0.5f, titleBottom - lineHalf));
+    lineLabel->setPosition(size.width * 0.5f, size.height * 0.5f);
+    stackIfOverlapping(*titleLabel, *lineLabel, size);
     board->addChild(titleLabel.get());
     board->addChild(lineLabel.get());
 

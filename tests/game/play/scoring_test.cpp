@@ -126,8 +126,10 @@ TEST(RondaTringa, TheDeferredOutcomeIsPaidOnTheBoardBeforeTheNextHand) {
                   inReadingDirection(name + " " + texts.getStringForKey("zm_win_") + " " + std::to_string(c.score) +
                                          texts.getStringForKey("zm_pt"),
                                      texts.isRightToLeft()));
-        const float titleBottom = titleLabel->getPositionY() - titleLabel->getContentSize().height;
-        const float lineTop = lineLabel->getPositionY() + lineLabel->getContentSize().height * 0.5f;
+        const float titleBottom =
+            titleLabel->getPositionY() - titleLabel->getContentSize().height * titleLabel->getScaleY();
+        const float lineTop =
+            lineLabel->getPositionY() + lineLabel->getContentSize().height * lineLabel->getScaleY() * 0.5f;
         EXPECT_LE(lineTop, titleBottom) << "the line stays below the title";
         EXPECT_EQ(titleLabel->getTextColor(), engine::Color4B(222, 222, 222, 255));
         EXPECT_TRUE(board->isVisible());
