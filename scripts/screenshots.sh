@@ -32,8 +32,8 @@ run --tap 100,25@2 --screenshot "$out/rules.png" --at 3.5
 # the first hand is dealt and a turn ring runs. Left alone, the local player's turn clock
 # plays for it, so the match ends by itself; 600 s is well after its result dialog opens.
 run --tap 240,160@2 --screenshot "$out/match.png" --at 10 --screenshot "$out/result.png" --at 600
-# The table's leave button sits in its top-right corner (440,305).
-run --tap 240,160@2 --tap 440,305@10 --screenshot "$out/leave.png" --at 11
+# The table's leave button sits in its bottom-right corner (445,14).
+run --tap 240,160@2 --tap 445,14@10 --screenshot "$out/leave.png" --at 11
 # The same screens in Arabic, right to left (the sign-in offer already turned down above).
 mkdir -p "$out/ar"
 lang=ar
@@ -41,7 +41,7 @@ run --screenshot "$out/ar/menu.png" --at 2
 run --tap 460,300@2 --screenshot "$out/ar/settings.png" --at 3
 run --tap 100,25@2 --screenshot "$out/ar/rules.png" --at 3.5
 run --tap 240,160@2 --screenshot "$out/ar/match.png" --at 10 --screenshot "$out/ar/result.png" --at 600
-run --tap 240,160@2 --tap 440,305@10 --screenshot "$out/ar/leave.png" --at 11
+run --tap 240,160@2 --tap 445,14@10 --screenshot "$out/ar/leave.png" --at 11
 lang=en
 # A new installation signed in ("Sign in" at (140,62)) with the account running this script,
 # whose picture is a drawn portrait in a temporary home: the menu, then the settings with the

@@ -22,7 +22,8 @@
 
 namespace {
 
-constexpr int kLeaveButtonFontSize = 12;
+constexpr int kLeaveButtonFontSize = 13;
+constexpr float kLeaveButtonScale = 0.8f;
 const engine::Color3B kLeaveButtonText{255, 255, 255};
 constexpr int kNoButtonTag = 5014;
 constexpr int kYesButtonTag = 5015;
@@ -78,8 +79,10 @@ void ZMFunctions::addLeaveButton(engine::Node* table) {
     button->setTitleFontSize(kLeaveButtonFontSize);
     button->setTitleColor(kLeaveButtonText);
     button->setTitleText(LanguageManager::getInstance()->getStringForKey("abandon"));
-    button->setAnchorPoint({1, 1});
-    button->setPosition(origin.x + visible.width - 4, origin.y + visible.height - 4);
+    // The bottom-right corner, right of the local player's picture, is free at every table.
+    button->setAnchorPoint({1, 0});
+    button->setScale(kLeaveButtonScale);
+    button->setPosition(origin.x + visible.width - 4, origin.y + 4);
     button->addTouchEventListener([](engine::Ref*, engine::ui::TouchEventType type) {
         if (type == engine::ui::TouchEventType::Ended) ZMFunctions::getInstance()->askToLeave();
     });

@@ -198,7 +198,7 @@ public:
     void animateWinCoins();
     // The top bar's watch-ad button as offered or not.
     void menuAdAnimate(bool available);
-    // The leave button every table puts in its top-right corner (tag kLeaveButtonTag); a
+    // The leave button every table puts in its bottom-right corner (tag kLeaveButtonTag); a
     // release on it asks to leave, as the Back key does.
     static constexpr int kLeaveButtonTag = 1002;
     static constexpr int kLeaveButtonZ = 20;

@@ -26,6 +26,9 @@ const engine::Color4B kTextColor{245, 235, 215, 255};
 // Room around the panel and between its edge and the text.
 constexpr float kMargin = 10;
 constexpr float kInset = 20;
+// Room on each side of the text inside the view: for the scroll bar and for the letters
+// (Arabic ones especially) that reach past their measured width.
+constexpr float kTextPadding = 8;
 
 // `sprite` stretched over `size`, its bottom-left corner at `corner`.
 void coverWith(engine::Sprite& sprite, engine::Vec2 corner, engine::Size size) {
@@ -89,7 +92,8 @@ void ZMSceneRules::gamerules() {
 
     const bool rightToLeft = language.isRightToLeft();
     engine::Label* text = engine::Label::createWithTTF(
-        inReadingDirection(rulesText(language.languageCode(), ZMJNIHelper::isDesktop()), rightToLeft), kFont, kFontSize, {viewSize.width, 0},
+        inReadingDirection(rulesText(language.languageCode(), ZMJNIHelper::isDesktop()), rightToLeft), kFont, kFontSize,
+        {viewSize.width - 2 * kTextPadding, 0},
         rightToLeft ? engine::TextHAlignment::Right : engine::TextHAlignment::Left);
     text->setTextColor(kTextColor);
     const float th = text->getContentSize().height;
