@@ -2,6 +2,7 @@
 
 #include "engine/director.h"
 #include "engine/event_listener_keyboard.h"
+#include "engine/event_listener_mouse.h"
 #include "engine/event_listener_touch.h"
 #include "engine/log.h"
 #include "engine/node.h"
@@ -187,5 +188,17 @@ void EventDispatcher::dispatchKey(KeyCode key, KeyHandler EventListenerKeyboard:
 
 void EventDispatcher::dispatchKeyPressed(KeyCode key) { dispatchKey(key, &EventListenerKeyboard::onKeyPressed); }
 void EventDispatcher::dispatchKeyReleased(KeyCode key) { dispatchKey(key, &EventListenerKeyboard::onKeyReleased); }
+
+// --- mouse wheel ---
+
+void EventDispatcher::dispatchMouseScroll(float scrollY, Vec2 location) {
+    if (!acceptsInput()) return;
+    for (const Entry& entry : listenersInOrder(EventListener::Type::Mouse, false)) {
+        auto* listener = static_cast<EventListenerMouse*>(entry.listener.get());
+        if (!listener->registered_ || !listener->isEnabled() || !hears(entry.node, false)) continue;
+        Event event(entry.node);
+        if (listener->onMouseScroll) listener->onMouseScroll(scrollY, location, &event);
+    }
+}
 
 }  // namespace engine

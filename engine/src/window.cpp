@@ -124,6 +124,13 @@ void WindowLoop::handle(const SDL_Event& event) {
                 input.dispatchTouchEnded(0, worldPoint(event.button.x, event.button.y));
             }
             break;
+        case SDL_MOUSEWHEEL: {
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            const float notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.preciseY : event.wheel.preciseY;
+            input.dispatchMouseScroll(notches, worldPoint(x, y));
+            break;
+        }
         case SDL_KEYDOWN:
             if (event.key.repeat) break;
             if (isBackKey(event.key.keysym.sym)) input.dispatchKeyPressed(KeyCode::Back);

@@ -4,6 +4,7 @@
 #include "app/AdmobHelper.h"
 #include "app/AppDelegate.h"
 #include "app/FirebaseHelper.h"
+#include "app/LanguageManager.h"
 #include "app/ProgramFiles.h"
 #include "app/RondaUnattended.h"
 #include "app/ZMSharedPrefs.h"
@@ -12,12 +13,14 @@
 #include "engine/file_utils.h"
 #include "engine/harness.h"
 #include "engine/keyboard_focus.h"
+#include "engine/log.h"
 #include "engine/screenshot.h"
 #include "engine/user_default.h"
 #include "engine/view.h"
 #include "engine/window.h"
 #include "engine/window_geometry.h"
 #include "host/clock.h"
+#include "host/data_directory_lock.h"
 #include "host/lifecycle.h"
 #include "rules/ZMTouchListener.h"
 #include "sdk/config_json.h"
@@ -47,6 +50,15 @@ constexpr float kTapSeconds = 0.05f;
 const int kProgramTarget = 0;
 
 void fail(const std::string& message) { std::fprintf(stderr, "ronda: %s\n", message.c_str()); }
+
+// A second copy on the same data directory says so, in the player's language, on stderr and,
+// in a window, in a message box, since a game started from the desktop has no terminal.
+void sayAlreadyRunning(bool headless) {
+    const std::string message = LanguageManager(engine::deviceLanguage()).getStringForKey("already_running");
+    fail(message);
+    if (!headless)
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, AppDelegate::kWindowName, message.c_str(), nullptr);
+}
 
 // A package holds at least the English texts.
 bool isPackage(const fs::path& directory) {
@@ -294,6 +306,15 @@ int runRonda(const RondaOptions& options, const fs::path& executable) {
         std::fprintf(stderr, "ronda: warning: %s\n", otherSettings.c_str());
     if (!options.language.empty()) engine::setDeviceLanguage(options.language);
     if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+    const host::DataDirectoryLock lock(files->getWritablePath());
+    if (lock.outcome() == host::DataDirectoryLock::Outcome::HeldByAnother) {
+        sayAlreadyRunning(options.headless);
+        return 1;
+    }
+    if (lock.outcome() == host::DataDirectoryLock::Outcome::Unavailable)
+        engine::log::warn("cannot lock the data directory ({}); another copy of the game would go unnoticed",
+                          lock.error());
 
     sdk::RemoteConfig::Options service;
     service.document = document;

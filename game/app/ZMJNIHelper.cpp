@@ -34,6 +34,8 @@ void ZMJNIHelper::consent() { host::consent(); }
 
 bool ZMJNIHelper::isConnected() { return host::isConnected(); }
 
+bool ZMJNIHelper::isDesktop() { return true; }
+
 bool ZMJNIHelper::isDebugMode() { return host::isDebugMode(); }
 
 std::string ZMJNIHelper::getAdsNetworkKey() {

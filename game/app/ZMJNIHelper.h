@@ -32,6 +32,9 @@ public:
     static void consent();
 
     // --- device and build ---
+    // True for the desktop host, false on a device: desktop-only conveniences (the turn time
+    // at computer tables) keep the device's behaviour where this is false.
+    static bool isDesktop();
     static bool isConnected();
     static bool isDebugMode();
     // The name of the remote key that holds the ads network; "g_ads_network" when the host

@@ -6,6 +6,7 @@
 #include "modes/RondaCPUCompeteScene.h"
 #include "modes/ZMCompetitionUtils.h"
 #include "rules/ZMCardSprite.h"
+#include "modes/ZMDialogPanel.h"
 #include "rules/ZMFunctions.h"
 
 #include <algorithm>
@@ -27,9 +28,12 @@ bool holds(ZMPlayerBean* seat, const ZMCardBean* card) {
 const ZMCardBean* answerCountedFor = nullptr;
 
 // `seat` may move now on the local player's turn.
+// Nothing is played under the leave confirmation, nor in the moment after a dialog closed by
+// itself, when the click was meant for it.
 bool mayMoveNow(ZMPlayerBean& seat) {
     const ZMShared& s = shared();
-    return !seat.getCards().empty() && s.isMe(s.currentIndex, s.onlineMode) && seat.isMayMove();
+    return !seat.getCards().empty() && s.isMe(s.currentIndex, s.onlineMode) && seat.isMayMove() &&
+           !ZMDialogPanel::confirmsLeaving(s.dialogPanel.get()) && !ZMDialogPanel::closedOnItsOwnJustNow();
 }
 
 // In an answer window only a card of the window's rank may be played.

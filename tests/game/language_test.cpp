@@ -1,4 +1,5 @@
 #include "app/LanguageManager.h"
+#include "app/ZMTextDirection.h"
 #include "engine/file_utils.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,23 @@ TEST_F(LanguageTest, PicksTheFileOfTheDeviceLanguage) {
     for (const auto& c : cases) {
         EXPECT_EQ(LanguageManager(c.code).getStringForKey("abandon"), c.text) << c.code;
     }
+}
+
+TEST_F(LanguageTest, KnowsItsLanguageAndItsReadingDirection) {
+    struct Case { const char* code; const char* language; bool rightToLeft; };
+    const Case cases[] = {{"fr", "fr", false}, {"ar", "ar", true}, {"en", "en", false}, {"es", "en", false}, {"", "en", false}};
+    for (const auto& c : cases) {
+        const LanguageManager manager(c.code);
+        EXPECT_EQ(manager.languageCode(), c.language) << c.code;
+        EXPECT_EQ(manager.isRightToLeft(), c.rightToLeft) << c.code;
+    }
+}
+
+TEST(TextDirection, MarksEveryLineRightToLeftOnlyForARightToLeftLanguage) {
+    const std::string rlm = "\u200F";
+    EXPECT_EQ(inReadingDirection("Naima 2\nيربح", true), rlm + "Naima 2\n" + rlm + "يربح");
+    EXPECT_EQ(inReadingDirection("", true), rlm);
+    EXPECT_EQ(inReadingDirection("Naima 2\nwins", false), "Naima 2\nwins");
 }
 
 TEST_F(LanguageTest, FindsOnlyTheExactKeyAndTheFirstOfEqualNames) {

@@ -88,6 +88,8 @@ bool ZMJNIHelper::isConnected() {
     return onBridge("isConnected", [](HostBridge& host) { return host.isConnected(); });
 }
 
+bool ZMJNIHelper::isDesktop() { return false; }
+
 bool ZMJNIHelper::isDebugMode() {
     return onBridge("isDebugMode", [](HostBridge& host) { return host.isDebugMode(); });
 }
