@@ -68,6 +68,8 @@ const HostileCase kCases[] = {
      "message too large"},
 };
 
+void PrintTo(const HostileCase& hostileCase, std::ostream* out) { *out << hostileCase.name; }
+
 class HostileClients : public ::testing::TestWithParam<HostileCase> {
 protected:
     void SetUp() override {

@@ -1,6 +1,7 @@
 #include "service_fixture.h"
 
 #include <arpa/inet.h>
+#include <hiredis/hiredis.h>
 #include <csignal>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -102,6 +103,27 @@ bool Redis::start() {
         std::this_thread::sleep_for(10ms);
     }
     return false;
+}
+
+std::string Redis::query(const std::vector<std::string>& argv) const {
+    redisContext* context = redisConnect("127.0.0.1", port_);
+    if (!context || context->err) {
+        if (context) redisFree(context);
+        return {};
+    }
+    std::vector<const char*> args;
+    std::vector<size_t> lengths;
+    for (const auto& arg : argv) {
+        args.push_back(arg.data());
+        lengths.push_back(arg.size());
+    }
+    auto* reply = static_cast<redisReply*>(redisCommandArgv(context, static_cast<int>(args.size()), args.data(), lengths.data()));
+    std::string text;
+    if (reply && reply->type == REDIS_REPLY_INTEGER) text = std::to_string(reply->integer);
+    if (reply && (reply->type == REDIS_REPLY_STRING || reply->type == REDIS_REPLY_STATUS)) text.assign(reply->str, reply->len);
+    if (reply) freeReplyObject(reply);
+    redisFree(context);
+    return text;
 }
 
 bool Server::start(const Redis& redis, const std::string& instance, std::vector<std::string> extra) {

@@ -44,6 +44,8 @@ public:
     void stop() { process_.stop(); }
     unsigned short port() const { return port_; }
     std::string url() const { return "redis://127.0.0.1:" + std::to_string(port_); }
+    // One command's reply as text (an integer in decimal; empty for nil or an error).
+    std::string query(const std::vector<std::string>& argv) const;
 
 private:
     unsigned short port_;
