@@ -125,6 +125,21 @@ end
 return 'ok'
 )lua";
 
+// A match whose opponent sits on an instance that stopped beating ends: that instance is
+// gone, and the opponent did not come back through another one in time.
+constexpr const char* kWatch = R"lua(
+local me = ARGV[1]
+local mid = redis.call('HGET', P .. 'sess:' .. me, 'match')
+if not mid or mid == '' then return 'none' end
+local m = P .. 'match:' .. mid
+if redis.call('HGET', m, 'state') ~= 'live' then return 'ended' end
+local instance = redis.call('HGET', P .. 'sess:' .. opponent(mid, me), 'instance')
+if instance and redis.call('EXISTS', P .. 'alive:' .. instance) == 1 then return 'ok' end
+redis.call('HSET', m, 'state', 'ended', 'reason', 'instance lost')
+deliver(me, {'kind', 'msg', 'type', '15', 'payload', '00_0'})
+return 'lost'
+)lua";
+
 constexpr const char* kForget = R"lua(
 redis.call('LREM', P .. 'queue', 0, ARGV[1])
 redis.call('DEL', P .. 'sess:' .. ARGV[1], P .. 'inbox:' .. ARGV[1])
@@ -178,6 +193,14 @@ void MatchStore::end(const std::string& token, const std::string& matchId, const
 
 void MatchStore::forget(const std::string& token, Done done) {
     redis_.command(script(kForget, {token}, times_.sessionSeconds), std::move(done));
+}
+
+void MatchStore::watchOpponent(const std::string& token, Done done) {
+    redis_.command(script(kWatch, {token}, times_.sessionSeconds), std::move(done));
+}
+
+void MatchStore::heartbeat(int milliseconds) {
+    redis_.command({"SET", "ronda:alive:" + instance_, "1", "PX", std::to_string(milliseconds)}, nullptr);
 }
 
 void MatchStore::pull(const std::string& token, const std::string& cursor, int count, Done done) {

@@ -38,10 +38,11 @@ std::string Service::start() {
     if (!error) acceptor_.bind(options_.listen, error);
     if (!error) acceptor_.listen(asio::socket_base::max_listen_connections, error);
     if (error) return "cannot listen on " + options_.listen.address().to_string() + ":" + std::to_string(options_.listen.port()) + ": " + error.message();
+    store_.heartbeat(static_cast<int>(options_.limits.aliveFor.count()));
     redis_.start();
     subscriber_ = std::thread([this] { subscribe(); });
     accept();
-    schedulePulls();
+    scheduleHousekeeping();
     return {};
 }
 
@@ -78,12 +79,22 @@ void Service::forget(Session* session) {
         }
 }
 
-void Service::schedulePulls() {
+// Every pull interval: renew this instance's heartbeat and read every inbox (a wake-up lost
+// while the subscription reconnected is made up for); every watch interval, check that each
+// local pair's other instance is still alive.
+void Service::scheduleHousekeeping() {
     pullTimer_.expires_after(options_.limits.pullInterval);
     pullTimer_.async_wait([this](const asio::error_code& error) {
         if (error || stopping_) return;
+        store_.heartbeat(static_cast<int>(options_.limits.aliveFor.count()));
         pullAll();
-        schedulePulls();
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastWatch_ >= options_.limits.watchInterval) {
+            lastWatch_ = now;
+            for (const auto& [token, weak] : byToken_)
+                if (auto session = weak.lock()) session->watchOpponent();
+        }
+        scheduleHousekeeping();
     });
 }
 

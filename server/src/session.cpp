@@ -244,6 +244,16 @@ void Session::pull() {
     });
 }
 
+void Session::watchOpponent() {
+    if (state_ != State::Paired) return;
+    service_.store().watchOpponent(token_, [self = shared_from_this()](RedisValue reply) {
+        if (isText(reply, "lost")) {
+            self->service_.log(self->who() + ": the opponent's instance is gone");
+            self->pull();
+        }
+    });
+}
+
 void Session::deliver(const RedisValue& entries) {
     for (const auto& entry : entries.items) {
         if (entry.items.size() != 2) continue;

@@ -152,6 +152,37 @@ TEST_F(Relay, StoppingTheServiceTellsPairsTheirOpponentLeft) {
     }
 }
 
+TEST_F(Relay, AMatchOutlivesAKilledInstanceWhenItsPlayerComesBackThroughAnother) {
+    Server two;
+    ASSERT_TRUE(two.start(redis, "two"));
+    Pair pair;
+    ASSERT_TRUE(pair.make(one.port(), two.port(), "outlive"));
+    one.stop(SIGKILL);
+    pair.dealer.close();
+    ASSERT_TRUE(pair.dealer.connect(two.port()));
+    ASSERT_TRUE(pair.dealer.send(Op::Resume, {std::string(host::wire::kMagic), "1", pair.dealer.token(), ""}));
+    ASSERT_TRUE(pair.dealer.expect(Op::Welcome));
+    // Past the time after which a dead instance's pairs are ended: this one goes on.
+    std::this_thread::sleep_for(6500ms);
+    ASSERT_TRUE(pair.dealer.message(pair.match, 17, "1_7;"));
+    const auto stock = pair.other.expect(Op::Message);
+    ASSERT_TRUE(stock);
+    EXPECT_EQ(stock->fields[1], "17");
+}
+
+TEST_F(Relay, AKilledInstancesOpponentsAreToldWithinTenSeconds) {
+    Server two;
+    ASSERT_TRUE(two.start(redis, "two"));
+    Pair pair;
+    ASSERT_TRUE(pair.make(one.port(), two.port(), "lost"));
+    const auto killed = std::chrono::steady_clock::now();
+    one.stop(SIGKILL);
+    const auto notice = pair.other.expect(Op::Message, 10000ms);
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->fields[1], "15");
+    EXPECT_LT(std::chrono::steady_clock::now() - killed, 10s);
+}
+
 TEST_F(Relay, ARedisRestartMidMatchTellsBothSidesAndServiceGoesOn) {
     Server two;
     ASSERT_TRUE(two.start(redis, "two"));

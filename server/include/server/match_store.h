@@ -6,8 +6,9 @@
 // sender's membership, sequence number and role were checked in the same step.
 //
 // Keys (prefix "ronda:"): sess:TOKEN (hash), queue (list of tokens), match:ID (hash),
-// inbox:TOKEN (stream), result:ID (hash of player id -> "a:b"), wake:INSTANCE (pub/sub
-// channel carrying the token whose inbox grew).
+// inbox:TOKEN (stream), result:ID (hash of player id -> "a:b"), alive:INSTANCE (expires
+// unless the instance renews it), wake:INSTANCE (pub/sub channel carrying the token whose
+// inbox grew).
 
 #include "server/redis_worker.h"
 
@@ -46,6 +47,11 @@ public:
     void end(const std::string& token, const std::string& matchId, const std::string& reason, int a, int b,
              const std::string& generation, Done done);
     void forget(const std::string& token, Done done);
+    // Ends the session's match, telling it with message 15, when the opponent's instance is
+    // no longer alive.
+    void watchOpponent(const std::string& token, Done done);
+    // This instance is alive for the next `milliseconds`.
+    void heartbeat(int milliseconds);
     // Reply: the inbox entries after `cursor`, oldest first, at most `count`.
     void pull(const std::string& token, const std::string& cursor, int count, Done done);
 

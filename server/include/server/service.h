@@ -27,6 +27,8 @@ struct ServiceLimits {
     std::chrono::milliseconds idleTimeout{8000};    // no frame at all: the connection is dead
     std::chrono::milliseconds resumeGrace{3000};    // a cut player may come back within this
     std::chrono::milliseconds pullInterval{1000};   // inboxes are read at least this often
+    std::chrono::milliseconds aliveFor{4000};       // an instance silent this long is gone
+    std::chrono::milliseconds watchInterval{2000};  // how often a pair's other instance is checked
     std::size_t maxQueuedOutput = 1024 * 1024;      // a client that does not read is dropped
 };
 
@@ -66,13 +68,14 @@ private:
     void accept();
     void onStoreLost();
     void pullAll();
-    void schedulePulls();
+    void scheduleHousekeeping();
     void subscribe();
 
     asio::io_context& io_;
     ServiceOptions options_;
     asio::ip::tcp::acceptor acceptor_;
     asio::steady_timer pullTimer_;
+    std::chrono::steady_clock::time_point lastWatch_{};
     RedisWorker redis_;
     MatchStore store_;
     std::unordered_set<std::shared_ptr<Session>> sessions_;

@@ -25,6 +25,8 @@ public:
     void start();
     // Reads the inbox (a wake-up from Redis or the periodic read).
     void pull();
+    // Asks the store whether the opponent's instance is still alive.
+    void watchOpponent();
     // The service stops or lost its store: a paired player is told its opponent left, then
     // the connection closes with `reason`.
     void shutDown(const std::string& reason, bool tellStoreTheMatchEnded);
