@@ -146,17 +146,20 @@ redis.call('DEL', P .. 'sess:' .. ARGV[1], P .. 'inbox:' .. ARGV[1])
 return 1
 )lua";
 
-std::vector<std::string> script(const char* body, std::vector<std::string> args, int ttl) {
-    std::vector<std::string> argv{"EVAL", std::string(kPrelude) + body, "0"};
+}  // namespace
+
+MatchStore::MatchStore(RedisWorker& redis, std::string instance, StoreTimes times)
+    : redis_(redis), instance_(std::move(instance)), times_(times) {
+    for (const char* body : {kOpen, kResume, kQuick, kAbandon, kSend, kEnd, kForget, kWatch})
+        shaIndex_[body] = redis_.addScript(std::string(kPrelude) + body);
+}
+
+std::vector<std::string> MatchStore::script(const char* body, std::vector<std::string> args, int ttl) const {
+    std::vector<std::string> argv{"EVALSHA", redis_.scriptSha(shaIndex_.at(body)), "0"};
     for (auto& arg : args) argv.push_back(std::move(arg));
     argv.push_back(std::to_string(ttl));
     return argv;
 }
-
-}  // namespace
-
-MatchStore::MatchStore(RedisWorker& redis, std::string instance, StoreTimes times)
-    : redis_(redis), instance_(std::move(instance)), times_(times) {}
 
 void MatchStore::open(const std::string& token, const std::string& playerId, const std::string& name,
                       const std::string& photo, Done done) {

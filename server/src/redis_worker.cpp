@@ -31,6 +31,12 @@ RedisWorker::~RedisWorker() {
     if (context_) redisFree(context_);
 }
 
+std::size_t RedisWorker::addScript(std::string body) {
+    scripts_.push_back(std::move(body));
+    shas_.emplace_back();
+    return scripts_.size() - 1;
+}
+
 std::string RedisWorker::connectNow() {
     if (context_) redisFree(context_);
     const timeval timeout{2, 0};
@@ -43,6 +49,20 @@ std::string RedisWorker::connectNow() {
         return message;
     }
     redisSetTimeout(context_, timeout);
+    // A restarted Redis has forgotten the scripts: load them on every connection.
+    for (std::size_t i = 0; i < scripts_.size(); ++i) {
+        auto* reply = static_cast<redisReply*>(redisCommand(context_, "SCRIPT LOAD %b", scripts_[i].data(), scripts_[i].size()));
+        const bool loaded = reply && reply->type == REDIS_REPLY_STRING;
+        std::string message = !reply ? std::string(context_->errstr) : loaded ? "" : std::string(reply->str ? reply->str : "", reply->len);
+        // The digest of a script never changes: it is written once, before the worker runs.
+        if (loaded && shas_[i].empty()) shas_[i].assign(reply->str, reply->len);
+        if (reply) freeReplyObject(reply);
+        if (!loaded) {
+            redisFree(context_);
+            context_ = nullptr;
+            return "cannot load a script: " + message;
+        }
+    }
     return {};
 }
 

@@ -87,7 +87,8 @@ void Service::scheduleHousekeeping() {
     pullTimer_.async_wait([this](const asio::error_code& error) {
         if (error || stopping_) return;
         store_.heartbeat(static_cast<int>(options_.limits.aliveFor.count()));
-        pullAll();
+        for (const auto& [token, weak] : byToken_)
+            if (auto session = weak.lock()) session->pullIfQuiet(options_.limits.pullInterval);
         const auto now = std::chrono::steady_clock::now();
         if (now - lastWatch_ >= options_.limits.watchInterval) {
             lastWatch_ = now;

@@ -236,12 +236,17 @@ void Session::pull() {
     }
     pulling_ = true;
     pullAgain_ = false;
+    lastPull_ = std::chrono::steady_clock::now();
     service_.store().pull(token_, cursor_, kPullBatch, [self = shared_from_this()](RedisValue reply) {
         self->pulling_ = false;
         if (self->state_ == State::Closed || reply.isError()) return;
         self->deliver(reply);
         if (self->pullAgain_ || reply.items.size() == kPullBatch) self->pull();
     });
+}
+
+void Session::pullIfQuiet(std::chrono::milliseconds interval) {
+    if (std::chrono::steady_clock::now() - lastPull_ >= interval) pull();
 }
 
 void Session::watchOpponent() {

@@ -13,6 +13,7 @@
 #include "server/redis_worker.h"
 
 #include <functional>
+#include <map>
 #include <string>
 
 namespace server {
@@ -56,7 +57,10 @@ public:
     void pull(const std::string& token, const std::string& cursor, int count, Done done);
 
 private:
+    std::vector<std::string> script(const char* body, std::vector<std::string> args, int ttl) const;
+
     RedisWorker& redis_;
+    std::map<const char*, std::size_t> shaIndex_;
     std::string instance_;
     StoreTimes times_;
 };

@@ -41,7 +41,12 @@ public:
     RedisWorker(const RedisWorker&) = delete;
     RedisWorker& operator=(const RedisWorker&) = delete;
 
-    // Connects once, synchronously; the error text, empty on success.
+    // Registers a Lua script, loaded into Redis on every connection; its index for scriptSha.
+    // Call before connecting.
+    std::size_t addScript(std::string body);
+    // The digest EVALSHA runs the script by, known once connected.
+    const std::string& scriptSha(std::size_t index) const { return shas_[index]; }
+    // Connects once, synchronously, and loads the scripts; the error text, empty on success.
     std::string connectNow();
     void start();
     // Sends the commands still queued, then stops.
@@ -62,6 +67,8 @@ private:
     Post post_;
     std::function<void()> onLost_;
     redisContext* context_ = nullptr;
+    std::vector<std::string> scripts_;
+    std::vector<std::string> shas_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Job> jobs_;

@@ -25,6 +25,8 @@ public:
     void start();
     // Reads the inbox (a wake-up from Redis or the periodic read).
     void pull();
+    // The periodic read: only an inbox not read within `interval`.
+    void pullIfQuiet(std::chrono::milliseconds interval);
     // Asks the store whether the opponent's instance is still alive.
     void watchOpponent();
     // The service stops or lost its store: a paired player is told its opponent left, then
@@ -78,6 +80,7 @@ private:
     std::string cursor_ = "0-0";
     bool pulling_ = false;
     bool pullAgain_ = false;
+    std::chrono::steady_clock::time_point lastPull_{};
     double tokens_;
     std::chrono::steady_clock::time_point lastRefill_;
 };
