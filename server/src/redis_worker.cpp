@@ -104,20 +104,27 @@ bool RedisWorker::runBatch(std::vector<Job>& batch) {
         }
         redisAppendCommandArgv(context_, static_cast<int>(args.size()), args.data(), lengths.data());
     }
-    for (std::size_t i = 0; i < batch.size(); ++i) {
+    // The replies go to the event loop together: one hand-over per batch.
+    auto replies = std::make_shared<std::vector<std::pair<Callback, RedisValue>>>();
+    replies->reserve(batch.size());
+    std::size_t answered = 0;
+    bool broken = false;
+    for (; answered < batch.size(); ++answered) {
         void* raw = nullptr;
         if (redisGetReply(context_, &raw) != REDIS_OK) {
-            batch.erase(batch.begin(), batch.begin() + static_cast<std::ptrdiff_t>(i));
-            return false;
+            broken = true;
+            break;
         }
         auto* reply = static_cast<redisReply*>(raw);
-        RedisValue value = RedisValue::from(reply);
+        if (batch[answered].callback) replies->emplace_back(std::move(batch[answered].callback), RedisValue::from(reply));
         freeReplyObject(reply);
-        if (auto& callback = batch[i].callback)
-            post_([callback = std::move(callback), value = std::move(value)]() mutable { callback(std::move(value)); });
     }
-    batch.clear();
-    return true;
+    if (!replies->empty())
+        post_([replies] {
+            for (auto& [callback, value] : *replies) callback(std::move(value));
+        });
+    batch.erase(batch.begin(), batch.begin() + static_cast<std::ptrdiff_t>(answered));
+    return !broken;
 }
 
 void RedisWorker::run() {

@@ -2,8 +2,9 @@
 
 #include "server/service.h"
 
-#include <random>
+#include <algorithm>
 #include <set>
+#include <sys/random.h>
 
 namespace server {
 namespace {
@@ -15,13 +16,20 @@ constexpr int kPullBatch = 64;
 // The message types of a match; anything else is refused.
 const std::set<int> kRelayedTypes{0, 2, 3, 4, 5, 15, 17, 18};
 
+// Session tokens are secrets (they resume a session) and match ids are seen by players: both
+// come straight from the kernel's generator, so that no id tells anything about another.
 std::string randomId(int bytes) {
-    static thread_local std::random_device device;
     static constexpr char digits[] = "0123456789abcdef";
+    unsigned char raw[32];
+    std::size_t got = 0;
+    while (got < static_cast<std::size_t>(bytes)) {
+        const auto n = ::getrandom(raw + got, static_cast<std::size_t>(bytes) - got, 0);
+        if (n > 0) got += static_cast<std::size_t>(n);
+    }
     std::string id;
-    for (int i = 0; i < bytes; i += 4) {
-        unsigned value = device();
-        for (int j = 0; j < 8; ++j, value >>= 4) id.push_back(digits[value & 15]);
+    for (int i = 0; i < bytes; ++i) {
+        id.push_back(digits[raw[i] >> 4]);
+        id.push_back(digits[raw[i] & 15]);
     }
     return id;
 }
@@ -156,7 +164,12 @@ void Session::resume(const Frame& frame) {
     if (auto problem = checkGreeting(frame, 4); !problem.empty()) return refuse(problem);
     const std::string token = frame.fields[2];
     const std::string cursor = frame.fields[3].empty() ? "0-0" : frame.fields[3];
-    if (token.size() != 32 || cursor.size() > 40) return refuse("bad handshake");
+    // Tokens are ours (32 hex digits) and cursors stream ids: nothing else reaches a key name.
+    const auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+    const auto idChar = [&](char c) { return (c >= '0' && c <= '9') || c == '-'; };
+    if (token.size() != 32 || !std::all_of(token.begin(), token.end(), hex) || cursor.size() > 40 ||
+        !std::all_of(cursor.begin(), cursor.end(), idChar))
+        return refuse("bad handshake");
     awaiting_ = true;
     service_.store().resume(token, [self = shared_from_this(), token, cursor](RedisValue reply) {
         self->awaiting_ = false;
@@ -283,8 +296,6 @@ void Session::write(Frame frame) {
     output_.push_back(host::wire::encode(frame));
     queuedBytes_ += output_.back().size();
     if (queuedBytes_ > service_.limits().maxQueuedOutput) {
-        output_.clear();
-        queuedBytes_ = 0;
         return refuse("not reading its messages");
     }
     if (!writing_) writeNext();
@@ -296,10 +307,17 @@ void Session::writeNext() {
         if (closeAfterWrite_) closeSocket();
         return;
     }
+    // Everything queued goes out in one write.
     writing_ = true;
-    asio::async_write(socket_, asio::buffer(output_.front()), [self = shared_from_this()](const asio::error_code& error, std::size_t) {
-        self->queuedBytes_ -= self->output_.front().size();
-        self->output_.pop_front();
+    sending_.clear();
+    for (const auto& bytes : output_) sending_.push_back(asio::buffer(bytes));
+    const std::size_t frames = output_.size();
+    asio::async_write(socket_, sending_, [self = shared_from_this(), frames](const asio::error_code& error, std::size_t) {
+        if (!error)
+            for (std::size_t i = 0; i < frames; ++i) {
+                self->queuedBytes_ -= self->output_.front().size();
+                self->output_.pop_front();
+            }
         if (error) {
             self->output_.clear();
             self->queuedBytes_ = 0;
@@ -319,10 +337,17 @@ void Session::closeSocket() {
     socket_.close(ignored);
 }
 
-// Writes the Close frame and lets the socket go once it is out.
-static void sayGoodbye(std::deque<std::string>& output, std::size_t& queued, const std::string& reason) {
-    output.push_back(host::wire::encode({host::wire::Op::Close, {reason}}));
-    queued += output.back().size();
+// Queues the Close frame and lets the socket go once everything is out, or after a short
+// while if the client does not read.
+void Session::sayGoodbye(const std::string& reason) {
+    output_.push_back(host::wire::encode({Op::Close, {reason}}));
+    queuedBytes_ += output_.back().size();
+    closeAfterWrite_ = true;
+    if (!writing_) writeNext();
+    idleTimer_.expires_after(std::chrono::seconds(2));
+    idleTimer_.async_wait([self = shared_from_this()](const asio::error_code& error) {
+        if (!error) self->closeSocket();
+    });
 }
 
 void Session::refuse(const std::string& reason) {
@@ -331,9 +356,7 @@ void Session::refuse(const std::string& reason) {
     const bool hadSession = handshaken();
     state_ = State::Closed;
     pending_.clear();
-    sayGoodbye(output_, queuedBytes_, reason);
-    closeAfterWrite_ = true;
-    if (!writing_) writeNext();
+    sayGoodbye(reason);
     if (hadSession) {
         service_.store().end(token_, "", "misbehaved", 0, 0, "", nullptr);
         service_.store().forget(token_, nullptr);
@@ -353,9 +376,7 @@ void Session::shutDown(const std::string& reason, bool tellStoreTheMatchEnded) {
         service_.store().end(token_, "", "shutdown", 0, 0, "", nullptr);
     state_ = State::Closed;
     pending_.clear();
-    sayGoodbye(output_, queuedBytes_, reason);
-    closeAfterWrite_ = true;
-    if (!writing_) writeNext();
+    sayGoodbye(reason);
     if (handshaken()) service_.unbind(token_, this);
     service_.forget(this);
 }

@@ -35,6 +35,14 @@ const HostileCase kCases[] = {
     {"wrong magic", false, [](Client& c, const std::string&) { c.sendRaw(helloWith("HELLO", "1", "x", "n", "")); }, "bad handshake"},
     {"future version", false, [](Client& c, const std::string&) { c.sendRaw(helloWith("RONDA", "99", "x", "n", "")); },
      "unsupported protocol version 99"},
+    {"forged session", false,
+     [](Client& c, const std::string&) {
+         c.send(Op::Resume, {"RONDA", "1", "queue:xxxxxxxxxxxxxxxxxxxxxxxxxxxx", "0-0"});
+     },
+     "bad handshake"},
+    {"unknown session", false,
+     [](Client& c, const std::string&) { c.send(Op::Resume, {"RONDA", "1", std::string(32, 'a'), "0-0"}); },
+     "unknown session"},
     {"long name", false,
      [](Client& c, const std::string&) { c.sendRaw(helloWith("RONDA", "1", "x", std::string(65, 'n'), "")); }, "name too long"},
     {"huge picture", false,

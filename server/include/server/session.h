@@ -12,6 +12,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace server {
 
@@ -56,6 +57,7 @@ private:
     // The connection ended without a goodbye.
     void dropped();
     void closeSocket();
+    void sayGoodbye(const std::string& reason);
     void armIdleTimer();
     std::string who() const;
 
@@ -68,6 +70,7 @@ private:
     std::deque<host::wire::Frame> pending_;
     bool awaiting_ = false;  // a frame's store reply must arrive before the next frame runs
     std::deque<std::string> output_;
+    std::vector<asio::const_buffer> sending_;
     std::size_t queuedBytes_ = 0;
     bool writing_ = false;
     bool closeAfterWrite_ = false;
