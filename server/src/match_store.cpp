@@ -4,16 +4,24 @@ namespace server {
 namespace {
 
 // Helpers every script starts with. deliver() appends an entry to a session's inbox and wakes
-// the instance that serves it.
+// the instance that serves it with the entry itself and the id of the one before, so that an
+// instance that has delivered up to that one hands it on without reading the inbox. The
+// wake-up is a list of "LENGTH:TEXT" items: token, previous id, id, then the entry's fields.
 constexpr const char* kPrelude = R"lua(
 local P = 'ronda:'
 local ttl = tonumber(ARGV[#ARGV])
+local function item(text) return #text .. ':' .. text end
 local function deliver(token, fields)
   local inbox = P .. 'inbox:' .. token
-  redis.call('XADD', inbox, 'MAXLEN', '~', '1000', '*', unpack(fields))
+  local s = P .. 'sess:' .. token
+  local id = redis.call('XADD', inbox, 'MAXLEN', '~', '1000', '*', unpack(fields))
   redis.call('EXPIRE', inbox, ttl)
-  local instance = redis.call('HGET', P .. 'sess:' .. token, 'instance')
-  if instance then redis.call('PUBLISH', P .. 'wake:' .. instance, token) end
+  local v = redis.call('HMGET', s, 'instance', 'last')
+  if not v[1] then return end
+  redis.call('HSET', s, 'last', id)
+  local parts = {item(token), item(v[2] or '0-0'), item(id)}
+  for i = 1, #fields do parts[#parts + 1] = item(fields[i]) end
+  redis.call('PUBLISH', P .. 'wake:' .. v[1], table.concat(parts))
 end
 local function opponent(match, token)
   local m = redis.call('HMGET', P .. 'match:' .. match, 'first', 'second')

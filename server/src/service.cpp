@@ -8,6 +8,27 @@
 #include <sys/socket.h>
 
 namespace server {
+namespace {
+
+// The items of a wake-up, each "LENGTH:TEXT" (match_store.cpp); empty when it does not parse.
+std::vector<std::string> wakeItems(std::string_view text) {
+    std::vector<std::string> items;
+    while (!text.empty()) {
+        const auto colon = text.find(':');
+        if (colon == std::string_view::npos || colon == 0 || colon > 9) return {};
+        std::size_t length = 0;
+        for (const char c : text.substr(0, colon)) {
+            if (c < '0' || c > '9') return {};
+            length = length * 10 + static_cast<std::size_t>(c - '0');
+        }
+        if (length > text.size() - colon - 1) return {};
+        items.emplace_back(text.substr(colon + 1, length));
+        text.remove_prefix(colon + 1 + length);
+    }
+    return items;
+}
+
+}  // namespace
 
 Service::Service(asio::io_context& io, ServiceOptions options)
     : io_(io), options_(std::move(options)), acceptor_(io), pullTimer_(io),
@@ -144,12 +165,14 @@ void Service::subscribe() {
                 while (!subscriberStop_ && redisGetReply(context, &raw) == REDIS_OK) {
                     auto* message = static_cast<redisReply*>(raw);
                     if (message->type == REDIS_REPLY_ARRAY && message->elements == 3 && message->element[2]->type == REDIS_REPLY_STRING) {
-                        std::string token(message->element[2]->str, message->element[2]->len);
-                        asio::post(io_, [this, token = std::move(token)] {
-                            const auto found = byToken_.find(token);
-                            if (found == byToken_.end()) return;
-                            if (auto session = found->second.lock()) session->pull();
-                        });
+                        auto items = wakeItems({message->element[2]->str, message->element[2]->len});
+                        if (items.size() >= 3)
+                            asio::post(io_, [this, items = std::move(items)] {
+                                const auto found = byToken_.find(items[0]);
+                                if (found == byToken_.end()) return;
+                                if (auto session = found->second.lock())
+                                    session->wake(items[1], items[2], {items.begin() + 3, items.end()});
+                            });
                     }
                     freeReplyObject(message);
                 }

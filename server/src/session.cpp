@@ -38,11 +38,10 @@ bool isText(const RedisValue& value, const char* text) {
     return value.kind == RedisValue::Kind::String && value.text == text;
 }
 
-const std::string& field(const RedisValue& entryFields, const std::string& name) {
+const std::string& field(const std::vector<std::string>& fields, const std::string& name) {
     static const std::string none;
-    const auto& items = entryFields.items;
-    for (std::size_t i = 0; i + 1 < items.size(); i += 2)
-        if (items[i].text == name) return items[i + 1].text;
+    for (std::size_t i = 0; i + 1 < fields.size(); i += 2)
+        if (fields[i] == name) return fields[i + 1];
     return none;
 }
 
@@ -275,19 +274,30 @@ void Session::watchOpponent() {
 void Session::deliver(const RedisValue& entries) {
     for (const auto& entry : entries.items) {
         if (entry.items.size() != 2) continue;
-        const std::string& id = entry.items[0].text;
-        const RedisValue& fields = entry.items[1];
-        cursor_ = id;
-        if (field(fields, "kind") == "paired") {
-            state_ = State::Paired;
-            matchId_ = field(fields, "match");
-            dealer_ = field(fields, "first") == "1";
-            service_.log(who() + " paired in match " + matchId_ + (dealer_ ? " (deals)" : ""));
-            write({Op::Paired, {id, matchId_, field(fields, "pid"), field(fields, "name"), field(fields, "photo"),
-                                dealer_ ? "1" : "0"}});
-        } else {
-            write({Op::Message, {id, field(fields, "type"), field(fields, "payload")}});
-        }
+        std::vector<std::string> fields;
+        for (const auto& item : entry.items[1].items) fields.push_back(item.text);
+        deliverEntry(entry.items[0].text, fields);
+    }
+}
+
+void Session::wake(const std::string& previousId, const std::string& id, const std::vector<std::string>& fields) {
+    if (state_ == State::Closed || state_ == State::Handshake) return;
+    // The entry that follows what this session has delivered: no need to read it back.
+    if (!pulling_ && cursor_ == previousId) return deliverEntry(id, fields);
+    pull();
+}
+
+void Session::deliverEntry(const std::string& id, const std::vector<std::string>& fields) {
+    cursor_ = id;
+    if (field(fields, "kind") == "paired") {
+        state_ = State::Paired;
+        matchId_ = field(fields, "match");
+        dealer_ = field(fields, "first") == "1";
+        service_.log(who() + " paired in match " + matchId_ + (dealer_ ? " (deals)" : ""));
+        write({Op::Paired, {id, matchId_, field(fields, "pid"), field(fields, "name"), field(fields, "photo"),
+                            dealer_ ? "1" : "0"}});
+    } else {
+        write({Op::Message, {id, field(fields, "type"), field(fields, "payload")}});
     }
 }
 

@@ -26,6 +26,8 @@ public:
     void start();
     // Reads the inbox (a wake-up from Redis or the periodic read).
     void pull();
+    // A wake-up that carries the new inbox entry `id` and the id before it.
+    void wake(const std::string& previousId, const std::string& id, const std::vector<std::string>& fields);
     // The periodic read: only an inbox not read within `interval`.
     void pullIfQuiet(std::chrono::milliseconds interval);
     // Asks the store whether the opponent's instance is still alive.
@@ -49,6 +51,7 @@ private:
     void action(const host::wire::Frame& frame);
     void send(const host::wire::Frame& frame);
     void deliver(const RedisValue& entries);
+    void deliverEntry(const std::string& id, const std::vector<std::string>& fields);
     bool withinRate();
     void write(host::wire::Frame frame);
     void writeNext();
