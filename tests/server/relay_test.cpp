@@ -162,8 +162,13 @@ TEST_F(Relay, AMatchOutlivesAKilledInstanceWhenItsPlayerComesBackThroughAnother)
     ASSERT_TRUE(pair.dealer.connect(two.port()));
     ASSERT_TRUE(pair.dealer.send(Op::Resume, {std::string(host::wire::kMagic), "1", pair.dealer.token(), ""}));
     ASSERT_TRUE(pair.dealer.expect(Op::Welcome));
-    // Past the time after which a dead instance's pairs are ended: this one goes on.
-    std::this_thread::sleep_for(6500ms);
+    // Past the time after which a dead instance's pairs are ended (pinging, as clients do, so
+    // that neither side counts as silent): this one goes on.
+    for (int i = 0; i < 3; ++i) {
+        std::this_thread::sleep_for(2200ms);
+        pair.dealer.send(Op::Ping);
+        pair.other.send(Op::Ping);
+    }
     ASSERT_TRUE(pair.dealer.message(pair.match, 17, "1_7;"));
     const auto stock = pair.other.expect(Op::Message);
     ASSERT_TRUE(stock);
