@@ -41,6 +41,8 @@ public:
 
     ~ServiceTransport() override {
         asio::post(io_, [this] {
+            stopping_ = true;
+            resolver_.cancel();
             closeSocket();
             pingTimer_.cancel();
             retryTimer_.cancel();
@@ -83,7 +85,7 @@ private:
     }
 
     void connect() {
-        if (connecting_ || socket_.is_open()) return;
+        if (stopping_ || connecting_ || socket_.is_open()) return;
         connecting_ = true;
         resolver_.async_resolve(options_.address.host, std::to_string(options_.address.port),
                                 [this](const asio::error_code& error, asio::ip::tcp::resolver::results_type results) {
@@ -121,6 +123,7 @@ private:
         connecting_ = false;
         handshaken_ = false;
         closeSocket();
+        if (stopping_) return;
         log(why);
         const auto now = std::chrono::steady_clock::now();
         if (!cutSince_) cutSince_ = now;
@@ -281,6 +284,7 @@ private:
     std::deque<std::string> output_;
     bool writing_ = false;
     bool connecting_ = false;
+    bool stopping_ = false;  // the transport is being destroyed: no more reconnecting
     bool handshaken_ = false;
     std::chrono::steady_clock::time_point lastHeard_{};
     std::optional<std::chrono::steady_clock::time_point> cutSince_;

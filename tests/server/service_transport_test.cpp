@@ -228,6 +228,17 @@ TEST_F(ServiceTransport, AServiceOutOfReachDuringAMatchEndsItForTheGame) {
     EXPECT_EQ(theirs[0].first, 15);
 }
 
+TEST_F(ServiceTransport, GoesAwayPromptlyWhileStillTryingToReachTheService) {
+    auto lost = host::makeServiceTransport(dealerSeen.options(freePort(), "lost"));
+    lost->initQuickGame();
+    std::this_thread::sleep_for(300ms);  // a few attempts have failed by now
+    auto gone = std::async(std::launch::async, [&] { lost.reset(); });
+    if (gone.wait_for(3s) != std::future_status::ready) {
+        ADD_FAILURE() << "destroying the transport hangs";
+        std::_Exit(1);  // the hung thread cannot be joined
+    }
+}
+
 TEST_F(ServiceTransport, ReachabilityIsWhetherTheServiceAnswers) {
     EXPECT_TRUE(host::serviceReachable({"127.0.0.1", server.port()}, 1000ms));
     server.stop();
