@@ -72,7 +72,7 @@ void Service::accept() {
         if (stopping_) return;
         if (!error) {
             auto session = std::make_shared<Session>(*this, std::move(socket));
-            sessions_.insert(session);
+            sessions_.emplace(session.get(), session);
             session->start();
         }
         accept();
@@ -90,14 +90,12 @@ void Service::unbind(const std::string& token, const Session* session) {
     if (found != byToken_.end() && found->second.lock().get() == session) byToken_.erase(found);
 }
 
-void Service::forget(Session* session) {
-    for (auto it = sessions_.begin(); it != sessions_.end(); ++it)
-        if (it->get() == session) {
-            // Released on a later pass: the session may be running one of its own handlers.
-            asio::post(io_, [keep = *it] {});
-            sessions_.erase(it);
-            return;
-        }
+void Service::forget(const Session* session) {
+    const auto found = sessions_.find(session);
+    if (found == sessions_.end()) return;
+    // Released on a later pass: the session may be running one of its own handlers.
+    asio::post(io_, [keep = found->second] {});
+    sessions_.erase(found);
 }
 
 // Every pull interval: renew this instance's heartbeat and read every inbox (a wake-up lost
@@ -128,7 +126,8 @@ void Service::pullAll() {
 void Service::onStoreLost() {
     if (stopping_) return;
     warn("lost the connection to Redis; ending the matches of this instance");
-    std::vector<std::shared_ptr<Session>> all(sessions_.begin(), sessions_.end());
+    std::vector<std::shared_ptr<Session>> all;
+    for (const auto& [key, session] : sessions_) all.push_back(session);
     for (const auto& session : all)
         if (session->handshaken()) session->shutDown("store unavailable", false);
 }
@@ -139,7 +138,8 @@ void Service::stop() {
     asio::error_code ignored;
     acceptor_.close(ignored);
     pullTimer_.cancel();
-    std::vector<std::shared_ptr<Session>> all(sessions_.begin(), sessions_.end());
+    std::vector<std::shared_ptr<Session>> all;
+    for (const auto& [key, session] : sessions_) all.push_back(session);
     for (const auto& session : all) session->shutDown("service stopping", true);
     // Give the goodbyes and the store's last updates a moment to go out.
     auto timer = std::make_shared<asio::steady_timer>(io_, std::chrono::milliseconds(300));

@@ -15,7 +15,6 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace server {
 
@@ -61,7 +60,7 @@ public:
     void warn(const std::string& line) const;
     void bind(const std::string& token, const std::shared_ptr<Session>& session);
     void unbind(const std::string& token, const Session* session);
-    void forget(Session* session);
+    void forget(const Session* session);
     bool stopping() const { return stopping_; }
 
 private:
@@ -78,7 +77,7 @@ private:
     std::chrono::steady_clock::time_point lastWatch_{};
     RedisWorker redis_;
     MatchStore store_;
-    std::unordered_set<std::shared_ptr<Session>> sessions_;
+    std::unordered_map<const Session*, std::shared_ptr<Session>> sessions_;
     std::unordered_map<std::string, std::weak_ptr<Session>> byToken_;
     std::thread subscriber_;
     std::atomic<bool> subscriberStop_{false};
