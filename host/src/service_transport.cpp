@@ -199,7 +199,9 @@ private:
             if (searching_ && !paired_) write({Op::Quick, {}});
             return true;
         case Op::Paired:
-            if (f.size() != 6 || !isNew(f[0])) return true;
+            // A pairing that answers a search the game gave up on is dropped: the service
+            // ended that match when the search was abandoned.
+            if (f.size() != 6 || !isNew(f[0]) || !searching_) return true;
             matchId_ = f[1];
             paired_ = true;
             searching_ = false;

@@ -85,10 +85,18 @@ while true do
 end
 )lua";
 
+// A search given up just as it was answered ends the new match: the opponent is told.
 constexpr const char* kAbandon = R"lua(
-local s = P .. 'sess:' .. ARGV[1]
-redis.call('LREM', P .. 'queue', 0, ARGV[1])
-if redis.call('HGET', s, 'state') == 'waiting' then redis.call('HSET', s, 'state', 'idle') end
+local me = ARGV[1]
+local s = P .. 'sess:' .. me
+redis.call('LREM', P .. 'queue', 0, me)
+local v = redis.call('HMGET', s, 'state', 'match')
+if v[1] == 'waiting' then redis.call('HSET', s, 'state', 'idle') end
+if v[1] == 'paired' and redis.call('HGET', P .. 'match:' .. v[2], 'state') == 'live' then
+  redis.call('HSET', P .. 'match:' .. v[2], 'state', 'ended', 'reason', 'abandoned')
+  redis.call('HSET', s, 'state', 'idle')
+  deliver(opponent(v[2], me), {'kind', 'msg', 'type', '15', 'payload', '00_0'})
+end
 return 1
 )lua";
 

@@ -210,7 +210,7 @@ void Session::action(const Frame& frame) {
     };
     switch (*code) {
     case 0:
-        if (state_ == State::Waiting) state_ = State::Idle;
+        if (state_ == State::Waiting || state_ == State::Paired) state_ = State::Idle;
         return service_.store().abandon(token_, failed);
     case 1:
     case 10:

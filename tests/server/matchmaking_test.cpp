@@ -75,6 +75,21 @@ TEST_F(Matchmaking, ThirdWaitsForAFourthAndAnAbandonedSearchIsNeverPaired) {
     EXPECT_FALSE(quitter.pairedWithin(300ms));
 }
 
+TEST_F(Matchmaking, ASearchAbandonedAsItIsAnsweredEndsTheNewMatch) {
+    Client waiting, quitter;
+    ASSERT_TRUE(waiting.connect(server.port()));
+    ASSERT_FALSE(waiting.hello("waiting").empty());
+    waiting.send(Op::Quick);
+    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(quitter.connect(server.port()));
+    ASSERT_FALSE(quitter.hello("quitter").empty());
+    quitter.sendRaw(host::wire::encode({Op::Quick, {}}) + host::wire::encode({Op::Action, {"0", "0", "0"}}));
+    ASSERT_TRUE(waiting.pairedWithin());
+    const auto notice = waiting.expect(Op::Message, 2000ms);
+    ASSERT_TRUE(notice) << "the opponent of a player who gave up was left waiting";
+    EXPECT_EQ(notice->fields[1], "15");
+}
+
 TEST_F(Matchmaking, AWaitingPlayerWhoseConnectionDropsLeavesTheQueue) {
     Client gone, a, b;
     ASSERT_TRUE(gone.connect(server.port()));
