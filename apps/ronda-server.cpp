@@ -76,7 +76,11 @@ int main(int argc, char** argv) {
 
     // The listening address is parsed with port 0 allowed, for a free port.
     std::optional<host::ServiceAddress> where = host::parseHostPort(listen);
-    if (!where && listen.size() > 2 && listen.ends_with(":0")) where = host::ServiceAddress{listen.substr(0, listen.size() - 2), 0};
+    if (!where && listen.size() > 2 && listen.ends_with(":0")) {
+        std::string address = listen.substr(0, listen.size() - 2);
+        if (address.size() > 2 && address.front() == '[' && address.back() == ']') address = address.substr(1, address.size() - 2);
+        where = host::ServiceAddress{address, 0};
+    }
     if (!where) return fail("bad --listen address '" + listen + "' (ADDRESS:PORT)");
     asio::error_code error;
     const auto address = asio::ip::make_address(where->host == "localhost" ? "127.0.0.1" : where->host, error);
