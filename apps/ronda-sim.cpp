@@ -7,6 +7,7 @@
 // The exit status is 0 when every match reached its result, 1 when one was stuck, 2 for a
 // bad command line.
 
+#include "app/ProgramFiles.h"
 #include "app/RondaProgram.h"
 #include "engine/log.h"
 #include "sim/MatchSimulator.h"
@@ -41,20 +42,23 @@ struct SimOptions {
     std::string configFile;
     int width = 480, height = 320;
     bool json = false;
+    bool showVersion = false;
 };
 
 const char* const kUsage =
     "usage: ronda-sim [--matches N] [--seats 2|3|4] [--seed S] [--playthrough FILE] [--json]\n"
-    "                 [--package DIR] [--config FILE] [--size WIDTHxHEIGHT]\n"
+    "                 [--package DIR] [--config FILE] [--size WIDTHxHEIGHT] [--version]\n"
     "  --matches N         matches to play (default 100)\n"
     "  --seats 2|3|4       seats at the table, the local player included (default 2)\n"
     "  --seed S            seed of the whole run: one seed, one sequence of matches (default 1)\n"
     "  --playthrough FILE  writes the first match's playthrough to FILE\n"
     "  --json              one JSON object on standard output instead of the summary\n"
-    "  --package DIR       the asset package (default: RONDA_PACKAGE_DIR, else the build's)\n"
+    "  --package DIR       the asset package (default: RONDA_PACKAGE_DIR, else the build's,\n"
+    "                      else the installed one)\n"
     "  --config FILE       the remote-configuration document with the game list (default: the\n"
-    "                      remote-config.json beside the program)\n"
-    "  --size WxH          frame size in pixels (default 480x320); the height picks the image set\n";
+    "                      remote-config.json beside the program, else /etc/ronda's)\n"
+    "  --size WxH          frame size in pixels (default 480x320); the height picks the image set\n"
+    "  --version           prints the version and the commit it was built from\n";
 
 template <typename Number>
 bool parseNumber(std::string_view text, Number& out) {
@@ -77,6 +81,10 @@ std::optional<SimOptions> parse(const std::vector<std::string_view>& args, std::
         const std::string_view value = hasValue ? args[i + 1] : std::string_view{};
         if (arg == "--json") {
             o.json = true;
+            continue;
+        }
+        if (arg == "--version") {
+            o.showVersion = true;
             continue;
         }
         if (arg != "--matches" && arg != "--seats" && arg != "--seed" && arg != "--playthrough" && arg != "--package" &&
@@ -240,6 +248,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const SimOptions& o = *parsed;
+    if (o.showVersion) {
+        std::printf("ronda-sim %s\n", rondaVersionText());
+        return 0;
+    }
 
     std::error_code ignored;
     std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", ignored);
@@ -249,7 +261,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path package = findPackageDirectory(programOptions, executable);
 
     const std::filesystem::path config =
-        o.configFile.empty() ? executable.parent_path() / "remote-config.json" : std::filesystem::path(o.configFile);
+        o.configFile.empty() ? defaultConfigDocument(executable) : std::filesystem::path(o.configFile);
     if (!std::filesystem::is_regular_file(config, ignored)) {
         std::fprintf(stderr, "ronda-sim: cannot read the configuration document %s\n", config.c_str());
         return 2;

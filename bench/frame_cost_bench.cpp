@@ -66,6 +66,7 @@ void TableUpdateAndDraw(benchmark::State& state) {
     const engine::Renderer::FrameStats& stats = table.target->renderer().lastFrameStats();
     state.counters["geometry_calls"] = stats.geometryCalls;
     state.counters["triangles"] = stats.triangles;
+    state.counters["clears"] = stats.clears;
 }
 
 }  // namespace

@@ -3,11 +3,12 @@
 # cost of a simulated match in instructions counted by callgrind (repeatable from run to run),
 # then the match simulator's speed. Figures only: nothing here fails on a figure.
 #
-# Then the game program itself under Xvfb (started here when there is no DISPLAY) with SDL's
-# software renderer: the time to its first frame (the wait scene) and first menu frame, on a
-# first launch (fresh data directory, with the asset preparation) and on warm launches; the
-# simulator's peak resident memory at 1024 x 768; the CPU used while a table waits for the
-# local player.
+# Then the game program itself under Xvfb (started here when there is no DISPLAY): the time to
+# its first frame (the wait scene) and first menu frame, on a first launch (fresh data
+# directory, with the asset preparation) and on warm launches at three window sizes; the
+# simulator's peak resident memory at 1024 x 768; the CPU and memory used while a table waits
+# for the local player, with SDL's software renderer, with the renderer chosen for the machine
+# and with the accelerated one.
 #
 #   scripts/bench.sh [build-dir]      (default build/release, configured if missing)
 set -euo pipefail
@@ -29,8 +30,12 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 echo
 echo "== instructions (callgrind)"
-valgrind --tool=callgrind --callgrind-out-file="$out/cg" "$bench" >/dev/null 2>&1
-for dump in "$out"/cg.*; do
+# Each thread counts apart: the worker threads' one-off image decoding stays out of the phases,
+# which run on the main thread (thread 1; dump k of it is cg.k-01).
+valgrind --tool=callgrind --separate-threads=yes --callgrind-out-file="$out/cg" "$bench" >/dev/null 2>&1
+for ((k = 1; ; ++k)); do
+  dump=$out/cg.$k-01
+  [[ -f $dump ]] || break
   phase=$(sed -n 's/^desc: Trigger: Client Request: //p' "$dump")
   total=$(sed -n 's/^summary: //p' "$dump")
   case $phase in
@@ -55,15 +60,13 @@ done
 
 # The game in a window: SDL's software renderer on an X server without a screen.
 if [[ -z ${DISPLAY:-} ]]; then
-  Xvfb :99 -screen 0 1280x1024x24 >/dev/null 2>&1 &
+  Xvfb :99 -screen 0 1920x1200x24 >/dev/null 2>&1 &
   xvfb=$!
   trap 'kill "$xvfb" 2>/dev/null; rm -rf "$out"' EXIT
   export DISPLAY=:99
   sleep 1
 fi
-unset SDL_VIDEODRIVER
-# SDL's software renderer, presenting straight to the X server (not through OpenGL).
-export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
+unset SDL_VIDEODRIVER SDL_RENDER_DRIVER SDL_FRAMEBUFFER_ACCELERATION RONDA_RENDERER
 # Writes the time of each of the first presents, in ms since the program was loaded, to stderr.
 cat >"$out/present.c" <<'SHIM'
 #define _GNU_SOURCE
@@ -104,25 +107,41 @@ process.wait()
 print(" ".join(f"{ms:.0f}" for ms in seen[:2]))
 PY
 }
-echo
-echo "== start-up at 1024x768: ms to the first frame (wait scene), ms to the first menu frame"
 data=$(mktemp -d)
-echo "first launch (asset preparation): $(launch "$build/apps/ronda" --size 1024x768 --data-dir "$data" --exit-after 0.5)"
+echo
+echo "== start-up: ms to the first frame (wait scene), ms to the first menu frame"
+echo "first launch (asset preparation), 1024x768, software: $(launch "$build/apps/ronda" --size 1024x768 --renderer software --data-dir "$data" --exit-after 0.5)"
+for size in 800x600 1024x768 1920x1080; do
+  for run in 1 2 3 4 5; do
+    echo "warm launch $run, $size, software: $(launch "$build/apps/ronda" --size "$size" --renderer software --data-dir "$data" --exit-after 0.5)"
+  done
+done
 for run in 1 2 3; do
-  echo "warm launch $run: $(launch "$build/apps/ronda" --size 1024x768 --data-dir "$data" --exit-after 0.5)"
+  echo "warm launch $run, 1024x768, chosen for the machine: $(launch "$build/apps/ronda" --size 1024x768 --data-dir "$data" --exit-after 0.5)"
 done
 
+# CPU and memory of the game at a table waiting for the local player, 60 fps, over 10 s: the
+# menu's selected entry (two seats) is tapped at 2 s; the table waits for the local player from
+# about 4 s; the CPU time is read from 5 s to 15 s, the resident memory and its peak at 15 s.
+at_table() {
+  "$build/apps/ronda" --data-dir "$data" --tap 188,164@2 --exit-after 17 "$@" >/dev/null 2>&1 &
+  local game=$!
+  sleep 5
+  local before after
+  ticks() { awk '{ print $14 + $15 }' "/proc/$game/stat"; }
+  before=$(ticks)
+  sleep 10
+  after=$(ticks)
+  local memory
+  memory=$(awk '/^VmRSS|^VmHWM/ { printf "%s %.1f MB  ", $1, $2 / 1024 }' "/proc/$game/status")
+  wait "$game" || true
+  awk -v t=$(( after - before )) -v hz="$(getconf CLK_TCK)" -v m="$memory" \
+    'BEGIN { printf "%5.1f %% of one core   %s\n", t / hz / 10 * 100, m }'
+}
 echo
-echo "== CPU at a table waiting for the local player, 1024x768 window, 60 fps, over 10 s"
-# The menu's selected entry (two seats) is tapped at 2 s; the table waits for the local
-# player from about 4 s; the CPU time is read from 5 s to 15 s.
-"$build/apps/ronda" --size 1024x768 --data-dir "$data" --tap 188,164@2 --exit-after 17 >/dev/null 2>&1 &
-game=$!
-sleep 5
-ticks() { awk '{ print $14 + $15 }' "/proc/$game/stat"; }
-before=$(ticks)
-sleep 10
-after=$(ticks)
-wait "$game" || true
-awk -v t=$(( after - before )) -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.1f %% of one core\n", t / hz / 10 * 100 }'
+echo "== at a table waiting for the local player: CPU over 10 s, memory"
+echo "1024x768, software:                 $(at_table --size 1024x768 --renderer software)"
+echo "1920x1080, software:                $(at_table --size 1920x1080 --renderer software)"
+echo "1024x768, chosen for the machine:   $(at_table --size 1024x768)"
+echo "1024x768, accelerated (as asked):   $(at_table --size 1024x768 --renderer accelerated)"
 rm -rf "$data"

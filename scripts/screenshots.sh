@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Sets up, builds (release) and writes screenshots of the wait scene, the sign-in offer, the
-# main menu, the settings dialog, the rules screen, a match, the coin rewards, the menu and
-# settings of a signed-in player and the competition bracket into docs/screens/, running the
-# game headless on a fresh data directory (so the first-run preparation shows).
-# RONDA_PROGRAM=path/to/ronda uses a program already built instead (and the
+# main menu, the settings dialog, the rules screen, a match, its leave confirmation and result,
+# the coin rewards, the menu and settings of a signed-in player, the competition bracket and
+# online play into docs/screens/ (and the screens that carry text again in Arabic into
+# docs/screens/ar/), running the game headless on a fresh data directory (so the first-run
+# preparation shows). RONDA_PROGRAM=path/to/ronda uses a program already built instead (and the
 # ronda-bracket-screens beside it, or RONDA_BRACKET_PROGRAM).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,7 +23,8 @@ home=$(mktemp -d)
 trap 'rm -rf "$data" "$home"' EXIT
 # 960 x 640 pixels show 480 x 320 points: the settings button is at the top right (460,300),
 # the rules book second in the bottom row (100,25).
-run() { SDL_AUDIODRIVER=dummy "$app" --headless --size 960x640 --data-dir "$data" --lang en "$@"; }
+lang=en
+run() { SDL_AUDIODRIVER=dummy "$app" --headless --size 960x640 --data-dir "$data" --lang "$lang" "$@"; }
 # The first menu of an installation offers the sign-in; "Later" (347,62) turns it down.
 run --screenshot "$out/wait.png" --at 0 --screenshot "$out/signin.png" --at 1 --tap 347,62@1 \
     --screenshot "$out/menu.png" --at 2
@@ -32,6 +34,17 @@ run --tap 100,25@2 --screenshot "$out/rules.png" --at 3.5
 # the first hand is dealt and a turn ring runs. Left alone, the local player's turn clock
 # plays for it, so the match ends by itself; 600 s is well after its result dialog opens.
 run --tap 240,160@2 --screenshot "$out/match.png" --at 10 --screenshot "$out/result.png" --at 600
+# The table's leave button sits in its bottom-right corner (445,14).
+run --tap 240,160@2 --tap 445,14@10 --screenshot "$out/leave.png" --at 11
+# The same screens in Arabic, right to left (the sign-in offer already turned down above).
+mkdir -p "$out/ar"
+lang=ar
+run --screenshot "$out/ar/menu.png" --at 2
+run --tap 460,300@2 --screenshot "$out/ar/settings.png" --at 3
+run --tap 100,25@2 --screenshot "$out/ar/rules.png" --at 3.5
+run --tap 240,160@2 --screenshot "$out/ar/match.png" --at 10 --screenshot "$out/ar/result.png" --at 600
+run --tap 240,160@2 --tap 445,14@10 --screenshot "$out/ar/leave.png" --at 11
+lang=en
 # The coin rewards, with the clock moved on from the first run: a day later the daily claim;
 # two days later, once the claim (240,62) is taken, the spin item (221,27) turns the wheel; three
 # days later the watch-ad item (160,25), offered since the menu's ad check, opens the offer whose
@@ -73,6 +86,6 @@ run --online "listen:$port" --play online --autoplay --speed 10 --seed 3 \
 SDL_AUDIODRIVER=dummy "$app" --headless --size 960x640 --data-dir "$guest" --lang en --exit-after 40 \
   --online "connect:127.0.0.1:$port" --play online --autoplay --speed 10 --seed 4
 wait
-echo "screenshots: $out/wait.png $out/signin.png $out/menu.png $out/menu-signed-in.png $out/settings-signed-in.png $out/settings.png $out/rules.png $out/match.png $out/result.png" \
+echo "screenshots: $out/wait.png $out/signin.png $out/menu.png $out/menu-signed-in.png $out/settings-signed-in.png $out/settings.png $out/rules.png $out/match.png $out/leave.png $out/result.png" \
   "$out/claim.png $out/wheel.png $out/rewarded.png $out/bracket-start.png $out/bracket-quarter-won.png $out/bracket-cup.png" \
-  "$out/online-connect.png $out/online-match.png"
+  "$out/online-connect.png $out/online-match.png $out/ar/"

@@ -2,6 +2,7 @@
 
 #include "engine/director.h"
 #include "engine/event_listener_keyboard.h"
+#include "engine/event_listener_mouse.h"
 #include "engine/event_listener_touch.h"
 #include "engine/log.h"
 #include "engine/node.h"
@@ -163,6 +164,16 @@ void EventDispatcher::dispatchTouchMoved(int id, Vec2 location) { follow(id, loc
 void EventDispatcher::dispatchTouchEnded(int id, Vec2 location) { follow(id, location, Phase::Ended); }
 void EventDispatcher::dispatchTouchCancelled(int id, Vec2 location) { follow(id, location, Phase::Cancelled); }
 
+std::vector<Node*> EventDispatcher::touchNodesFrontToBack() const {
+    std::vector<Node*> nodes;
+    for (const Entry& entry : listenersInOrder(EventListener::Type::TouchOneByOne, true)) {
+        const auto* listener = static_cast<const EventListenerTouchOneByOne*>(entry.listener.get());
+        if (!entry.node || !listener->isEnabled() || !listener->onTouchBegan) continue;
+        if (std::find(nodes.begin(), nodes.end(), entry.node) == nodes.end()) nodes.push_back(entry.node);
+    }
+    return nodes;
+}
+
 // --- keys ---
 
 void EventDispatcher::dispatchKey(KeyCode key, KeyHandler EventListenerKeyboard::*handler) {
@@ -177,5 +188,17 @@ void EventDispatcher::dispatchKey(KeyCode key, KeyHandler EventListenerKeyboard:
 
 void EventDispatcher::dispatchKeyPressed(KeyCode key) { dispatchKey(key, &EventListenerKeyboard::onKeyPressed); }
 void EventDispatcher::dispatchKeyReleased(KeyCode key) { dispatchKey(key, &EventListenerKeyboard::onKeyReleased); }
+
+// --- mouse wheel ---
+
+void EventDispatcher::dispatchMouseScroll(float scrollY, Vec2 location) {
+    if (!acceptsInput()) return;
+    for (const Entry& entry : listenersInOrder(EventListener::Type::Mouse, false)) {
+        auto* listener = static_cast<EventListenerMouse*>(entry.listener.get());
+        if (!listener->registered_ || !listener->isEnabled() || !hears(entry.node, false)) continue;
+        Event event(entry.node);
+        if (listener->onMouseScroll) listener->onMouseScroll(scrollY, location, &event);
+    }
+}
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #include "engine/event_listener_keyboard.h"
+#include "engine/event_listener_mouse.h"
 #include "engine/event_listener_touch.h"
 
 namespace engine {
@@ -31,6 +32,19 @@ EventListenerKeyboard* EventListenerKeyboard::clone() const {
     copy->setEnabled(isEnabled());
     copy->onKeyPressed = onKeyPressed;
     copy->onKeyReleased = onKeyReleased;
+    return copy;
+}
+
+EventListenerMouse* EventListenerMouse::create() {
+    auto* listener = new EventListenerMouse();
+    listener->autorelease();
+    return listener;
+}
+
+EventListenerMouse* EventListenerMouse::clone() const {
+    auto* copy = create();
+    copy->setEnabled(isEnabled());
+    copy->onMouseScroll = onMouseScroll;
     return copy;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <iterator>
@@ -164,25 +165,46 @@ std::string FileUtils::getStringFromFile(std::string_view filename) const {
     return text;
 }
 
-bool FileUtils::readFile(const std::string& path, std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+FileUtils::ReadStatus FileUtils::readFileStatus(const std::string& path, std::string& bytes, std::size_t maxBytes,
+                                               std::string* error) {
+    const auto fail = [error](ReadStatus status, std::string why) {
+        if (error) *error = std::move(why);
+        return status;
+    };
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        const int code = errno;
+        return fail(code == ENOENT || code == ENOTDIR ? ReadStatus::missing : ReadStatus::failed,
+                    std::strerror(code));
+    }
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
     struct stat info {};
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (::fstat(fd, &info) != 0) return fail(ReadStatus::failed, std::strerror(errno));
+    if (!S_ISREG(info.st_mode)) return fail(ReadStatus::notRegular, "not a regular file");
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
+        return fail(ReadStatus::tooLarge, fmt::format("larger than {} bytes", maxBytes));
     std::string text;
+    text.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[65536];
-    while (ok) {
+    for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
+        if (n < 0) return fail(ReadStatus::failed, std::strerror(errno));
+        if (n == 0) break;
+        // The file may grow while it is read.
+        if (text.size() + static_cast<std::size_t>(n) > maxBytes)
+            return fail(ReadStatus::tooLarge, fmt::format("larger than {} bytes", maxBytes));
         text.append(buffer, static_cast<std::size_t>(n));
     }
-    ::close(fd);
-    if (ok) bytes = std::move(text);
-    return ok;
+    bytes = std::move(text);
+    return ReadStatus::ok;
+}
+
+bool FileUtils::readFile(const std::string& path, std::string& bytes, std::size_t maxBytes) {
+    return readFileStatus(path, bytes, maxBytes) == ReadStatus::ok;
 }
 
 bool FileUtils::isFileExist(std::string_view filename) const {

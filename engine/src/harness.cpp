@@ -123,6 +123,10 @@ void Harness::tap(Vec2 point, int id) {
 
 void Harness::releaseBackKey() { director().getEventDispatcher()->dispatchKeyReleased(KeyCode::Back); }
 
+void Harness::scrollWheel(Vec2 point, float notches) {
+    director().getEventDispatcher()->dispatchMouseScroll(notches, point);
+}
+
 void Harness::runMainThreadQueue() { director().getScheduler()->getMainThreadQueue().runPending(); }
 
 std::string dumpSceneTree(const Node* root) {

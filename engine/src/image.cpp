@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
 
 namespace engine {
 namespace {
@@ -119,8 +118,14 @@ SurfacePtr decodeImage(std::string_view bytes) {
         log::warn("image refused: {} bytes is over the {} byte limit", bytes.size(), kMaxEncodedImageBytes);
         return nullptr;
     }
+    // Only the formats the game ships and receives, and only once the header gave a size that
+    // is allowed: other decoders would allocate whatever their own headers claim.
     int width = 0, height = 0;
-    if (probeImageSize(bytes, width, height) && !sizeAllowed(width, height)) {
+    if (!probeImageSize(bytes, width, height)) {
+        log::warn("image refused: not PNG or JPEG data with a readable size");
+        return nullptr;
+    }
+    if (!sizeAllowed(width, height)) {
         log::warn("image refused: {} x {} px", width, height);
         return nullptr;
     }
@@ -131,7 +136,8 @@ SurfacePtr decodeImage(std::string_view bytes) {
         return image;
     }
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SurfacePtr decoded(stream ? IMG_Load_RW(stream, 1) : nullptr);
+    SurfacePtr decoded(stream ? IMG_LoadJPG_RW(stream) : nullptr);
+    if (stream) SDL_RWclose(stream);
     if (!decoded) {
         log::warn("image not decoded: {}", IMG_GetError());
         return nullptr;
@@ -147,14 +153,9 @@ SurfacePtr decodeImage(std::string_view bytes) {
 }
 
 SurfacePtr loadImageFile(const std::string& path) {
-    std::error_code error;
-    if (std::filesystem::file_size(path, error) > kMaxEncodedImageBytes && !error) {
-        log::warn("image refused: \"{}\" is over the {} byte limit", path, kMaxEncodedImageBytes);
-        return nullptr;
-    }
-    std::string bytes;
-    if (!FileUtils::readFile(path, bytes)) {
-        log::warn("image not found: \"{}\"", path);
+    std::string bytes, error;
+    if (FileUtils::readFileStatus(path, bytes, kMaxEncodedImageBytes, &error) != FileUtils::ReadStatus::ok) {
+        log::warn("image not read: \"{}\": {}", path, error);
         return nullptr;
     }
     return decodeImage(bytes);

@@ -50,12 +50,9 @@ void Renderer::renderFrame(Node& root, Color4B background) {
     clipStack_.clear();
     needsSort_ = false;
 
-    SDL_RenderSetClipRect(sdl_, nullptr);
-    SDL_SetRenderDrawColor(sdl_, background.r, background.g, background.b, background.a);
-    SDL_RenderClear(sdl_);
     root.visit(*this, AffineTransform::identity());
     if (!clipStack_.empty()) log::warn("renderer: {} clip(s) left pushed at the end of the frame", clipStack_.size());
-    flush();
+    flush(background);
 }
 
 AffineTransform Renderer::toPixels(const AffineTransform& world) const {
@@ -74,10 +71,11 @@ bool Renderer::clippedAway() const {
     return clip >= 0 && (clips_[clip].w <= 0 || clips_[clip].h <= 0);
 }
 
-void Renderer::addCommand(float globalZ, SDL_Texture* texture, std::uint32_t firstIndex) {
+void Renderer::addCommand(float globalZ, SDL_Texture* texture, std::uint32_t firstIndex, bool coversTarget,
+                          bool blended) {
     if (globalZ != 0) needsSort_ = true;
     commands_.push_back({globalZ, static_cast<std::uint32_t>(commands_.size()), texture, currentClip(),
-                         firstIndex, static_cast<std::uint32_t>(indices_.size()) - firstIndex});
+                         firstIndex, static_cast<std::uint32_t>(indices_.size()) - firstIndex, coversTarget, blended});
 }
 
 bool Renderer::offTarget(const SDL_Vertex* v, int count) const {
@@ -91,7 +89,7 @@ bool Renderer::offTarget(const SDL_Vertex* v, int count) const {
     return left || right || above || below;
 }
 
-bool Renderer::drawPreparedCopy(float globalZ, Texture& texture, int base, int from) {
+bool Renderer::drawPreparedCopy(float globalZ, Texture& texture, int base, int from, bool nearest) {
     const SDL_Vertex topLeft = vertices_[base + from];
     const SDL_Vertex bottomRight = vertices_[base + (from + 2) % 4];
     // The image region SDL's copy would take, truncated as SDL truncates it.
@@ -100,10 +98,12 @@ bool Renderer::drawPreparedCopy(float globalZ, Texture& texture, int base, int f
     region.w = static_cast<int>(bottomRight.tex_coord.x * texW - static_cast<float>(region.x));
     region.h = static_cast<int>(bottomRight.tex_coord.y * texH - static_cast<float>(region.y));
     const float left = topLeft.position.x, top = topLeft.position.y;
-    const PreparedCopies::Copy& copy = preparedCopies_->get(texture, region, static_cast<int>(bottomRight.position.x - left),
-                                                             static_cast<int>(bottomRight.position.y - top));
+    const PreparedCopies::Tinted tinted = preparedCopies_->get(
+        texture, region, static_cast<int>(bottomRight.position.x - left), static_cast<int>(bottomRight.position.y - top),
+        topLeft.color, nearest);
+    const PreparedCopies::Copy& copy = tinted.copy;
     if (copy.empty()) return false;
-    const SDL_Color color = topLeft.color;
+    const SDL_Color color = tinted.tintBaked ? SDL_Color{255, 255, 255, topLeft.color.a} : topLeft.color;
     vertices_.resize(base);
     for (const PreparedCopies::Piece& piece : copy) {
         const int first = static_cast<int>(vertices_.size());
@@ -115,7 +115,11 @@ bool Renderer::drawPreparedCopy(float globalZ, Texture& texture, int base, int f
         vertices_.push_back({{x0, y1}, color, {0, 1}});
         const auto firstIndex = static_cast<std::uint32_t>(indices_.size());
         for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(first + i);
-        addCommand(globalZ, piece.unblended && color.a == 255 ? piece.unblended : piece.blended, firstIndex);
+        const bool unblended = piece.opaque && color.a == 255;
+        const bool coversTarget = unblended && currentClip() < 0 && x0 <= 0 && y0 <= 0 &&
+                                  x1 >= static_cast<float>(viewport_.pixelWidth) &&
+                                  y1 >= static_cast<float>(viewport_.pixelHeight);
+        addCommand(globalZ, piece.texture, firstIndex, coversTarget, !unblended);
     }
     return true;
 }
@@ -166,9 +170,8 @@ Diagonal sharedDiagonal(const SDL_Vertex* v, bool textured) {
 }  // namespace
 
 void Renderer::drawQuad(float globalZ, const AffineTransform& world, const Quad& quad, Texture* texture,
-                        Color4B color) {
-    SDL_Texture* sdlTexture;
-    if (color.a == 0 || clippedAway() || !resolve(texture, sdlTexture)) return;
+                        Color4B color, bool nearest) {
+    if (color.a == 0 || clippedAway()) return;
     const AffineTransform m = toPixels(world);
     const int base = static_cast<int>(vertices_.size());
     for (const TexturedCorner& corner : quad) vertices_.push_back(pixelVertex(m, corner.position, color, corner.uv));
@@ -176,7 +179,7 @@ void Renderer::drawQuad(float globalZ, const AffineTransform& world, const Quad&
         vertices_.resize(base);
         return;
     }
-    const Diagonal d = sharedDiagonal(&vertices_[base], sdlTexture != nullptr);
+    const Diagonal d = sharedDiagonal(&vertices_[base], texture != nullptr);
     if (d.copies) {
         // A copied rectangle is cut to whole pixels by SDL's own rounding; whole corners
         // cover the same pixels as the triangles would.
@@ -184,7 +187,14 @@ void Renderer::drawQuad(float globalZ, const AffineTransform& world, const Quad&
             SDL_FPoint& p = vertices_[base + i].position;
             p = {std::round(p.x), std::round(p.y)};
         }
-        if (sdlTexture && preparedCopies_ && drawPreparedCopy(globalZ, *texture, base, d.from)) return;
+        // Drawn from its prepared copy, an image needs no SDL copy of its own: a large one
+        // drawn only upright (a menu's background) is never copied whole.
+        if (texture && preparedCopies_ && drawPreparedCopy(globalZ, *texture, base, d.from, nearest)) return;
+    }
+    SDL_Texture* sdlTexture;
+    if (!resolve(texture, sdlTexture)) {
+        vertices_.resize(base);
+        return;
     }
     const auto firstIndex = static_cast<std::uint32_t>(indices_.size());
     for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + (d.from + i) % 4);
@@ -254,12 +264,18 @@ void Renderer::popClip() {
     clipStack_.pop_back();
 }
 
-void Renderer::flush() {
+void Renderer::flush(Color4B background) {
     stats_ = {};
     if (needsSort_) {
         std::sort(commands_.begin(), commands_.end(), [](const Command& a, const Command& b) {
             return a.globalZ != b.globalZ ? a.globalZ < b.globalZ : a.sequence < b.sequence;
         });
+    }
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    if (commands_.empty() || !commands_.front().coversTarget) {
+        SDL_SetRenderDrawColor(sdl_, background.r, background.g, background.b, background.a);
+        SDL_RenderClear(sdl_);
+        ++stats_.clears;
     }
     int appliedClip = -1;
     batch_.clear();
@@ -268,8 +284,9 @@ void Renderer::flush() {
         batch_.insert(batch_.end(), indices_.begin() + command.firstIndex,
                       indices_.begin() + command.firstIndex + command.indexCount);
         const bool last = i + 1 == commands_.size();
-        if (last || commands_[i + 1].texture != command.texture || commands_[i + 1].clip != command.clip) {
-            submit(command.texture, command.clip, appliedClip);
+        if (last || commands_[i + 1].texture != command.texture || commands_[i + 1].clip != command.clip ||
+            commands_[i + 1].blended != command.blended) {
+            submit(command, appliedClip);
             batch_.clear();
         }
     }
@@ -277,12 +294,21 @@ void Renderer::flush() {
     if (preparedCopies_) preparedCopies_->endFrame();
 }
 
-void Renderer::submit(SDL_Texture* texture, int clip, int& appliedClip) {
+void Renderer::submit(const Command& command, int& appliedClip) {
+    SDL_Texture* texture = command.texture;
+    const int clip = command.clip;
+    // SDL takes a texture's blending as each call is queued, so one texture can be drawn
+    // blended and unblended in one frame.
+    if (texture) SDL_SetTextureBlendMode(texture, command.blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     if (clip != appliedClip) {
         SDL_RenderSetClipRect(sdl_, clip >= 0 ? &clips_[clip] : nullptr);
         appliedClip = clip;
     }
-    if (SDL_RenderGeometry(sdl_, texture, vertices_.data(), static_cast<int>(vertices_.size()), batch_.data(),
+    // SDL checks every vertex it is given, so each call gets only the range its indices use.
+    const auto [lowest, highest] = std::minmax_element(batch_.begin(), batch_.end());
+    const int first = *lowest, count = *highest - *lowest + 1;
+    for (int& index : batch_) index -= first;
+    if (SDL_RenderGeometry(sdl_, texture, vertices_.data() + first, count, batch_.data(),
                            static_cast<int>(batch_.size())) != 0) {
         log::warn("renderer: drawing failed: {}", SDL_GetError());
         return;

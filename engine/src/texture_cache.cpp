@@ -4,6 +4,8 @@
 #include "engine/file_utils.h"
 #include "engine/log.h"
 
+#include <SDL2/SDL_pixels.h>
+
 #include <system_error>
 
 namespace engine {
@@ -14,6 +16,16 @@ std::optional<SurfacePtr> decodeIfPng(const std::string& fullPath) {
     std::string bytes;
     if (!FileUtils::readFile(fullPath, bytes) || !isPngData(bytes)) return std::nullopt;
     return decodeImage(bytes);
+}
+
+// SDL keeps one SDL_PixelFormat per pixel format, shared by every surface of that format:
+// made with the first such surface and freed with the last, inside SDL where the thread
+// sanitizer cannot follow it. Made here, on the thread that starts the decoders, and kept for
+// the process, the RGBA32 one is never made or freed on a decoding thread, so the main thread
+// never reads a format that a decoder made.
+void keepRgbaFormat() {
+    static SDL_PixelFormat* const kept = SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32);
+    (void)kept;
 }
 
 }  // namespace
@@ -50,6 +62,7 @@ Texture* TextureCache::addImage(std::string_view path) {
 }
 
 void TextureCache::preloadImages(const std::vector<std::string>& paths) {
+    keepRgbaFormat();
     for (const std::string& path : paths) {
         std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
         if (fullPath.empty() || textures_.count(fullPath) || preloads_.count(fullPath)) continue;

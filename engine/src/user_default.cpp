@@ -164,13 +164,24 @@ void UserDefault::ensureLoaded() {
 
 void UserDefault::load() {
     values_.clear();
+    unsaved_ = false;
+    loadError_.clear();
     std::error_code ec;
     // A temporary file left behind by an interrupted write never became the store.
     if (fs::remove(path_ + ".tmp", ec)) log::info("user store: removed an unfinished write");
-    if (!fs::exists(path_, ec)) return;
 
-    std::string file;
-    if (!FileUtils::readFile(path_, file)) return setAside("cannot be read");
+    std::string file, error;
+    switch (FileUtils::readFileStatus(path_, file, FileUtils::kMaxReadBytes, &error)) {
+    case FileUtils::ReadStatus::missing: return;
+    case FileUtils::ReadStatus::failed:
+        // Nothing is known about its values: they must not be replaced by an empty store.
+        loadError_ = fmt::format("the preference store {} cannot be read: {}", path_, error);
+        log::error("{}; it is left as it is and nothing will be written", loadError_);
+        return;
+    case FileUtils::ReadStatus::notRegular:
+    case FileUtils::ReadStatus::tooLarge: return setAside("is " + error);
+    case FileUtils::ReadStatus::ok: break;
+    }
     if (auto values = decode(file)) {
         values_ = std::move(*values);
     } else {
@@ -178,13 +189,40 @@ void UserDefault::load() {
     }
 }
 
-void UserDefault::setAside(const std::string& reason) {
+// A name beside `path` that is not taken: "<path>.<label>-<ms>", with "-<n>" when needed.
+std::string UserDefault::freeNameBeside(std::string_view label) const {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                         std::chrono::system_clock::now().time_since_epoch())
                         .count();
-    std::string aside = fmt::format("{}.corrupt-{}", path_, ms);
+    std::string name = fmt::format("{}.{}-{}", path_, label, ms);
     std::error_code ec;
-    for (int n = 1; fs::exists(aside, ec); ++n) aside = fmt::format("{}.corrupt-{}-{}", path_, ms, n);
+    for (int n = 1; fs::exists(name, ec); ++n) name = fmt::format("{}.{}-{}-{}", path_, label, ms, n);
+    return name;
+}
+
+std::string UserDefault::keepCopy(std::string_view label) {
+    std::lock_guard lock(mutex_);
+    ensureLoaded();
+    std::string bytes, error;
+    if (FileUtils::readFileStatus(path_, bytes, FileUtils::kMaxReadBytes, &error) != FileUtils::ReadStatus::ok) {
+        log::error("user store {}: no copy kept ({})", path_, error);
+        return {};
+    }
+    const std::string copy = freeNameBeside(label);
+    const int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    bool ok = fd >= 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    if (fd >= 0) ok = (::close(fd) == 0) && ok;
+    if (!ok) {
+        log::error("user store {}: cannot keep a copy as {}: {}", path_, copy, std::strerror(errno));
+        ::unlink(copy.c_str());
+        return {};
+    }
+    return copy;
+}
+
+void UserDefault::setAside(const std::string& reason) {
+    const std::string aside = freeNameBeside("corrupt");
+    std::error_code ec;
     fs::rename(path_, aside, ec);
     if (ec) {
         log::error("user store {} {} and cannot be set aside ({}); starting empty", path_, reason,
@@ -210,11 +248,50 @@ bool UserDefault::save() const {
     return true;
 }
 
-void UserDefault::set(std::string_view key, std::string value) {
+bool UserDefault::saveLocked() {
+    if (!loadError_.empty()) {
+        log::error("user store {}: not written, since it could not be read", path_);
+        unsaved_ = true;
+        return false;
+    }
+    unsaved_ = !save();
+    return !unsaved_;
+}
+
+bool UserDefault::set(std::string_view key, std::string value) {
     std::lock_guard lock(mutex_);
     ensureLoaded();
     values_.insert_or_assign(std::string(key), std::move(value));
-    save();
+    return saveLocked();
+}
+
+std::string UserDefault::updateStringForKey(std::string_view key,
+                                            const std::function<std::string(const std::string* stored)>& change) {
+    std::lock_guard lock(mutex_);
+    ensureLoaded();
+    auto it = values_.find(key);
+    std::string value = change(it == values_.end() ? nullptr : &it->second);
+    values_.insert_or_assign(std::string(key), value);
+    saveLocked();
+    return value;
+}
+
+bool UserDefault::flush() {
+    std::lock_guard lock(mutex_);
+    ensureLoaded();
+    return !unsaved_ || saveLocked();
+}
+
+bool UserDefault::hasUnsavedChanges() {
+    std::lock_guard lock(mutex_);
+    ensureLoaded();
+    return unsaved_;
+}
+
+std::string UserDefault::loadError() {
+    std::lock_guard lock(mutex_);
+    ensureLoaded();
+    return loadError_;
 }
 
 bool UserDefault::getBoolForKey(std::string_view key, bool defaultValue) {
@@ -245,12 +322,12 @@ std::string UserDefault::getStringForKey(std::string_view key, std::string_view 
     return it == values_.end() ? std::string(defaultValue) : it->second;
 }
 
-void UserDefault::setBoolForKey(std::string_view key, bool value) { set(key, value ? "true" : "false"); }
+bool UserDefault::setBoolForKey(std::string_view key, bool value) { return set(key, value ? "true" : "false"); }
 
-void UserDefault::setIntegerForKey(std::string_view key, int value) { set(key, std::to_string(value)); }
+bool UserDefault::setIntegerForKey(std::string_view key, int value) { return set(key, std::to_string(value)); }
 
-void UserDefault::setStringForKey(std::string_view key, std::string_view value) {
-    set(key, std::string(value));
+bool UserDefault::setStringForKey(std::string_view key, std::string_view value) {
+    return set(key, std::string(value));
 }
 
 }  // namespace engine

@@ -57,6 +57,8 @@ void AppDelegate::applicationDidEnterBackground() { engine::Director::getInstanc
 
 void AppDelegate::applicationWillEnterForeground() { engine::Director::getInstance()->startAnimation(); }
 
+void AppDelegate::applicationWillClose() { FirebaseHelper::getInstance()->ZMFBTerminate(); }
+
 void AppDelegate::connectServices() {
     ZMShared::setRemoteNamesSource(AdmobHelper::getPlayersNames);
     ZMNativeCallbacks::FollowUps followUps;

@@ -15,7 +15,8 @@ public:
     };
     static SurfaceAttributes surfaceAttributes() { return {}; }
 
-    static constexpr const char* kWindowName = "Kelbo2";
+    // The game's one name: the window title, the rules screen and README say the same.
+    static constexpr const char* kWindowName = "Ronda";
 
     // The start-up sequence: the view (the installed one, else a new one), the frame
     // interval, the design resolution, the resource set and content scale by the frame
@@ -25,6 +26,8 @@ public:
     // Only stop and restart the frame loop; music and timers are not touched.
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    // Closing the desktop window ends the game as the Back key on the menu does.
+    void applicationWillClose() override;
 
 private:
     // The remote computer names, and the host's callbacks with their follow-ups.

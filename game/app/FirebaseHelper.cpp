@@ -2,6 +2,7 @@
 
 #include "app/ZMJNIHelper.h"
 #include "app/ZMShared.h"
+#include "engine/json.h"
 #include "engine/log.h"
 
 #include <utility>
@@ -57,6 +58,13 @@ bool boolMember(const rapidjson::Value& entry, const char* name) {
 std::int64_t withFallback(std::int64_t& field, bool passes, std::int64_t fallback) {
     if (!passes) field = fallback;
     return field;
+}
+
+// A coin amount of 0 means "not set"; one below 0 is refused, since it would turn a reward
+// into a loss.
+bool coinAmountPasses(const char* key, std::int64_t amount) {
+    if (amount < 0) engine::log::warn("remote configuration: {} is negative ({}); using the default", key, amount);
+    return amount > 0;
 }
 
 }  // namespace
@@ -150,9 +158,8 @@ void FirebaseHelper::ZMFBVarFetch() {
 
     // A document that does not parse is ignored: the previous one stays.
     rapidjson::Document names;
-    names.Parse(cpuNamesJson_.data(), cpuNamesJson_.size());
-    if (!names.HasParseError()) cpuNamesDocument_ = std::move(names);
-    else engine::log::warn("remote configuration: CPUNamesJson is not JSON; ignored");
+    if (std::string error; engine::parseJson(cpuNamesJson_, names, error)) cpuNamesDocument_ = std::move(names);
+    else engine::log::warn("remote configuration: CPUNamesJson is not JSON ({}); ignored", error);
 
     rebuildListMenus();
 }
@@ -160,12 +167,17 @@ void FirebaseHelper::ZMFBVarFetch() {
 void FirebaseHelper::rebuildListMenus() {
     listMenus_.clear();
     rapidjson::Document document;
-    document.Parse(listMenusJson_.data(), listMenusJson_.size());
-    if (document.HasParseError() || !document.IsArray()) {
+    std::string error;
+    if (!engine::parseJson(listMenusJson_, document, error) || !document.IsArray()) {
         engine::log::warn("remote configuration: ListMenusJson is not a JSON array; the game list is empty");
         return;
     }
     for (const rapidjson::Value& element : document.GetArray()) {
+        // A negative fee would pay the player for starting, a negative prize take coins.
+        if (intMember(element, "mizCoins") < 0 || intMember(element, "winCoins") < 0) {
+            engine::log::warn("remote configuration: a ListMenusJson entry with a negative fee or prize is left out");
+            continue;
+        }
         auto entry = std::make_unique<ZMHomeMenu>();
         entry->setMizCoins(intMember(element, "mizCoins"));
         entry->setWinCoins(intMember(element, "winCoins"));
@@ -200,11 +212,13 @@ void FirebaseHelper::ZMFBTerminate() {
 std::int64_t FirebaseHelper::getCoinsStart() { return withFallback(coinsStart_, coinsStart_ > 0, ZMShared::COINS_START); }
 
 std::int64_t FirebaseHelper::getCoinsRewardMatch() {
-    return withFallback(coinsRewardMatch_, coinsRewardMatch_ != 0, ZMShared::COINS_REWARD_MATCH);
+    return withFallback(coinsRewardMatch_, coinAmountPasses("COINS_REWARD_MATCH", coinsRewardMatch_),
+                        ZMShared::COINS_REWARD_MATCH);
 }
 
 std::int64_t FirebaseHelper::getCoinsDailyBonus() {
-    return withFallback(coinsDailyBonus_, coinsDailyBonus_ != 0, ZMShared::COINS_DAILY_BONUS);
+    return withFallback(coinsDailyBonus_, coinAmountPasses("COINS_DAILY_BONUS", coinsDailyBonus_),
+                        ZMShared::COINS_DAILY_BONUS);
 }
 
 std::int64_t FirebaseHelper::getTClockTime() {

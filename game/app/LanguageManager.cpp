@@ -2,9 +2,8 @@
 
 #include "engine/device_language.h"
 #include "engine/file_utils.h"
+#include "engine/json.h"
 #include "engine/log.h"
-
-#include <rapidjson/error/en.h>
 
 #include <cstring>
 
@@ -19,13 +18,12 @@ std::string LanguageManager::localeFileFor(std::string_view languageCode) {
     return "locales/en.json";
 }
 
-LanguageManager::LanguageManager(std::string_view languageCode) {
+LanguageManager::LanguageManager(std::string_view languageCode)
+    : languageCode_(languageCode == "fr" || languageCode == "ar" ? std::string(languageCode) : std::string("en")) {
     const std::string file = localeFileFor(languageCode);
     const std::string text = engine::FileUtils::getInstance()->getStringFromFile(file);
-    document_.Parse(text.data(), text.size());
-    if (document_.HasParseError()) {
-        engine::log::warn("{}: missing or not JSON ({} at offset {}); texts will be empty", file,
-                          rapidjson::GetParseError_En(document_.GetParseError()), document_.GetErrorOffset());
+    if (std::string error; !engine::parseJson(text, document_, error)) {
+        engine::log::warn("{}: missing or not JSON ({}); texts will be empty", file, error);
         document_.SetObject();
     } else if (!document_.IsObject()) {
         engine::log::warn("{}: the root is not an object; texts will be empty", file);

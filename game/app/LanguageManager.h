@@ -22,6 +22,12 @@ public:
     // The text of the first member named exactly `key`; empty when there is none.
     std::string getStringForKey(std::string_view key) const;
 
+    // The language of the loaded file: "fr", "ar" or "en".
+    const std::string& languageCode() const { return languageCode_; }
+    // Arabic texts read from right to left.
+    bool isRightToLeft() const { return languageCode_ == "ar"; }
+
 private:
+    std::string languageCode_;
     rapidjson::Document document_;
 };

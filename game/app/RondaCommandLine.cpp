@@ -118,13 +118,15 @@ RondaCommandLine parseRondaCommandLine(const std::vector<std::string_view>& argu
             }
         } else if (flag == "--size" || flag == "--data-dir" || flag == "--lang" || flag == "--config" ||
                    flag == "--package" || flag == "--screenshot" || flag == "--at" || flag == "--tap" ||
-                   flag == "--exit-after" || flag == "--dump-tree" || flag == "--clock-offset") {
+                   flag == "--exit-after" || flag == "--dump-tree" || flag == "--clock-offset" ||
+                   flag == "--renderer") {
             const std::optional<std::string_view> text = value();
             if (!text) return refuse(fmt::format("{} needs a value", flag));
             if (flag == "--size") {
                 const auto size = parseSize(*text);
                 if (!size) return refuse(fmt::format("--size takes WIDTHxHEIGHT in pixels, not \"{}\"", *text));
                 options.frameSize = *size;
+                options.frameSizeGiven = true;
             } else if (flag == "--data-dir" || flag == "--package") {
                 if (text->empty()) return refuse(fmt::format("{} needs a directory", flag));
                 (flag == "--data-dir" ? options.dataDir : options.packageDir) = *text;
@@ -155,6 +157,10 @@ RondaCommandLine parseRondaCommandLine(const std::vector<std::string_view>& argu
                     return refuse(fmt::format("--clock-offset takes hours from -{0} to {0}, not \"{1}\"",
                                               kMaxClockOffsetHours, *text));
                 options.clockOffsetHours = *hours;
+            } else if (flag == "--renderer") {
+                if (*text != "software" && *text != "accelerated")
+                    return refuse(fmt::format("--renderer takes software or accelerated, not \"{}\"", *text));
+                options.renderer = *text;
             } else if (flag == "--tap") {
                 const auto tap = parseTap(*text);
                 if (!tap) return refuse(fmt::format("--tap takes X,Y@SECONDS, not \"{}\"", *text));
@@ -207,11 +213,15 @@ std::string rondaUsage() {
            "  --online listen:PORT|listen:ADDRESS:PORT|connect:HOST:PORT\n"
            "                          play online straight with another game: wait for it on a port\n"
            "                          (loopback unless ADDRESS is given), or join one that waits\n"
-           "  --play NAME             choose that game-list entry as the menu shows: online, cpu2, cpu3, cpu4\n"
-           "  --autoplay              the computer plays the local player's cards\n"
-           "  --result-file FILE      write the final result as JSON when the match ends\n"
+           "  --play NAME             choose that game-list entry as the menu shows: online, cpu2, cpu3, cpu4,\n"
+           "                          competition\n"
+           "  --autoplay              the computer plays the local player's cards (and presses play on the bracket)\n"
+           "  --result-file FILE      write the final result as JSON when the match (or competition) ends\n"
            "  --speed FACTOR          a headless online game runs this much faster than the clock (default 1)\n"
            "  --seed N                fix the random draws, so that the run can be played again\n"
+           "  --renderer software|accelerated\n"
+           "                          how the window draws (default: $RONDA_RENDERER, else software where the\n"
+           "                          only OpenGL is a software rasteriser, accelerated elsewhere)\n"
            "  --version               print the version\n"
            "  --help                  print this text\n";
 }

@@ -14,6 +14,8 @@ struct RondaOptions {
     bool headless = false;
     // The frame in pixels; its height chooses the resource set.
     engine::Size frameSize{960, 640};
+    // --size was given: it wins over the window size remembered from the last run.
+    bool frameSizeGiven = false;
     // The writable directory (preferences, copied assets); empty: the desktop default.
     std::string dataDir;
     // The device language ("en", "fr", "ar"); empty: from the environment.
@@ -41,6 +43,8 @@ struct RondaOptions {
     };
     std::vector<Tap> taps;
     std::optional<double> exitAfter;
+    // "software" or "accelerated"; empty: from RONDA_RENDERER, else chosen for the machine.
+    std::string renderer;
 
     // Online play straight with another game: "listen:PORT", "listen:ADDRESS:PORT" (from the
     // network) or "connect:HOST:PORT"; empty: online play is not set up.

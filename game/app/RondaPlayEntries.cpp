@@ -11,6 +11,8 @@ bool computerTable(const ZMHomeMenu& entry) {
 
 bool onlineTable(const ZMHomeMenu& entry) { return entry.isOnline() && !entry.isCompete(); }
 
+bool competition(const ZMHomeMenu& entry) { return entry.isCompete(); }
+
 }  // namespace
 
 const std::vector<RondaPlayEntry>& rondaPlayEntries() {
@@ -19,6 +21,7 @@ const std::vector<RondaPlayEntry>& rondaPlayEntries() {
         {"cpu2", computerTable<2>},
         {"cpu3", computerTable<3>},
         {"cpu4", computerTable<4>},
+        {"competition", competition},
     };
     return entries;
 }

@@ -4,16 +4,25 @@
 #include "app/AdmobHelper.h"
 #include "app/AppDelegate.h"
 #include "app/FirebaseHelper.h"
+#include "app/LanguageManager.h"
+#include "app/ProgramFiles.h"
 #include "app/RondaUnattended.h"
+#include "app/ZMSharedPrefs.h"
 #include "engine/device_language.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/harness.h"
+#include "engine/keyboard_focus.h"
+#include "engine/log.h"
 #include "engine/screenshot.h"
+#include "engine/user_default.h"
 #include "engine/view.h"
 #include "engine/window.h"
+#include "engine/window_geometry.h"
 #include "host/clock.h"
+#include "host/data_directory_lock.h"
 #include "host/lifecycle.h"
+#include "rules/ZMTouchListener.h"
 #include "sdk/config_json.h"
 
 #include <SDL2/SDL.h>
@@ -25,6 +34,9 @@
 #include <fstream>
 #include <system_error>
 #include <thread>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -39,6 +51,15 @@ const int kProgramTarget = 0;
 
 void fail(const std::string& message) { std::fprintf(stderr, "ronda: %s\n", message.c_str()); }
 
+// A second copy on the same data directory says so, in the player's language, on stderr and,
+// in a window, in a message box, since a game started from the desktop has no terminal.
+void sayAlreadyRunning(bool headless) {
+    const std::string message = LanguageManager(engine::deviceLanguage()).getStringForKey("already_running");
+    fail(message);
+    if (!headless)
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, AppDelegate::kWindowName, message.c_str(), nullptr);
+}
+
 // A package holds at least the English texts.
 bool isPackage(const fs::path& directory) {
     std::error_code error;
@@ -48,7 +69,7 @@ bool isPackage(const fs::path& directory) {
 fs::path configDocument(const RondaOptions& options, const fs::path& executable) {
     if (options.noConfig) return {};
     if (!options.configFile.empty()) return options.configFile;
-    return executable.parent_path() / "remote-config.json";
+    return defaultConfigDocument(executable);
 }
 
 void writeScreenshot(const std::string& path, bool& failed) {
@@ -157,23 +178,45 @@ void noDisplay(const std::string& why) {
 
 // Without a display SDL falls back on its drivers that show nothing; a window there would run
 // unseen, so only a driver asked for by name through SDL_VIDEODRIVER may be one of them.
-bool hasDisplay() {
+// On success the video subsystem is left started for the window, which would otherwise
+// start it a second time (tens of milliseconds before the first frame, waiting on the X
+// server); the caller stops it.
+bool startDisplay() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         noDisplay(SDL_GetError());
         return false;
     }
     const std::string driver = SDL_GetCurrentVideoDriver();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         noDisplay("only SDL's \"" + driver + "\" driver, which shows nothing");
         return false;
     }
     return true;
 }
 
-int runWindowed(AppDelegate& app, const RondaOptions& options) {
-    if (!hasDisplay()) return 1;
+// Images and surfaces of a few megabytes come and go as scenes change. glibc raises its
+// threshold for giving such blocks their own mappings each time one is freed, after which they
+// come from the heap and their memory is not given back: a fixed threshold keeps the resident
+// memory close to what is alive.
+void keepLargeBlocksMapped() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
+int runWindowed(AppDelegate& app, const RondaOptions& options, const fs::path& executable) {
+    keepLargeBlocksMapped();
+    std::string renderer = options.renderer;
+    if (const char* fromEnvironment = std::getenv("RONDA_RENDERER"); renderer.empty() && fromEnvironment)
+        renderer = fromEnvironment;
+    const auto choice = renderer.empty() ? engine::RendererChoice::Automatic : engine::parseRendererChoice(renderer);
+    if (!choice) {
+        fail(fmt::format("RONDA_RENDERER takes software or accelerated, not \"{}\"", renderer));
+        return 1;
+    }
+    if (!startDisplay()) return 1;
     const AppDelegate::SurfaceAttributes surface = AppDelegate::surfaceAttributes();
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, surface.redBits);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, surface.greenBits);
@@ -185,7 +228,16 @@ int runWindowed(AppDelegate& app, const RondaOptions& options) {
     engine::WindowOptions window;
     window.title = AppDelegate::kWindowName;
     window.pixels = options.frameSize;
-    return engine::runWindow(app, window);
+    window.renderer = *choice;
+    window.rendererMemo = (fs::path(engine::FileUtils::getInstance()->getWritablePath()) / "opengl-renderer.txt").string();
+    // Kept with the data of a run given its own directory, else in the user's config directory.
+    window.geometryFile = options.dataDir.empty() ? engine::defaultWindowGeometryFile("ronda")
+                                                  : (fs::absolute(options.dataDir) / "window.conf").string();
+    window.restoreGeometry = !options.frameSizeGiven;
+    window.iconFile = findWindowIcon(executable).string();
+    const int code = engine::runWindow(app, window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return code;
 }
 
 // The ads service as the configuration document sets it up. A headless run goes through its
@@ -206,7 +258,8 @@ fs::path findPackageDirectory(const RondaOptions& options, const fs::path& execu
     if (const char* fromEnvironment = std::getenv("RONDA_PACKAGE_DIR"); fromEnvironment && *fromEnvironment)
         return fromEnvironment;
     // build/<dir>/apps/ronda -> build/<dir>/package
-    return executable.parent_path().parent_path() / "package";
+    const fs::path buildTree = executable.parent_path().parent_path() / "package";
+    return isPackage(buildTree) ? buildTree : installedPackageDirectory(executable);
 }
 
 int runRonda(const RondaOptions& options, const fs::path& executable) {
@@ -215,14 +268,14 @@ int runRonda(const RondaOptions& options, const fs::path& executable) {
         return 0;
     }
     if (options.showVersion) {
-        std::printf("ronda %s\n", RONDA_VERSION);
+        std::printf("ronda %s\n", rondaVersionText());
         return 0;
     }
 
     const fs::path package = findPackageDirectory(options, executable);
     if (!isPackage(package)) {
-        fail(fmt::format("no asset package in {} (build the ronda_assets target, or give --package DIR "
-                         "or RONDA_PACKAGE_DIR)",
+        fail(fmt::format("no asset package in {} (build the ronda_assets target, reinstall the package, "
+                         "or give --package DIR or RONDA_PACKAGE_DIR)",
                          package.string()));
         return 1;
     }
@@ -244,8 +297,24 @@ int runRonda(const RondaOptions& options, const fs::path& executable) {
         }
         files->setWritablePath(fs::absolute(options.dataDir).string());
     }
+    // A store that exists but cannot be read must not be replaced by an empty one.
+    if (const std::string storeError = engine::UserDefault::getInstance()->loadError(); !storeError.empty()) {
+        fail(storeError + " (fix its permissions or the disk; nothing was changed)");
+        return 1;
+    }
+    if (const std::string otherSettings = ZMSharedPrefs::keepStoreOfOtherSettings(); !otherSettings.empty())
+        std::fprintf(stderr, "ronda: warning: %s\n", otherSettings.c_str());
     if (!options.language.empty()) engine::setDeviceLanguage(options.language);
     if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+    const host::DataDirectoryLock lock(files->getWritablePath());
+    if (lock.outcome() == host::DataDirectoryLock::Outcome::HeldByAnother) {
+        sayAlreadyRunning(options.headless);
+        return 1;
+    }
+    if (lock.outcome() == host::DataDirectoryLock::Outcome::Unavailable)
+        engine::log::warn("cannot lock the data directory ({}); another copy of the game would go unnoticed",
+                          lock.error());
 
     sdk::RemoteConfig::Options service;
     service.document = document;
@@ -268,10 +337,18 @@ int runRonda(const RondaOptions& options, const fs::path& executable) {
     scheduleUnattendedPlay(options, options.headless, resultFailed);
     host::startHost();
     AppDelegate app;
-    int code = options.headless ? runHeadless(app, options) : runWindowed(app, options);
+    // The arrows, Enter and Space play as the mouse does.
+    engine::KeyboardFocus keyboard(*engine::Director::getInstance());
+    keyboard.setChoosable(ZMTouchListener::mayChoose);
+    int code = options.headless ? runHeadless(app, options) : runWindowed(app, options, executable);
     AdmobHelper::shutdown();
     uninstallRondaTransport();
     host::shutdownHost();
+    // A change whose write failed during the game gets one more try.
+    if (!engine::UserDefault::getInstance()->flush()) {
+        fail("progress could not be saved: the preference store cannot be written");
+        if (code == 0) code = 1;
+    }
     if (code == 0 && (screenshotFailed || resultFailed)) code = 1;
     return code;
 }

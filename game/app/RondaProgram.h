@@ -12,5 +12,5 @@
 int runRonda(const RondaOptions& options, const std::filesystem::path& executable);
 
 // Where the asset package is: the flag, else $RONDA_PACKAGE_DIR, else "package" in the build
-// tree above the program's directory.
+// tree above the program's directory, else the installed one (ProgramFiles.h).
 std::filesystem::path findPackageDirectory(const RondaOptions& options, const std::filesystem::path& executable);

@@ -5,13 +5,19 @@
 #include "app/ZMShared.h"
 #include "app/ZMSharedPrefs.h"
 #include "engine/director.h"
+#include "engine/event_dispatcher.h"
+#include "engine/sprite.h"
 #include "engine/scene.h"
 #include "engine/scheduler.h"
 #include "engine/scroll_view.h"
 #include "host/direct_transport.h"
+#include "modes/RondaCPUCompeteScene.h"
+#include "modes/ZMCompetitionRecord.h"
+#include "modes/ZMCompetitionUtils.h"
 #include "modes/ZMResultDialog.h"
 #include "rules/ZMPlayerBean.h"
 #include "rules/ZMRandom.h"
+#include "sdk/ad_pages.h"
 #include "ui/ZMButton.h"
 #include "ui/ZMHomeMenu.h"
 #include "ui/ZMSceneMenu.h"
@@ -29,6 +35,71 @@ ZMSceneMenu* shownMenu() {
     engine::Scene* scene = director->getRunningScene();
     if (!scene || director->isInTransition()) return nullptr;
     return dynamic_cast<ZMSceneMenu*>(scene->getChildByTag(ZMSceneMenu::kLayerTag));
+}
+
+// A tap on the middle of `node`, as a person's.
+void tap(const engine::Node& node) {
+    const engine::Size size = node.getContentSize();
+    const engine::Vec2 centre = node.convertToWorldSpace({size.width * 0.5f, size.height * 0.5f});
+    engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
+    events->dispatchTouchBegan(0, centre);
+    events->dispatchTouchEnded(0, centre);
+}
+
+RondaCPUCompeteScene* shownBracket() {
+    engine::Director* director = engine::Director::getInstance();
+    engine::Scene* scene = director->getRunningScene();
+    if (!scene || director->isInTransition()) return nullptr;
+    return dynamic_cast<RondaCPUCompeteScene*>(scene->getChildByTag(RondaCPUCompeteScene::kLayerTag));
+}
+
+// Between two matches of a competition: an interstitial over the result is closed, then the
+// result's back button leads to the bracket, as a person would do.
+void leaveCompetitionMatchResult() {
+    if (!ZMCompetitionUtils::getInstance()->isActive()) return;
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene || engine::Director::getInstance()->isInTransition()) return;
+    if (engine::Node* page = scene->getChildByTag(sdk::ads::kAdPageTag)) {
+        if (engine::Node* close = page->getChildByTag(sdk::ads::kAdCloseTag); close && close->isVisible()) tap(*close);
+        return;
+    }
+    engine::Sprite* panel = ZMShared::getInstance()->dialogPanel;
+    if (!panel || !panel->isVisible() || panel->getTag() != ZMResultDialog::kPanelTag ||
+        panel->getNumberOfRunningActions() > 0)
+        return;
+    if (engine::Node* back = panel->getChildByTag(ZMResultDialog::kBackButtonTag)) tap(*back);
+}
+
+// A competition played unattended: each new bracket presses its play button by itself, and
+// the record is written once the competition is over.
+void scheduleUnattendedCompetition(const RondaOptions& options, bool ends, bool& failed) {
+    if (!options.autoplay && options.resultFile.empty()) return;
+    engine::Director::getInstance()->getScheduler()->scheduleEveryFrame(
+        [autoplay = options.autoplay, path = options.resultFile, ends, &failed, written = false](float) mutable {
+            if (autoplay) leaveCompetitionMatchResult();
+            RondaCPUCompeteScene* bracket = shownBracket();
+            if (!bracket) return;
+            if (autoplay && !bracket->isAutoplay()) bracket->setAutoplay(true);
+            if (path.empty() || written || !ZMCompetitionUtils::getInstance()->isCompetitionOver()) return;
+            written = true;
+            std::string error;
+            if (!writeCompetitionRecord(ZMCompetitionUtils::getInstance()->getRecord(), path, error)) {
+                std::fprintf(stderr, "ronda: cannot write %s: %s\n", path.c_str(), error.c_str());
+                failed = true;
+            }
+            if (ends) engine::Director::getInstance()->end();
+        },
+        &kUnattendedTarget, "competition", false);
+}
+
+// The first-run sign-in offer of a new installation stands between the menu and the entry:
+// turned down ("Later") as a person would, once it has slid in. True while it is showing.
+bool turnDownSignInOffer(ZMSceneMenu& menu) {
+    engine::Sprite* panel = menu.getPopupPanel();
+    engine::Node* later = panel ? panel->getChildByTag(ZMSceneMenu::kStayAnonymousButtonTag) : nullptr;
+    if (!later || !panel->isVisible()) return false;
+    if (panel->getNumberOfRunningActions() == 0) tap(*later);
+    return true;
 }
 
 // The index of the first entry button the row describes, -1 when none.
@@ -79,7 +150,7 @@ void scheduleUnattendedPlay(const RondaOptions& options, bool ends, bool& failed
             ZMSceneMenu* menu = shownMenu();
             if (!menu) return;
             coinsBefore = ZMSceneMenu::storedBalance();
-            if (!wanted) return;
+            if (!wanted || turnDownSignInOffer(*menu)) return;
             const int index = entryIndex(*menu, *wanted);
             if (index < 0) {
                 std::fprintf(stderr, "ronda: the game list has no %s entry\n", std::string(wanted->name).c_str());
@@ -95,11 +166,14 @@ void scheduleUnattendedPlay(const RondaOptions& options, bool ends, bool& failed
         },
         &kUnattendedTarget, kChooseKey, false);
 
+    scheduleUnattendedCompetition(options, ends, failed);
     if (options.resultFile.empty()) {
         ZMResultDialog::setResultObserver(nullptr);
         return;
     }
     ZMResultDialog::setResultObserver([path = options.resultFile, ends, &failed](const std::string& key) {
+        // A competition's matches make one record, written when it is over.
+        if (ZMCompetitionUtils::getInstance()->isActive()) return;
         RondaMatchResult result;
         result.key = key;
         for (const ZMPlayerBean* seat : ZMShared::getInstance()->players) result.scores.push_back(seat->getScore());

@@ -6,9 +6,12 @@
 #include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/user_default.h"
+#include "host/preparation_lock.h"
 
 #include <chrono>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -20,12 +23,24 @@ const std::string& resourceSet() { return ZMShared::getInstance()->resourceSet; 
 
 std::string resourcesDirectory() { return engine::FileUtils::getInstance()->getWritablePath() + "Resources"; }
 
-// The resolution catalogue of the set; it is emptied after use, as nothing reads it again.
-template <typename Catalogue>
-void saveResolutionCatalogue() {
-    Catalogue* catalogue = Catalogue::getInstance();
-    ZMBaseSQ::saveFiles(catalogue->getResMap(), "resolution");
-    catalogue->clearResMap();
+// The catalogues of the current set with their categories, the resolution one first.
+std::vector<std::pair<const std::map<std::string, std::string>*, const char*>> catalogues() {
+    const std::map<std::string, std::string>* resolution = nullptr;
+    if (resourceSet() == "res480") resolution = &ZMBaseRes480::getInstance()->getResMap();
+    else if (resourceSet() == "res1024") resolution = &ZMBaseRes1024::getInstance()->getResMap();
+    else resolution = &ZMBaseRes2048::getInstance()->getResMap();
+    return {{resolution, "resolution"},
+            {&ZMBaseResSnds::getInstance()->getResMap(), "snd"},
+            {&ZMBaseResFont::getInstance()->getResMap(), "font"},
+            {&ZMBaseResMsc::getInstance()->getResMap(), "msc"},
+            {&ZMBaseResCmn::getInstance()->getResMap(), "cmn"}};
+}
+
+// The resolution catalogue is emptied after a full copy, as nothing reads it again.
+void clearResolutionCatalogue() {
+    if (resourceSet() == "res480") ZMBaseRes480::getInstance()->clearResMap();
+    else if (resourceSet() == "res1024") ZMBaseRes1024::getInstance()->clearResMap();
+    else ZMBaseRes2048::getInstance()->clearResMap();
 }
 
 }  // namespace
@@ -49,22 +64,35 @@ bool ZMBaseSQ::isUpgradable() {
     return true;
 }
 
-void ZMBaseSQ::saveFiles(const std::map<std::string, std::string>& catalogue, const std::string& category) {
-    for (const auto& [path, key] : catalogue) ZMJNIHelper::saveToFile(path, key, resourceSet(), category);
+bool ZMBaseSQ::saveFiles(const std::map<std::string, std::string>& catalogue, const std::string& category,
+                         bool onlyChanged) {
+    bool allCopied = true;
+    for (const auto& [path, key] : catalogue) {
+        if (onlyChanged && ZMJNIHelper::copyMatchesPackage(path, key, resourceSet(), category)) continue;
+        if (onlyChanged) engine::log::warn("first-run copy: {} differs from the package; copying it again", path);
+        allCopied = ZMJNIHelper::saveToFile(path, key, resourceSet(), category) && allCopied;
+    }
+    return allCopied;
 }
 
 void ZMBaseSQ::initInstance() {
-    if (!isUpgradable()) return;
+    const host::PreparationLock lock;
+    if (!isUpgradable()) {
+        for (const auto& [catalogue, category] : catalogues()) saveFiles(*catalogue, category, true);
+        return;
+    }
     const auto started = std::chrono::steady_clock::now();
 
     ZMJNIHelper::removeDirectory(resourcesDirectory(), false);
-    if (resourceSet() == "res480") saveResolutionCatalogue<ZMBaseRes480>();
-    else if (resourceSet() == "res1024") saveResolutionCatalogue<ZMBaseRes1024>();
-    else saveResolutionCatalogue<ZMBaseRes2048>();
-    saveFiles(ZMBaseResSnds::getInstance()->getResMap(), "snd");
-    saveFiles(ZMBaseResFont::getInstance()->getResMap(), "font");
-    saveFiles(ZMBaseResMsc::getInstance()->getResMap(), "msc");
-    saveFiles(ZMBaseResCmn::getInstance()->getResMap(), "cmn");
+    bool allCopied = true;
+    for (const auto& [catalogue, category] : catalogues()) allCopied = saveFiles(*catalogue, category) && allCopied;
+    clearResolutionCatalogue();
+    // Without the marker the next launch copies again, so a file lost now is not lost for good.
+    if (!allCopied) {
+        engine::log::error("first-run preparation of {}: some files were not copied; trying again at the next launch",
+                           resourceSet());
+        return;
+    }
     ZMJNIHelper::saveToFileBsq(MARKER_FILE, kMarkerBase64, resourceSet(), "resolution");
 
     const auto took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started);

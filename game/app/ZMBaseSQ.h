@@ -28,11 +28,16 @@ public:
     static bool isUpgradable();
 
     // The preparation, when isUpgradable(): remove "Resources", copy the resolution catalogue
-    // of the current set and then the sounds, fonts, music and common images, write the marker.
+    // of the current set and then the sounds, fonts, music and common images, and write the
+    // marker only when every file was copied and read back. Otherwise, the copies whose size
+    // or bytes no longer match the package (a cut or damaged file) are copied again. Another
+    // launch preparing the same data directory is waited for.
     void initInstance();
 
-    // Asks the host to copy each asset of the catalogue, in path order.
-    static void saveFiles(const std::map<std::string, std::string>& catalogue, const std::string& category);
+    // Asks the host to copy each asset of the catalogue, in path order; true when all were
+    // copied. With `onlyChanged`, only the assets whose copy no longer matches the package.
+    static bool saveFiles(const std::map<std::string, std::string>& catalogue, const std::string& category,
+                          bool onlyChanged = false);
 
     // The writable directory + "Resources" + "/" + set + "/dot.png".
     static std::string markerPath();

@@ -34,6 +34,8 @@ void ZMJNIHelper::consent() { host::consent(); }
 
 bool ZMJNIHelper::isConnected() { return host::isConnected(); }
 
+bool ZMJNIHelper::isDesktop() { return true; }
+
 bool ZMJNIHelper::isDebugMode() { return host::isDebugMode(); }
 
 std::string ZMJNIHelper::getAdsNetworkKey() {
@@ -47,12 +49,17 @@ bool ZMJNIHelper::openUrl(const std::string& address) { return host::openUrl(add
 
 void ZMJNIHelper::removeDirectory(const std::string& path, bool flag) { host::removeDirectory(path, flag); }
 
-void ZMJNIHelper::saveToFile(const std::string& path, const std::string& key, const std::string& set,
+bool ZMJNIHelper::saveToFile(const std::string& path, const std::string& key, const std::string& set,
                              const std::string& category) {
-    host::saveToFileRaw(path, key, set, category);
+    return host::saveToFileRaw(path, key, set, category);
 }
 
-void ZMJNIHelper::saveToFileBsq(const std::string& name, const std::string& data, const std::string& set,
+bool ZMJNIHelper::saveToFileBsq(const std::string& name, const std::string& data, const std::string& set,
                                 const std::string& category) {
-    host::saveToFile(name, data, set, category);
+    return host::saveToFile(name, data, set, category);
+}
+
+bool ZMJNIHelper::copyMatchesPackage(const std::string& path, const std::string& key, const std::string& set,
+                                     const std::string& category) {
+    return host::copyMatchesPackage(path, key, set, category);
 }

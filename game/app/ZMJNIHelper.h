@@ -32,6 +32,9 @@ public:
     static void consent();
 
     // --- device and build ---
+    // True for the desktop host, false on a device: desktop-only conveniences (the turn time
+    // at computer tables) keep the device's behaviour where this is false.
+    static bool isDesktop();
     static bool isConnected();
     static bool isDebugMode();
     // The name of the remote key that holds the ads network; "g_ads_network" when the host
@@ -45,10 +48,14 @@ public:
     // --- the first-run copy into the writable "Resources" directory ---
     // The boolean the host answers is of no use to the game.
     static void removeDirectory(const std::string& path, bool flag);
-    // Copies the packaged asset `key` to the resource file `path` of resource set `set`.
-    static void saveToFile(const std::string& path, const std::string& key, const std::string& set,
+    // Copies the packaged asset `key` to the resource file `path` of resource set `set`; true
+    // when the copy is in place and reads back as packaged.
+    static bool saveToFile(const std::string& path, const std::string& key, const std::string& set,
                            const std::string& category);
-    // Writes the Base64 `data`, decoded, as the resource file `name`.
-    static void saveToFileBsq(const std::string& name, const std::string& data, const std::string& set,
+    // Writes the Base64 `data`, decoded, as the resource file `name`; true when it is in place.
+    static bool saveToFileBsq(const std::string& name, const std::string& data, const std::string& set,
                               const std::string& category);
+    // Whether the copy made by saveToFile still has the packaged size and bytes.
+    static bool copyMatchesPackage(const std::string& path, const std::string& key, const std::string& set,
+                                   const std::string& category);
 };

@@ -2,10 +2,14 @@
 
 #include "app/ZMEncryption.h"
 #include "app/ZMInstallSettings.h"
+#include "app/ZMShared.h"
 #include "engine/user_default.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -72,15 +76,53 @@ std::int64_t ZMSharedPrefs::getLong(const char* key, std::int64_t defaultValue) 
 
 void ZMSharedPrefs::storeLong(const char* key, std::int64_t value) { storeString(key, std::to_string(value)); }
 
-std::int64_t ZMSharedPrefs::plusLong(const char* key, std::int64_t defaultValue, std::int64_t amount) {
-    const std::int64_t value = saturatingAdd(std::max<std::int64_t>(getLong(key, defaultValue), 0), amount);
-    storeString(key, std::to_string(value));
+std::int64_t ZMSharedPrefs::updateLong(const char* key, std::int64_t defaultValue,
+                                       const std::function<std::int64_t(std::int64_t)>& change) {
+    // Read, change and write in one step of the store, so that a write from another thread
+    // (the host storing the balance) is never lost between the read and the write.
+    const std::string marker = ZMInstallSettings::get().prefixEncrypt;
+    std::int64_t value = 0;
+    engine::UserDefault::getInstance()->updateStringForKey(key, [&](const std::string* stored) {
+        std::int64_t current = defaultValue;
+        if (stored && *stored != kNoValue) {
+            const std::string plain = ZMEncryption::decryptString(*stored);
+            const auto at = plain.find(marker);
+            if (plain != kNoValue && at != std::string::npos)
+                current = digitsOr(plain.substr(at + marker.size()), defaultValue);
+        }
+        value = change(current);
+        return ZMEncryption::encryptString(marker + std::to_string(value));
+    });
     return value;
 }
 
+std::int64_t ZMSharedPrefs::plusLong(const char* key, std::int64_t defaultValue, std::int64_t amount) {
+    return updateLong(key, defaultValue, [amount](std::int64_t read) {
+        return std::max<std::int64_t>(saturatingAdd(std::max<std::int64_t>(read, 0), amount), 0);
+    });
+}
+
 std::int64_t ZMSharedPrefs::minusLong(const char* key, std::int64_t defaultValue, std::int64_t amount) {
-    const std::int64_t value =
-        std::max<std::int64_t>(saturatingSub(std::max<std::int64_t>(getLong(key, defaultValue), 0), amount), 0);
-    storeString(key, std::to_string(value));
-    return value;
+    return updateLong(key, defaultValue, [amount](std::int64_t read) {
+        return std::max<std::int64_t>(saturatingSub(std::max<std::int64_t>(read, 0), amount), 0);
+    });
+}
+
+bool ZMSharedPrefs::canSave() {
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    return store->loadError().empty() && store->flush();
+}
+
+std::string ZMSharedPrefs::keepStoreOfOtherSettings() {
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    const std::string stored = store->getStringForKey(ZMShared::ON_COINS, kNoValue);
+    if (stored == kNoValue) return {};
+    const std::string plain = ZMEncryption::decryptString(stored);
+    if (plain == kNoValue || plain.find(ZMInstallSettings::get().prefixEncrypt) != std::string::npos) return {};
+    const std::string copy = store->keepCopy("other-settings");
+    return fmt::format("the coin balance in {} was written with other scrambling settings than {} gives; it "
+                       "reads as the start amount. {}",
+                       store->filePath(), ZMInstallSettings::kFileName,
+                       copy.empty() ? std::string("No copy of the store could be kept.")
+                                    : "The store as it was is kept as " + copy + ".");
 }

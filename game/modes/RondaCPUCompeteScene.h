@@ -80,6 +80,7 @@ public:
     // When on, the bracket presses play by itself kAutoplaySeconds after it is set, for
     // unattended runs; the caller decides.
     void setAutoplay(bool on);
+    bool isAutoplay() const { return autoplay_; }
 
     engine::Node* getBracketLayer() const { return bracketLayer_; }
 

@@ -118,6 +118,7 @@ bool RondaCPUScene::init() {
     controller().loadCartas();
     newGame();
     controller().drawSiniya();
+    controller().addLeaveButton(this);
     scheduleUpdate();
     return true;
 }
@@ -211,8 +212,5 @@ void RondaCPUScene::visit(engine::Renderer& renderer, const engine::AffineTransf
 }
 
 void RondaCPUScene::onKeyReleased(engine::KeyCode keyCode, engine::Event*) {
-    if (keyCode != engine::KeyCode::Back) return;
-    const engine::Sprite* panel = shared().dialogPanel.get();
-    if (panel && panel->isVisible()) return;
-    controller().onOpenGPGBackDialog();
+    if (keyCode == engine::KeyCode::Back) controller().askToLeave();
 }

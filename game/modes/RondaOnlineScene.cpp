@@ -133,6 +133,8 @@ bool RondaOnlineScene::init() {
 
     initConxScreen();
     controller().loadCartas();
+    // As at a computer table; while the connection screen shows, its abandon button is the way out.
+    controller().addLeaveButton(this);
     ZMJNIHelper::initQuickGame();
     return true;
 }

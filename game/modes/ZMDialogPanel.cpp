@@ -5,6 +5,7 @@
 #include "engine/actions_compound.h"
 #include "engine/actions_interval.h"
 #include "engine/director.h"
+#include "engine/scheduler.h"
 #include "engine/event_listener_touch.h"
 #include "engine/label.h"
 #include "engine/sprite.h"
@@ -31,7 +32,27 @@ void holdTouches(engine::Sprite* panel) {
     *held = listener;
 }
 
+double now() { return engine::Director::getInstance()->getScheduler()->getTime(); }
+
+// When a panel last closed on its own; never, at first.
+double closedOnItsOwnAt = -kAfterCloseSeconds - 1;
+
 }  // namespace
+
+void closeOnItsOwn(engine::Sprite* panel) {
+    if (!panel || !panel->isVisible()) return;
+    panel->setVisible(false);
+    closedOnItsOwnAt = now();
+}
+
+bool closedOnItsOwnJustNow() {
+    const double since = now() - closedOnItsOwnAt;
+    return since >= 0 && since < kAfterCloseSeconds;
+}
+
+bool confirmsLeaving(const engine::Sprite* panel) {
+    return panel && panel->isVisible() && panel->getTag() == kLeaveConfirmationTag;
+}
 
 void park(engine::Sprite* panel) {
     if (!panel) return;

@@ -13,6 +13,10 @@ class Sprite;
 namespace ZMDialogPanel {
 
 inline constexpr const char* kButtonImage = "img/button-dialog.png";
+// The panel's tag while it holds the leave confirmation.
+inline constexpr int kLeaveConfirmationTag = 1;
+// How long after a panel closed on its own the table refuses touches.
+inline constexpr double kAfterCloseSeconds = 0.5;
 
 // Centred, two panel heights below the screen, hidden.
 void park(engine::Sprite* panel);
@@ -20,6 +24,14 @@ void park(engine::Sprite* panel);
 // each move lasting `stepSeconds`. While it shows, a touch on the panel goes to its buttons
 // or nowhere: never to the hand cards it covers.
 void slideIn(engine::Sprite* panel, float stepSeconds);
+
+// Hides a panel the game closes rather than the player (a clock that played for them): for
+// kAfterCloseSeconds afterwards the table refuses touches, so that a click meant for the
+// dialog never lands on what lay under it.
+void closeOnItsOwn(engine::Sprite* panel);
+bool closedOnItsOwnJustNow();
+// The leave confirmation is showing.
+bool confirmsLeaving(const engine::Sprite* panel);
 
 // A button sprite and its caption: the localised text of `textKey` in white at size 15.
 struct CaptionButton {

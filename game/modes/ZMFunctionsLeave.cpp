@@ -1,4 +1,5 @@
-// Leaving a table: the confirmation the Back key opens, and the way back to the menu.
+// Leaving a table: the leave button, the confirmation it and the Back key open, and the way
+// back to the menu.
 
 #include "rules/ZMFunctions.h"
 
@@ -7,6 +8,7 @@
 #include "app/ZMJNIHelper.h"
 #include "app/ZMShared.h"
 #include "engine/audio_engine.h"
+#include "engine/button.h"
 #include "engine/director.h"
 #include "engine/event_listener_touch.h"
 #include "engine/label.h"
@@ -21,7 +23,9 @@
 
 namespace {
 
-constexpr int kConfirmPanelTag = 1;
+constexpr int kLeaveButtonFontSize = 13;
+constexpr float kLeaveButtonScale = 0.8f;
+const engine::Color3B kLeaveButtonText{255, 255, 255};
 constexpr int kNoButtonTag = 5014;
 constexpr int kYesButtonTag = 5015;
 constexpr int kLeaveDuringDealInterstitial = 2;
@@ -50,7 +54,53 @@ void listenOn(engine::Sprite* button, int tag, std::function<void()> onRelease) 
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, button);
 }
 
+// At a computer table the match waits while the confirmation shows: every node of the table
+// but the panel is paused (clock, computer moves, cards in flight, effects). Online the peer
+// plays on, so nothing waits there.
+bool tableHeld = false;
+
+void setPausedExcept(engine::Node& node, const engine::Node* kept, bool paused) {
+    if (&node == kept) return;
+    if (paused) node.pause();
+    else node.resume();
+    for (engine::Node* child : node.getChildren()) setPausedExcept(*child, kept, paused);
+}
+
+void holdTable(bool hold) {
+    ZMShared& s = shared();
+    if (hold == tableHeld || !s.tableLayer) return;
+    if (hold && s.onlineMode) return;
+    setPausedExcept(*s.tableLayer, s.dialogPanel.get(), hold);
+    tableHeld = hold;
+}
+
 }  // namespace
+
+void ZMFunctions::addLeaveButton(engine::Node* table) {
+    if (!table) return;
+    auto* director = engine::Director::getInstance();
+    const engine::Size visible = director->getVisibleSize();
+    const engine::Vec2 origin = director->getVisibleOrigin();
+    auto* button = engine::ui::Button::create(ZMDialogPanel::kButtonImage);
+    button->setTitleFontName(ronda::widgets::kGameFont);
+    button->setTitleFontSize(kLeaveButtonFontSize);
+    button->setTitleColor(kLeaveButtonText);
+    button->setTitleText(LanguageManager::getInstance()->getStringForKey("abandon"));
+    // The bottom-right corner, right of the local player's picture, is free at every table.
+    button->setAnchorPoint({1, 0});
+    button->setScale(kLeaveButtonScale);
+    button->setPosition(origin.x + visible.width - 4, origin.y + 4);
+    button->addTouchEventListener([](engine::Ref*, engine::ui::TouchEventType type) {
+        if (type == engine::ui::TouchEventType::Ended) ZMFunctions::getInstance()->askToLeave();
+    });
+    table->addChild(button, kLeaveButtonZ, kLeaveButtonTag);
+}
+
+void ZMFunctions::askToLeave() {
+    const engine::Sprite* panel = shared().dialogPanel.get();
+    if (panel && panel->isVisible()) return;
+    onOpenGPGBackDialog();
+}
 
 void ZMFunctions::onOpenGPGBackDialog() {
     engine::Sprite* panel = shared().dialogPanel.get();
@@ -58,7 +108,7 @@ void ZMFunctions::onOpenGPGBackDialog() {
     ZMDialogPanel::park(panel);
     panel->setScale(1);
     panel->removeAllChildrenWithCleanup(true);
-    panel->setTag(kConfirmPanelTag);
+    panel->setTag(ZMDialogPanel::kLeaveConfirmationTag);
     ZMDialogPanel::slideIn(panel, kEntranceStep);
 
     const engine::Size size = panel->getContentSize();
@@ -82,7 +132,11 @@ void ZMFunctions::onOpenGPGBackDialog() {
         panel->addChild(part.button);
         panel->addChild(part.caption);
     }
-    listenOn(no.button, kNoButtonTag, [] { ZMDialogPanel::park(shared().dialogPanel.get()); });
+    listenOn(no.button, kNoButtonTag, [] {
+        ZMDialogPanel::park(shared().dialogPanel.get());
+        holdTable(false);
+    });
+    holdTable(true);
     listenOn(yes.button, kYesButtonTag, [] {
         const engine::Sprite* dialog = shared().dialogPanel.get();
         if (dialog && dialog->isVisible()) ZMFunctions::getInstance()->backMenu();
@@ -91,6 +145,7 @@ void ZMFunctions::onOpenGPGBackDialog() {
 
 void ZMFunctions::backMenu() {
     ZMShared& s = shared();
+    holdTable(false);  // the drawing tree goes on to the next table
     s.onlineMode = false;
     engine::AudioEngine* audio = engine::AudioEngine::getInstance();
     audio->stopAllEffects();

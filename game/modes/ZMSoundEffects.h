@@ -22,6 +22,8 @@ inline constexpr std::string_view kAraaachra = "araaachra";
 // The missa.
 inline constexpr std::string_view kMissa = "missa";
 inline constexpr std::string_view kBroom = "_broom";
+// The last seconds of the local player's turn.
+inline constexpr std::string_view kTurnWarning = "snapsarraq";
 // The result.
 inline constexpr std::string_view kCheering = "cheering";
 inline constexpr std::string_view kYouLose = "youlose";

@@ -11,6 +11,7 @@
 #include <string>
 
 namespace engine {
+class Node;
 class Sprite;
 class SpriteBatchNode;
 }  // namespace engine
@@ -233,7 +234,14 @@ public:
     void animateWinCoins();
     // The top bar's watch-ad button as offered or not.
     void menuAdAnimate(bool available);
-    // The leave confirmation on the dialog panel.
+    // The leave button every table puts in its bottom-right corner (tag kLeaveButtonTag); a
+    // release on it asks to leave, as the Back key does.
+    static constexpr int kLeaveButtonTag = 1002;
+    static constexpr int kLeaveButtonZ = 20;
+    void addLeaveButton(engine::Node* table);
+    // The leave confirmation, unless a dialog already shows.
+    void askToLeave();
+    // The leave confirmation on the dialog panel; a computer table waits while it shows.
     void onOpenGPGBackDialog();
     // Leaves the table for the menu underneath.
     void backMenu();

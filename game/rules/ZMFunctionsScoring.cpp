@@ -4,6 +4,7 @@
 #include "rules/ZMFunctions.h"
 
 #include "app/LanguageManager.h"
+#include "app/ZMTextDirection.h"
 #include "app/ZMShared.h"
 #include "engine/actions_compound.h"
 #include "engine/actions_instant.h"
@@ -17,6 +18,7 @@
 #include "rules/decisions/ronda_announcement.h"
 #include "rules/decisions/ronda_tringa.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -25,6 +27,9 @@ constexpr float kBoardFontSize = 20;
 const engine::Color4B kBoardTextColor{222, 222, 222, 255};
 constexpr float kBoardMove = 0.2f;
 constexpr float kBoardStay = 2.0f;
+
+// The share of the board's height the two lines may fill.
+constexpr float kBoardFill = 0.9f;
 
 ZMShared& shared() { return *ZMShared::getInstance(); }
 
@@ -49,6 +54,22 @@ engine::Label* boardLabel(const std::string& text) {
     engine::Label* label = ronda::widgets::gameLabel(text, kBoardFontSize);
     label->setTextColor(kBoardTextColor);
     return label;
+}
+
+// The title sits one line height below the board's top and the line in the middle; with a tall
+// font (Arabic) they would overlap, so they are then stacked, centred on the board, and scaled
+// down together if the board is too low for both.
+void stackIfOverlapping(engine::Label& title, engine::Label& line, engine::Size board) {
+    const float titleHeight = title.getContentSize().height, lineHeight = line.getContentSize().height;
+    const float titleBottom = title.getPositionY() - titleHeight;
+    if (line.getPositionY() + lineHeight * 0.5f <= titleBottom) return;
+    const float block = titleHeight + lineHeight;
+    const float scale = std::min(1.0f, board.height * kBoardFill / block);
+    const float top = board.height * 0.5f + block * scale * 0.5f;
+    title.setScale(scale);
+    line.setScale(scale);
+    title.setPositionY(top);
+    line.setPositionY(top - (titleHeight + lineHeight * 0.5f) * scale);
 }
 
 }  // namespace
@@ -97,7 +118,8 @@ bool ZMFunctions::processRTBeforeDispatch(bool /*flag*/, const std::string& mode
     const std::vector<ZMPlayerBean*> winners = record.getPlayers();
     for (ZMPlayerBean* winner : winners) pay(winner, score, key);
     const std::string name = ronda::rules::namesEachWinner(outcome) ? localised("zm_each") : winners.front()->getPname();
-    const std::string line = ronda::rules::announcementLine(name, localised("zm_win_"), score);
+    const std::string line =
+        inPlayerDirection(ronda::rules::announcementLine(name, localised("zm_win_"), score, localised("zm_pt")));
 
     auto dealNext = [this, mode] {
         if (mode == "CPU") dispatchCardsProcess();
@@ -118,6 +140,7 @@ bool ZMFunctions::processRTBeforeDispatch(bool /*flag*/, const std::string& mode
     engine::RefPtr<engine::Label> lineLabel(boardLabel(line));
     lineLabel->setAnchorPoint({0.5f, 0.5f});
     lineLabel->setPosition(size.width * 0.5f, size.height * 0.5f);
+    stackIfOverlapping(*titleLabel, *lineLabel, size);
     board->addChild(titleLabel.get());
     board->addChild(lineLabel.get());
 

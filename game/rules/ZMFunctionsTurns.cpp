@@ -11,6 +11,8 @@
 #include "engine/label.h"
 #include "engine/layer.h"
 #include "engine/progress_timer.h"
+#include "modes/ZMDialogPanel.h"
+#include "modes/ZMSoundEffects.h"
 #include "rules/ZMPlaythrough.h"
 #include "rules/ZMRandom.h"
 #include "rules/ZMTableView.h"
@@ -19,10 +21,15 @@
 #include "rules/decisions/seat_order.h"
 #include "rules/decisions/turn_clock.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
 constexpr float kComputerMoveDelay = 1.5f;
 constexpr float kBlinkHalf = 0.5f;
+constexpr float kWarningBlinkHalf = 0.125f;
+constexpr int kBlinkTag = 61;
 constexpr float kDotPulse = 0.5f;
 const engine::Color3B kRingYellow{255, 255, 0};
 const engine::Color3B kRingRed{255, 0, 0};
@@ -44,6 +51,22 @@ void markTimeOut(engine::Node* dots, int dot) {
         red->runAction(engine::Sequence::create(engine::ScaleTo::create(kDotPulse, 2),
                                                 engine::ScaleTo::create(kDotPulse, 1)));
     }
+}
+
+// The ring blinks on its own, so that it cannot stretch the clock's run.
+engine::Action* blink(float half) {
+    engine::Action* action = engine::RepeatForever::create(
+        engine::Sequence::create(engine::FadeIn::create(half), engine::FadeOut::create(half)));
+    action->setTag(kBlinkTag);
+    return action;
+}
+
+// The last seconds of the local player's turn: the ring blinks fast and, while sound effects
+// are on, a short sound says that the card is about to be played for them.
+void warnOfTimeOut(engine::ProgressTimer& ring) {
+    ring.stopActionByTag(kBlinkTag);
+    ring.runAction(blink(kWarningBlinkHalf));
+    ZMSoundEffects::play(ZMSoundEffects::kTurnWarning);
 }
 
 // The end of the ring's run: a seat that played in time is left alone, the remote and the
@@ -95,18 +118,24 @@ void ZMFunctions::activatePlayer() {
     ZMPlaythrough::turn(s.currentIndex);
     ZMPlayerBean* seat = s.players[s.currentIndex];
     if (engine::ProgressTimer* ring = seat->getAvatarPrsTimer()) {
-        const float clock = static_cast<float>(ZMTurnClock::seconds());
         ring->setVisible(true);
-        ring->runAction(engine::ProgressFromTo::create(clock, 100, 0));
-        // The blink runs on its own, so that it cannot stretch the clock's run.
-        ring->runAction(engine::RepeatForever::create(engine::Sequence::create(
-            engine::FadeIn::create(kBlinkHalf), engine::FadeOut::create(kBlinkHalf))));
-        ring->runAction(engine::Sequence::create(
-            engine::DelayTime::create(ronda::rules::kRingYellowAt), tint(kRingYellow),
-            engine::DelayTime::create(ronda::rules::kRingRedAt - ronda::rules::kRingYellowAt), tint(kRingRed)));
-        ring->runAction(engine::Sequence::create(
-            engine::DelayTime::create(ronda::rules::timeOutCheckAt(clock)),
-            engine::CallFunc::create([seat] { onTurnClockOver(seat); })));
+        ring->runAction(blink(kBlinkHalf));
+        if (const std::optional<int> limit = ZMTurnClock::secondsAtTable(s.onlineMode)) {
+            const float clock = static_cast<float>(*limit);
+            const float timeOutAt = ronda::rules::timeOutCheckAt(clock);
+            ring->runAction(engine::ProgressFromTo::create(clock, 100, 0));
+            ring->runAction(engine::Sequence::create(
+                engine::DelayTime::create(ronda::rules::kRingYellowAt), tint(kRingYellow),
+                engine::DelayTime::create(ronda::rules::kRingRedAt - ronda::rules::kRingYellowAt), tint(kRingRed)));
+            if (seat->getPid() == s.myPlayerId)
+                ring->runAction(engine::Sequence::create(
+                    engine::DelayTime::create(std::max(0.0f, timeOutAt - ZMTurnClock::kWarningSeconds)),
+                    engine::CallFunc::create([ring] { warnOfTimeOut(*ring); })));
+            ring->runAction(engine::Sequence::create(
+                engine::DelayTime::create(timeOutAt), engine::CallFunc::create([seat] { onTurnClockOver(seat); })));
+        } else {
+            ring->setPercentage(100);  // no limit: the ring only shows whose turn it is
+        }
     }
     s.playedFlag = false;
 }
@@ -126,7 +155,8 @@ void ZMFunctions::playCardTimeOver(ZMPlayerBean* seat) {
     s.lastPlayedCard = nullptr;
     if (seat->getCards().empty()) return;
     ZMCardBean* card = seat->getCards().front();
-    if (s.dialogPanel) s.dialogPanel->setVisible(false);
+    // The leave confirmation stays until it is answered; any other dialog closes.
+    if (!ZMDialogPanel::confirmsLeaving(s.dialogPanel.get())) ZMDialogPanel::closeOnItsOwn(s.dialogPanel.get());
     card->setOnMove(true);
     playCard(card, seat);
     sendData(18, cardnature(card->getFileName()), card->getCode(), seat->getTimeOver());

@@ -5,6 +5,8 @@
 #include "engine/touch.h"
 #include "modes/RondaCPUCompeteScene.h"
 #include "modes/ZMCompetitionUtils.h"
+#include "rules/ZMCardSprite.h"
+#include "modes/ZMDialogPanel.h"
 #include "rules/ZMFunctions.h"
 
 #include <algorithm>
@@ -25,7 +27,34 @@ bool holds(ZMPlayerBean* seat, const ZMCardBean* card) {
 // the same answer again.
 const ZMCardBean* answerCountedFor = nullptr;
 
+// `seat` may move now on the local player's turn.
+// Nothing is played under the leave confirmation, nor in the moment after a dialog closed by
+// itself, when the click was meant for it.
+bool mayMoveNow(ZMPlayerBean& seat) {
+    const ZMShared& s = shared();
+    return !seat.getCards().empty() && s.isMe(s.currentIndex, s.onlineMode) && seat.isMayMove() &&
+           !ZMDialogPanel::confirmsLeaving(s.dialogPanel.get()) && !ZMDialogPanel::closedOnItsOwnJustNow();
+}
+
+// In an answer window only a card of the window's rank may be played.
+bool answersTheWindow(const ZMCardBean& card) {
+    const ZMCardBean* last = shared().lastPlayedCard;
+    return last == nullptr || card.getCode() == last->getCode();
+}
+
 }  // namespace
+
+bool ZMTouchListener::mayChoose(const engine::Node* node) {
+    if (!dynamic_cast<const ZMCardSprite*>(node)) return true;
+    const ZMShared& s = shared();
+    if (s.currentIndex < 0 || s.currentIndex >= static_cast<int>(s.players.size())) return false;
+    ZMPlayerBean& seat = *s.players[static_cast<std::size_t>(s.currentIndex)];
+    if (!mayMoveNow(seat)) return false;
+    const auto& cards = seat.getCards();
+    const auto card = std::find_if(cards.begin(), cards.end(),
+                                   [node](const ZMCardBean* c) { return c->getAnimatedSprite() == node; });
+    return card != cards.end() && answersTheWindow(**card);
+}
 
 bool ZMTouchListener::touchInside(const engine::Touch* touch, const engine::Node* node) {
     if (touch == nullptr || node == nullptr) return false;
@@ -40,9 +69,7 @@ ZMTouchListener* ZMTouchListener::getInstance() {
 
 bool ZMTouchListener::onTouchBeganPlay(engine::Touch* touch, engine::Event* event, ZMPlayerBean* seat) {
     ZMShared& s = shared();
-    if (seat->getCards().empty()) return false;
-    if (!s.isMe(s.currentIndex, s.onlineMode)) return false;
-    if (!seat->isMayMove()) return false;
+    if (!mayMoveNow(*seat)) return false;
     engine::Node* target = event ? event->getCurrentTarget() : nullptr;
     const auto& cards = seat->getCards();
     const auto card = std::find_if(cards.begin(), cards.end(), [target](const ZMCardBean* c) {
@@ -52,7 +79,7 @@ bool ZMTouchListener::onTouchBeganPlay(engine::Touch* touch, engine::Event* even
     touchedCard = *card;
     if (s.lastPlayedCard == nullptr) answerCountedFor = nullptr;
     if (s.lastPlayedCard) {
-        if (touchedCard->getCode() != s.lastPlayedCard->getCode()) return false;
+        if (!answersTheWindow(*touchedCard)) return false;
         ZMFunctions::getInstance()->initStrNumbers();
         if (answerCountedFor != s.lastPlayedCard) {
             ++s.sameRankCount;

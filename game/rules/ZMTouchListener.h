@@ -35,6 +35,11 @@ public:
     // `node`'s own coordinates, lies inside its content size. False without a touch or a node.
     static bool touchInside(const engine::Touch* touch, const engine::Node* node);
 
+    // What the keyboard focus may land on: a card only while it is a card of the hand whose
+    // turn it is that the local player may play now (as onTouchBeganPlay would accept it);
+    // any node that is not a card, yes.
+    static bool mayChoose(const engine::Node* node);
+
 private:
     ZMTouchListener() = default;
 };

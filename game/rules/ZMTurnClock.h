@@ -4,12 +4,30 @@
 // turn widgets at rest.
 
 #include <functional>
+#include <optional>
 
 class ZMPlayerBean;
 
 namespace ZMTurnClock {
 
 int seconds();
+
+// The turn time the player chose for computer tables in the desktop's settings, kept in the
+// preference "cpuTurnTime": the configured T (kConfiguredTime), 30 s, 60 s or kNoLimit. Online tables
+// always use T; so does every table on a device host, which offers no choice.
+inline constexpr const char* kComputerTableChoiceKey = "cpuTurnTime";
+inline constexpr int kConfiguredTime = 0;
+inline constexpr int kNoLimit = -1;
+// The stored choice; anything else stored counts as the configured time.
+int computerTableChoice();
+void storeComputerTableChoice(int choice);
+// The choice after `choice` in the cycle configured, 30 s, 60 s, no limit.
+int nextComputerTableChoice(int choice);
+// The clock of a turn at this table in seconds; nothing for no limit.
+std::optional<int> secondsAtTable(bool onlineTable);
+
+// The last seconds of the local player's turn are announced (the ring's warning, a sound).
+inline constexpr float kWarningSeconds = 5;
 
 // Replaces where T comes from (tests, the match simulator); an empty function restores the
 // remote configuration.

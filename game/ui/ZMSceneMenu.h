@@ -94,6 +94,9 @@ public:
     void watchAdDialogNotEnough();
     // The notice that no online transport was set up, in place of a search that never ends.
     void onlineNotSetUpDialog();
+    // Says that progress cannot be saved; shown in place of a paid match while the store
+    // cannot be written.
+    void progressNotSavedDialog();
 
     // --- sign-in ---
     static constexpr int kSignInCloseTag = 30003;

@@ -31,6 +31,12 @@ void ZMSceneMenu::touchMenuGamesEvent(ZMButton* button) {
     if (!entry) return;
     shared.selectedEntry = entry;
     if (!entry->isCompete()) ZMSharedPrefs::storeInteger(kSeatsKey, entry->getNPlayers());
+    // A fee taken while the store cannot be written would come back at the next start, and
+    // the prize would be lost.
+    if (entry->getMizCoins() > 0 && !ZMSharedPrefs::canSave()) {
+        progressNotSavedDialog();
+        return;
+    }
     if (!coinsAllow(*entry)) {
         if (AdmobHelper::rewardedVideoAdReady && FirebaseHelper::getInstance()->canWatchAdIfNotEnough()) {
             watchAdDialog("ad_watch_play");

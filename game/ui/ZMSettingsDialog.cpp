@@ -3,9 +3,11 @@
 // advertising consent. Every change is stored at once.
 #include "ui/ZMSettingsDialog.h"
 
+#include "app/LanguageManager.h"
 #include "app/ZMJNIHelper.h"
 #include "app/ZMShared.h"
 #include "app/ZMSharedPrefs.h"
+#include "app/ZMTextDirection.h"
 #include "engine/actions_compound.h"
 #include "engine/actions_interval.h"
 #include "engine/director.h"
@@ -14,6 +16,7 @@
 #include "engine/layer.h"
 #include "engine/user_default.h"
 #include "rules/ZMFunctions.h"
+#include "rules/ZMTurnClock.h"
 #include "ui/ZMButton.h"
 #include "ui/ZMMenuDialogFrame.h"
 #include "ui/ZMSceneMenu.h"
@@ -31,6 +34,9 @@ constexpr int kCarpetTag = 5014;
 constexpr int kPrivacyTag = 5015;
 constexpr int kConsentTag = 5015;
 constexpr int kMusicTag = 5016;
+constexpr int kTurnTimeTag = 5017;
+constexpr int kTurnTimeCaptionTag = 5018;
+constexpr float kTurnTimeFontSize = 10;
 constexpr float kSlideSeconds = 0.1f;
 constexpr float kPreviewGlobalZ = 200;
 constexpr const char* kFont = "font/DKHobgoblin.otf";
@@ -97,6 +103,25 @@ ZMButton* switchButton(const Switch& s, int tag) {
         pressed->loadTextures(switchImage(s, on), switchImage(s, on), "");
     });
     return button;
+}
+
+// The turn time at computer tables, a wide button over the first two columns that steps
+// through the choices and shows the one in force.
+void addTurnTimeButton(engine::Sprite& panel, float left, float right, float y) {
+    ZMButton* button = imageButton(kButtonBack, kTurnTimeTag);
+    const engine::Size size = button->getContentSize();
+    if (size.width > 0) button->setScaleX((right - left) / size.width);
+    button->setPosition(left, y);
+    engine::Label* caption = engine::Label::createWithTTF(settings::turnTimeCaption(ZMTurnClock::computerTableChoice()),
+                                                          kFont, kTurnTimeFontSize);
+    caption->setPosition(left + (right - left) * 0.5f, y);
+    onReleased(button, kTurnTimeTag, [caption](ZMButton*) {
+        const int next = ZMTurnClock::nextComputerTableChoice(ZMTurnClock::computerTableChoice());
+        ZMTurnClock::storeComputerTableChoice(next);
+        caption->setString(settings::turnTimeCaption(next));
+    });
+    panel.addChild(button);
+    panel.addChild(caption, 1, kTurnTimeCaptionTag);
 }
 
 void closeSettings(engine::Sprite* panel) {
@@ -206,6 +231,12 @@ void fillPanel(engine::Sprite* panel) {
     music->setPosition(privacy->getPositionX(), gap + 2 * music->getContentSize().height);
     panel->addChild(music);
 
+    if (ZMJNIHelper::isDesktop()) {
+        const float y = gap + 2 * sound->getContentSize().height;
+        addTurnTimeButton(*panel, sound->getPositionX(),
+                          cockroach->getPositionX() + cockroach->getContentSize().width, y);
+    }
+
     if (store().getBoolForKey(settings::kInEeaKey, false)) {
         ZMButton* consent = pictureButton("img/gdpr.png", kConsentTag);
         consent->setPosition(carpet->getPositionX(), gap + 2 * consent->getContentSize().height);
@@ -221,6 +252,15 @@ namespace settings {
 int nextCarpet(int carpet) { return carpet >= 1 && carpet < 3 ? carpet + 1 : 1; }
 
 std::string carpetPreview(int carpet) { return "img/carpet/bg_tapis_t_" + std::to_string(carpet) + ".png"; }
+
+std::string turnTimeCaption(int choice) {
+    const LanguageManager& texts = *LanguageManager::getInstance();
+    const int seconds = choice == ZMTurnClock::kConfiguredTime ? ZMTurnClock::seconds() : choice;
+    const std::string value = choice == ZMTurnClock::kNoLimit
+                                  ? texts.getStringForKey("turn_time_none")
+                                  : std::to_string(seconds) + texts.getStringForKey("turn_time_seconds");
+    return inPlayerDirection(texts.getStringForKey("turn_time") + " " + value);
+}
 
 }  // namespace settings
 

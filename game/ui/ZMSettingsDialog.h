@@ -15,5 +15,7 @@ inline constexpr const char* kInEeaKey = "IN_EEA";
 int nextCarpet(int carpet);
 // The small picture of a carpet shown on its button.
 std::string carpetPreview(int carpet);
+// The turn-time button's caption for a choice of ZMTurnClock ("Turn time 30 s").
+std::string turnTimeCaption(int choice);
 
 }  // namespace settings

@@ -15,12 +15,30 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Writes `bytes` as the resource file of `name`, making its directories. The directories are
-// resolved after they are made, so a link planted inside "Resources" cannot lead outside.
+// True when a directory between the writable directory and `directory` (both included from
+// "Resources" down) is a symbolic link: a write through it could land anywhere.
+bool passesThroughLink(const fs::path& directory) {
+    const fs::path writable = resourcesDirectory().parent_path();
+    fs::path walked = writable;
+    std::error_code ec;
+    for (const fs::path& part : directory.lexically_relative(writable)) {
+        walked /= part;
+        if (fs::is_symlink(fs::symlink_status(walked, ec))) return true;
+    }
+    return false;
+}
+
+// Writes `bytes` as the resource file of `name`, making its directories, then reads it back.
+// Nothing is written through a symbolic link on the way; the directories are also resolved
+// after they are made, so a link planted meanwhile cannot lead outside either.
 bool writeResource(std::string_view name, std::string_view set, std::string_view category, std::string_view bytes) {
     const auto file = resourceFilePath(name, set, category);
     if (!file) {
         engine::log::warn("host: refusing to write {:?} of set {:?}: not a plain resource name", name, set);
+        return false;
+    }
+    if (passesThroughLink(file->parent_path())) {
+        engine::log::warn("host: refusing to write {}: a directory on its way is a symbolic link", file->string());
         return false;
     }
     std::error_code ec;
@@ -32,7 +50,7 @@ bool writeResource(std::string_view name, std::string_view set, std::string_view
     std::error_code rootError;
     const fs::path directory = fs::canonical(file->parent_path(), ec);
     const fs::path resources = fs::canonical(resourcesDirectory(), rootError);
-    if (ec || rootError || !isWithin(directory, resources)) {
+    if (ec || rootError || !isWithin(directory, resources) || passesThroughLink(file->parent_path())) {
         engine::log::warn("host: refusing to write {}: it leads outside the resources", file->string());
         return false;
     }
@@ -43,6 +61,30 @@ bool writeResource(std::string_view name, std::string_view set, std::string_view
     }
     // The new file may hide one the engine found further down its search paths.
     engine::FileUtils::getInstance()->forgetFoundPaths();
+    std::string written;
+    if (!engine::FileUtils::readFile((directory / file->filename()).string(), written) || written != bytes) {
+        engine::log::error("host: {} does not read back as written", file->string());
+        return false;
+    }
+    return true;
+}
+
+// The bytes of the packaged asset `key`; false (and a log line) when it cannot be read.
+bool readPackaged(std::string_view path, std::string_view key, std::string& bytes) {
+    if (!isPackageKey(key)) {
+        engine::log::warn("host: refusing to copy {:?}: {:?} is not a package key", path, key);
+        return false;
+    }
+    const std::string package = engine::FileUtils::getInstance()->getPackagePath();
+    if (package.empty()) {
+        engine::log::error("host: cannot copy {:?}: no package directory is set", path);
+        return false;
+    }
+    const std::string source = (fs::path(package) / std::string(key)).string();
+    if (!engine::FileUtils::readFile(source, bytes)) {
+        engine::log::error("host: cannot read the packaged asset {} for {:?}", source, path);
+        return false;
+    }
     return true;
 }
 
@@ -60,22 +102,22 @@ bool removeDirectory(std::string_view path, bool /*flag*/) {
 }
 
 bool saveToFileRaw(std::string_view path, std::string_view key, std::string_view set, std::string_view category) {
-    if (!isPackageKey(key)) {
-        engine::log::warn("host: refusing to copy {:?}: {:?} is not a package key", path, key);
-        return false;
-    }
-    const std::string package = engine::FileUtils::getInstance()->getPackagePath();
-    if (package.empty()) {
-        engine::log::error("host: cannot copy {:?}: no package directory is set", path);
-        return false;
-    }
     std::string bytes;
-    const std::string source = (fs::path(package) / std::string(key)).string();
-    if (!engine::FileUtils::readFile(source, bytes)) {
-        engine::log::error("host: cannot read the packaged asset {} for {:?}", source, path);
+    return readPackaged(path, key, bytes) && writeResource(path, set, category, bytes);
+}
+
+bool copyMatchesPackage(std::string_view path, std::string_view key, std::string_view set,
+                        std::string_view category) {
+    const auto file = resourceFilePath(path, set, category);
+    if (!file || !isPackageKey(key)) return false;
+    const fs::path source = fs::path(engine::FileUtils::getInstance()->getPackagePath()) / std::string(key);
+    std::error_code copyError, sourceError;
+    // The sizes first: a cut copy is found without reading anything.
+    if (fs::file_size(*file, copyError) != fs::file_size(source, sourceError) || copyError || sourceError)
         return false;
-    }
-    return writeResource(path, set, category, bytes);
+    std::string copied, packaged;
+    return engine::FileUtils::readFile(file->string(), copied) &&
+           engine::FileUtils::readFile(source.string(), packaged) && copied == packaged;
 }
 
 bool saveToFile(std::string_view name, std::string_view base64Data, std::string_view set,

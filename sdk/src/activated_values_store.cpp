@@ -1,5 +1,6 @@
 #include "sdk/activated_values_store.h"
 
+#include "engine/file_utils.h"
 #include "engine/log.h"
 #include "sdk/config_json.h"
 
@@ -30,15 +31,25 @@ ActivatedValuesStore::ActivatedValuesStore(fs::path directory)
     : directory_(std::move(directory)), file_(directory_ / kFileName) {}
 
 ConfigValues ActivatedValuesStore::load() const {
-    std::error_code ec;
-    if (!fs::exists(file_, ec)) return {};
-    std::string error;
-    if (auto values = readConfigValues(file_, error)) return *std::move(values);
+    // Only a regular file of a sane size is read, without blocking on a FIFO in its place.
+    std::string text, error;
+    const auto status = engine::FileUtils::readFileStatus(file_.string(), text, kMaxConfigBytes, &error);
+    if (status == engine::FileUtils::ReadStatus::missing) return {};
+    if (status == engine::FileUtils::ReadStatus::failed) {
+        // A read error says nothing about the values: keep the file for the next launch.
+        engine::log::warn("remote config: activated values in {} cannot be read ({}); starting without them",
+                          file_.string(), error);
+        return {};
+    }
+    if (status == engine::FileUtils::ReadStatus::ok) {
+        if (auto values = parseConfigValues(text, error)) return *std::move(values);
+    }
 
     fs::path aside = file_;
     aside += ".broken";
+    std::error_code ec;
     fs::rename(file_, aside, ec);
-    engine::log::warn("remote config: activated values in {} are unreadable ({}); {}", file_.string(),
+    engine::log::warn("remote config: activated values in {} are damaged ({}); {}", file_.string(),
                       error, ec ? "the file could not be moved aside: " + ec.message()
                                 : "moved aside to " + aside.string());
     return {};

@@ -224,10 +224,16 @@ Future<void> FullScreenAd::show(std::shared_ptr<UserEarnedRewardListener> reward
     }
     const std::shared_ptr<detail::ServiceCore> core = state_->core;
     const AdFormat format = state_->format;
-    // Listener calls go to the worker thread, in the order the page makes them.
+    // Listener calls go to the worker thread, in the order the page makes them. The page may
+    // keep its callbacks while the presenter lives, and the service owns the presenter: the
+    // callbacks hold the service weakly, so that neither keeps the other alive.
+    const std::weak_ptr<detail::ServiceCore> weakCore = core;
+    const auto post = [weakCore](std::function<void()> task) {
+        if (const auto alive = weakCore.lock()) alive->post(std::move(task));
+    };
     Presenter::Callbacks callbacks;
-    callbacks.shown = [core, promise, listener] {
-        core->post([promise, listener] {
+    callbacks.shown = [post, promise, listener] {
+        post([promise, listener] {
             promise.complete();
             if (listener) {
                 listener->OnAdShowedFullScreenContent();
@@ -235,15 +241,15 @@ Future<void> FullScreenAd::show(std::shared_ptr<UserEarnedRewardListener> reward
             }
         });
     };
-    callbacks.earned = [core, reward] {
+    callbacks.earned = [post, reward] {
         engine::log::info("ads: reward earned");
-        core->post([reward] {
+        post([reward] {
             if (reward) reward->OnUserEarnedReward({"coins", 1});
         });
     };
-    callbacks.closed = [core, listener, format] {
+    callbacks.closed = [post, listener, format] {
         engine::log::info("ads: {} page closed", formatName(format));
-        core->post([listener] {
+        post([listener] {
             if (listener) listener->OnAdDismissedFullScreenContent();
         });
     };

@@ -1,13 +1,13 @@
 #include "sdk/config_json.h"
 
+#include "engine/json.h"
+
 #include <fmt/format.h>
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
+
+#include <fstream>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
-#include <fstream>
-#include <iterator>
 
 namespace sdk {
 namespace {
@@ -24,11 +24,8 @@ std::optional<ConfigValue> scalarValue(const rapidjson::Value& json) {
 
 std::optional<ConfigValues> parseConfigValues(std::string_view json, std::string& error) {
     rapidjson::Document document;
-    document.Parse<rapidjson::kParseFullPrecisionFlag>(json.data(), json.size());
-    if (document.HasParseError()) {
-        error = fmt::format("not JSON ({} at offset {})",
-                            rapidjson::GetParseError_En(document.GetParseError()),
-                            document.GetErrorOffset());
+    if (std::string why; !engine::parseJson(json, document, why)) {
+        error = fmt::format("not JSON ({})", why);
         return std::nullopt;
     }
     if (!document.IsObject()) {
@@ -54,7 +51,15 @@ std::optional<ConfigValues> readConfigValues(const std::filesystem::path& file, 
         error = "cannot be opened";
         return std::nullopt;
     }
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string text;
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        if (text.size() + static_cast<std::size_t>(in.gcount()) > kMaxConfigBytes) {
+            error = fmt::format("larger than {} bytes", kMaxConfigBytes);
+            return std::nullopt;
+        }
+        text.append(buffer, static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad()) {
         error = "cannot be read";
         return std::nullopt;

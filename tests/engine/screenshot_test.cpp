@@ -207,7 +207,7 @@ TEST(WindowTest, MouseKeysAndMinimisingReachTheEngine) {
         }, "feed");
         return scene;
     };
-    EXPECT_EQ(runWindow(app, {"test", {480, 320}, true}), 0);
+    EXPECT_EQ(runWindow(app, {.title = "test", .pixels = {480, 320}, .resizable = true}), 0);
     EXPECT_TRUE(app.windowedAtLaunch);
     EXPECT_FALSE(View::getCurrent());
     const std::vector<std::string> expected{"began 100,220", "moved 150,200", "ended 150,200", "key 6",

@@ -309,4 +309,23 @@ TEST(TextShaping, MixedLinesPutEachRunInVisualOrder) {
     }
 }
 
+// A right-to-left mark opens a right-to-left paragraph even before a Latin name, which then
+// sits on the right of the Arabic that follows it; the mark itself shows nothing.
+TEST(TextShaping, ARightToLeftMarkTurnsALineLedByLatinRightToLeft) {
+    const TextStyle s = style(30, kArabicFont);
+    const std::string arabic = kSalam;
+    const TextLayout layout = layoutText("\u200F" "abc " + arabic, s);
+    ASSERT_EQ(layout.lines.size(), 1u);
+    const auto& runs = layout.lines[0].runs;
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].utf8, " " + arabic);
+    EXPECT_TRUE(runs[0].rightToLeft);
+    EXPECT_EQ(runs[1].utf8, "abc");
+    EXPECT_FALSE(runs[1].rightToLeft);
+    EXPECT_EQ(runs[2].utf8, "\u200F");
+    EXPECT_EQ(runs[2].width, 0);
+    const TextLayout unmarked = layoutText("abc " + arabic, s);
+    EXPECT_EQ(unmarked.lines[0].runs.front().utf8, "abc ") << "without the mark the Latin leads on the left";
+}
+
 }  // namespace

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -159,6 +162,86 @@ TEST_F(UserDefaultTest, AStoreThatCannotBeReadIsSetAsideToo) {
     store->setStringForKey("oncoins", "x");
     reopen();
     EXPECT_EQ(store->getStringForKey("oncoins", "none"), "x");
+}
+
+TEST_F(UserDefaultTest, AStoreThatExistsButCannotBeReadIsLeftUntouchedAndNeverOverwritten) {
+    store->setStringForKey("oncoins", "490");
+    const std::string before = readFile(storePath);
+
+    // No file descriptor left while the store is opened.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit low = saved;
+    low.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+    std::vector<int> held;
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0 && held.size() < 64;) held.push_back(fd);
+    reopen();
+    const std::string error = store->loadError();
+    for (int fd : held) ::close(fd);
+    setrlimit(RLIMIT_NOFILE, &saved);
+
+    EXPECT_NE(error.find("cannot be read"), std::string::npos) << error;
+    EXPECT_FALSE(store->setStringForKey("oncoins", "500"));
+    EXPECT_FALSE(store->flush());
+    EXPECT_EQ(readFile(storePath), before);
+    EXPECT_TRUE(setAsideFiles().empty());
+
+    reopen();  // readable again: nothing was lost
+    EXPECT_TRUE(store->loadError().empty());
+    EXPECT_EQ(store->getStringForKey("oncoins"), "490");
+}
+
+TEST_F(UserDefaultTest, AFailedWriteIsKeptInMemoryAndRetriedAtTheNextChangeAndAtFlush) {
+    store->setStringForKey("oncoins", "490");
+    const std::string before = readFile(storePath);
+    // The temporary file cannot be created while a directory holds its name.
+    const fs::path blocker = fs::path(storePath.string() + ".tmp");
+    const auto block = [&] {
+        fs::create_directory(blocker);
+        writeFile(blocker / "keep", "x");
+    };
+    const auto unblock = [&] { fs::remove_all(blocker); };
+
+    block();
+    EXPECT_FALSE(store->setStringForKey("oncoins", "480"));
+    EXPECT_TRUE(store->hasUnsavedChanges());
+    EXPECT_EQ(store->getStringForKey("oncoins"), "480");
+    EXPECT_EQ(readFile(storePath), before);
+    EXPECT_FALSE(store->flush());
+
+    // At the next change.
+    unblock();
+    EXPECT_TRUE(store->setStringForKey("lang", "fr"));
+    EXPECT_FALSE(store->hasUnsavedChanges());
+    reopen();
+    EXPECT_EQ(store->getStringForKey("oncoins"), "480");
+    EXPECT_EQ(store->getStringForKey("lang"), "fr");
+
+    // At flush, with no change after the failed one.
+    block();
+    EXPECT_FALSE(store->setStringForKey("oncoins", "470"));
+    unblock();
+    EXPECT_TRUE(store->flush());
+    reopen();
+    EXPECT_EQ(store->getStringForKey("oncoins"), "470");
+}
+
+TEST_F(UserDefaultTest, AnUpdateIsOneReadAndWriteThatNoOtherWriteSplits) {
+    constexpr int kRounds = 100;
+    store->setIntegerForKey("n", 0);
+    const auto addOne = [&] {
+        for (int i = 0; i < kRounds; ++i) {
+            store->updateStringForKey("n", [](const std::string* stored) {
+                return std::to_string(std::stoi(stored ? *stored : "0") + 1);
+            });
+        }
+    };
+    std::thread other(addOne);
+    addOne();
+    other.join();
+    reopen();
+    EXPECT_EQ(store->getIntegerForKey("n"), 2 * kRounds);
 }
 
 TEST_F(UserDefaultTest, InTheWritableDirectoryItFollowsTheDirectoryWhenItMoves) {

@@ -1,4 +1,5 @@
 #include "app/LanguageManager.h"
+#include "app/ZMTextDirection.h"
 #include "engine/file_utils.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,23 @@ TEST_F(LanguageTest, PicksTheFileOfTheDeviceLanguage) {
     }
 }
 
+TEST_F(LanguageTest, KnowsItsLanguageAndItsReadingDirection) {
+    struct Case { const char* code; const char* language; bool rightToLeft; };
+    const Case cases[] = {{"fr", "fr", false}, {"ar", "ar", true}, {"en", "en", false}, {"es", "en", false}, {"", "en", false}};
+    for (const auto& c : cases) {
+        const LanguageManager manager(c.code);
+        EXPECT_EQ(manager.languageCode(), c.language) << c.code;
+        EXPECT_EQ(manager.isRightToLeft(), c.rightToLeft) << c.code;
+    }
+}
+
+TEST(TextDirection, MarksEveryLineRightToLeftOnlyForARightToLeftLanguage) {
+    const std::string rlm = "\u200F";
+    EXPECT_EQ(inReadingDirection("Naima 2\nيربح", true), rlm + "Naima 2\n" + rlm + "يربح");
+    EXPECT_EQ(inReadingDirection("", true), rlm);
+    EXPECT_EQ(inReadingDirection("Naima 2\nwins", false), "Naima 2\nwins");
+}
+
 TEST_F(LanguageTest, FindsOnlyTheExactKeyAndTheFirstOfEqualNames) {
     writeLocale("en.json", R"({"slYouWin": "You win", "zm_each": "each"})");
     writeLocale("fr.json",
@@ -72,7 +90,8 @@ TEST_F(LanguageTest, FindsOnlyTheExactKeyAndTheFirstOfEqualNames) {
 TEST_F(LanguageTest, AMissingOrBrokenFileGivesEmptyTexts) {
     writeLocale("en.json", R"({"abandon": "Leave")");  // cut short
     writeLocale("ar.json", R"(["abandon", "Leave"])");  // not an object
-    for (const char* code : {"en", "ar", "fr"}) {       // fr.json does not exist
+    writeLocale("fr.json", R"({"abandon": )" + std::string(150000, '['));  // nested too deep
+    for (const char* code : {"en", "ar", "fr"}) {
         EXPECT_EQ(LanguageManager(code).getStringForKey("abandon"), "") << code;
     }
 }

@@ -6,13 +6,24 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <limits>
+#include <sstream>
+#include <vector>
+#include <thread>
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+
+std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
 
 class PrefsTest : public ::testing::Test {
 protected:
@@ -121,6 +132,7 @@ TEST_F(PrefsTest, PlusAndMinusCountFromZeroAndNeverGoBelowIt) {
         {"fee with a negative default", nullptr, -3, false, 10, 0},
         {"refused value uses the default", "12a", 500, true, 1, 501},
         {"no wrap past the top", "9223372036854775807", 0, true, 1, kMax},
+        {"a negative reward never leaves a negative balance", "10", 500, true, -510, 0},
     };
     for (const auto& c : cases) {
         store->setStringForKey("oncoins", "NULL");
@@ -130,6 +142,42 @@ TEST_F(PrefsTest, PlusAndMinusCountFromZeroAndNeverGoBelowIt) {
         EXPECT_EQ(got, c.expected) << c.what;
         EXPECT_EQ(ZMSharedPrefs::getLong("oncoins", -9), c.expected) << c.what;
     }
+}
+
+TEST_F(PrefsTest, CoinChangesFromTwoThreadsAreAllCounted) {
+    // The main thread takes fees while another thread pays rewards: no change may be lost
+    // between the read of the balance and its write.
+    constexpr int kRounds = 100;
+    ZMSharedPrefs::storeLong("oncoins", 1000);
+    std::thread rewards([] {
+        for (int i = 0; i < kRounds; ++i) ZMSharedPrefs::plusLong("oncoins", 500, 3);
+    });
+    for (int i = 0; i < kRounds; ++i) ZMSharedPrefs::minusLong("oncoins", 500, 2);
+    rewards.join();
+    EXPECT_EQ(ZMSharedPrefs::getLong("oncoins", -1), 1000 + kRounds * (3 - 2));
+}
+
+TEST_F(PrefsTest, AStoreOfOtherScramblingSettingsIsSaidAndKeptBeforeAnyWrite) {
+    ZMSharedPrefs::storeLong("oncoins", 490);
+    EXPECT_EQ(ZMSharedPrefs::keepStoreOfOtherSettings(), "") << "the balance reads: nothing to say";
+    const fs::path storeFile = store->filePath();
+    const std::string before = readBytes(storeFile);
+
+    ZMInstallSettings::replace({"#other", 1376848736});
+    const std::string message = ZMSharedPrefs::keepStoreOfOtherSettings();
+    EXPECT_NE(message.find("install.cfg"), std::string::npos) << message;
+    std::vector<fs::path> kept;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().starts_with("UserDefault.store.other-settings-")) kept.push_back(e.path());
+    ASSERT_EQ(kept.size(), 1u) << message;
+    EXPECT_NE(message.find(kept[0].string()), std::string::npos) << message;
+
+    ZMSharedPrefs::plusLong("oncoins", 500, 10);  // the game goes on and writes
+    EXPECT_EQ(readBytes(kept[0]), before);
+    ZMInstallSettings::replace({"#mK7", 1376848736});
+    fs::copy_file(kept[0], storeFile, fs::copy_options::overwrite_existing);
+    store->setDirectory(dir.string());  // read back from disk
+    EXPECT_EQ(ZMSharedPrefs::getLong("oncoins", -1), 490) << "the kept copy holds the old balance";
 }
 
 }  // namespace

@@ -181,6 +181,10 @@ TEST(SharedRecord, GenRandomDrawsTenAlphanumericsFromTheDevice) {
 }
 
 TEST(SharedRecord, RootNodeLayersInDrawingOrder) {
+    // No frame runs here to drain the pool: drained at the end, the tree goes with the record.
+    struct DrainAtEnd {
+        ~DrainAtEnd() { engine::AutoreleasePool::instance().drain(); }
+    } drain;
     ZMShared s;
     s.buildRootNode();
     ASSERT_TRUE(s.rootNode);

@@ -1,4 +1,5 @@
 #include "host/asset_files.h"
+#include "host/preparation_lock.h"
 #include "host/resource_paths.h"
 
 #include "engine/base64.h"
@@ -6,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <future>
+#include <thread>
 #include <fstream>
 #include <sstream>
 
@@ -118,6 +123,61 @@ TEST_F(AssetFilesTest, ALinkPlantedInResourcesCannotLeadAWriteOutside) {
     fs::create_directory_symlink(root, resources / "img");
     EXPECT_FALSE(host::saveToFileRaw("img/outside.txt", "abcdefghij", "res480", "cmn"));
     EXPECT_EQ(readFile(root / "outside.txt"), "keep");
+}
+
+TEST_F(AssetFilesTest, NothingIsWrittenThroughALinkedResourcesOrSetDirectory) {
+    const fs::path elsewhere = root / "elsewhere";
+    fs::create_directories(elsewhere);
+    struct Case {
+        const char* what;
+        fs::path link;
+        const char* category;
+    };
+    const Case cases[] = {
+        {"Resources itself", resources, "cmn"},
+        {"the resource-set directory", resources / "res480", "resolution"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(resources);
+        fs::create_directories(c.link.parent_path());
+        fs::create_directory_symlink(elsewhere, c.link);
+        EXPECT_FALSE(host::saveToFileRaw("img/card.png", "abcdefghij", "res480", c.category));
+        EXPECT_FALSE(host::saveToFile("dot.png", engine::base64Encode("m"), "res480", c.category));
+        EXPECT_TRUE(fs::is_empty(elsewhere));
+        fs::remove(c.link);
+    }
+}
+
+TEST_F(AssetFilesTest, ACopyIsCheckedAgainstThePackageBySizeAndBytes) {
+    ASSERT_TRUE(host::saveToFileRaw("img/card.png", "abcdefghij", "res480", "cmn"));
+    EXPECT_TRUE(host::copyMatchesPackage("img/card.png", "abcdefghij", "res480", "cmn"));
+    const fs::path copy = resources / "img/card.png";
+    for (const char* damaged : {"card", "card shee!", "card sheet and more"}) {
+        writeFile(copy, damaged);
+        EXPECT_FALSE(host::copyMatchesPackage("img/card.png", "abcdefghij", "res480", "cmn")) << damaged;
+    }
+    fs::remove(copy);
+    EXPECT_FALSE(host::copyMatchesPackage("img/card.png", "abcdefghij", "res480", "cmn"));
+}
+
+TEST_F(AssetFilesTest, APreparationWaitsForTheOneUnderWay) {
+    std::atomic<bool> firstDone{false};
+    std::promise<void> firstHolds;
+    std::thread first([&] {
+        host::PreparationLock lock;
+        EXPECT_TRUE(lock.held());
+        firstHolds.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        firstDone = true;
+    });
+    firstHolds.get_future().wait();
+    {
+        host::PreparationLock second;
+        EXPECT_TRUE(second.held());
+        EXPECT_TRUE(firstDone) << "the second preparation ran while the first held the lock";
+    }
+    first.join();
 }
 
 TEST_F(AssetFilesTest, Base64DataIsDecodedAndWrittenLikeACopy) {

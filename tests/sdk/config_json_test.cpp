@@ -42,3 +42,14 @@ TEST(ConfigJson, RejectsWhatIsNotAnObjectOfScalars) {
         EXPECT_FALSE(error.empty()) << text;
     }
 }
+
+TEST(ConfigJson, DeepNestingIsRefusedAndZeroExponentsReadAsZero) {
+    std::string error;
+    EXPECT_FALSE(sdk::parseConfigValues("{\"a\":" + std::string(150000, '[') + "}", error));
+    EXPECT_NE(error.find("nested"), std::string::npos) << error;
+
+    auto values = sdk::parseConfigValues(R"({"fee": 0e61, "volume": 0.04})", error);
+    ASSERT_TRUE(values) << error;
+    EXPECT_EQ(values->at("fee").asDouble(), 0.0);
+    EXPECT_EQ(values->at("volume").asDouble(), 0.04);
+}

@@ -1,12 +1,14 @@
 #include "sdk/remote_config.h"
 
 #include "sdk/activated_values_store.h"
+#include "sdk/config_json.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -199,6 +201,31 @@ TEST_F(RemoteConfigTest, ABrokenActivatedFileIsSetAsideAndTheDefaultsHold) {
         ASSERT_EQ(config->fetchAndActivate(0).wait(), FutureStatus::Complete);
         config.reset();
         EXPECT_EQ(start()->getLong("tClockTime"), 20);
+        fs::remove_all(storage);
+    }
+}
+
+TEST_F(RemoteConfigTest, AnActivatedFileThatIsDeepOrNotARegularFileIsSetAsideWithoutHangingOrCrashing) {
+    const fs::path kept = storage / sdk::ActivatedValuesStore::kFileName;
+    fs::path aside = kept;
+    aside += ".broken";
+    const auto makeFifo = [&] { ASSERT_EQ(mkfifo(kept.c_str(), 0600), 0); };
+    const auto makeDeep = [&] { writeFile(kept, "{\"a\":" + std::string(150000, '[')); };
+    const auto makeZeroLink = [&] { fs::create_symlink("/dev/zero", kept); };
+    const auto makeLarge = [&] { writeFile(kept, "{\"a\": \"" + std::string(sdk::kMaxConfigBytes, 'x') + "\"}"); };
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"a FIFO", makeFifo},
+        {"150000 nested arrays", makeDeep},
+        {"a link to /dev/zero", makeZeroLink},
+        {"over the size limit", makeLarge},
+    };
+    for (const auto& [what, make] : cases) {
+        fs::create_directories(storage);
+        make();
+        auto config = start();  // a FIFO must not block here
+        expectDefaults(*config);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(kept))) << what;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(aside))) << what;
         fs::remove_all(storage);
     }
 }

@@ -22,6 +22,8 @@ public:
     // The window was minimised, or restored.
     virtual void applicationDidEnterBackground() {}
     virtual void applicationWillEnterForeground() {}
+    // The user closed the window: the program ends right after this, whatever scene runs.
+    virtual void applicationWillClose() {}
 };
 
 struct RunOptions {

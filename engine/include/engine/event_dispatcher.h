@@ -1,5 +1,5 @@
 #pragma once
-// Delivers touches and keys to listeners.
+// Delivers touches, keys and mouse-wheel turns to listeners.
 //
 // Order: fixed-priority listeners with a negative priority (lowest first), then listeners
 // attached to nodes from front to back (higher global z first, then the reverse of drawing
@@ -44,6 +44,12 @@ public:
     void dispatchTouchCancelled(int id, Vec2 location);
     void dispatchKeyPressed(KeyCode key);
     void dispatchKeyReleased(KeyCode key);
+    // A turn of the mouse wheel by `scrollY` notches, the pointer at `location`.
+    void dispatchMouseScroll(float scrollY, Vec2 location);
+
+    // The nodes whose enabled touch listeners would be offered a touch now, in the order they
+    // would be offered it (front to back), each once.
+    std::vector<Node*> touchNodesFrontToBack() const;
 
 private:
     struct Entry {

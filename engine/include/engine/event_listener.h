@@ -1,5 +1,5 @@
 #pragma once
-// The base of touch and key listeners. A listener is registered with the event dispatcher
+// The base of touch, key and mouse-wheel listeners. A listener is registered with the event dispatcher
 // once, either on a node (scene-graph priority) or with a fixed priority.
 
 #include "engine/ref.h"
@@ -10,7 +10,7 @@ class Node;
 
 class EventListener : public Ref {
 public:
-    enum class Type { TouchOneByOne, Keyboard };
+    enum class Type { TouchOneByOne, Keyboard, Mouse };
 
     Type getType() const { return type_; }
     void setEnabled(bool enabled) { enabled_ = enabled; }

@@ -8,6 +8,7 @@
 // writes an asset (forgetFoundPaths); a remembered file that has gone is looked up afresh,
 // and a name not found is looked up again every time, so a file copied in later is seen.
 
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -50,9 +51,17 @@ public:
     bool isFileExist(std::string_view filename) const;
 
     static bool isAbsolutePath(std::string_view path);
-    // Reads the regular file at `path` into `bytes`; false (and `bytes` untouched) when it is
-    // missing, not a regular file or cannot be read.
-    static bool readFile(const std::string& path, std::string& bytes);
+    // Files of the game are small; anything larger is refused rather than read into memory.
+    static constexpr std::size_t kMaxReadBytes = 64u * 1024 * 1024;
+    enum class ReadStatus { ok, missing, notRegular, tooLarge, failed };
+    // Reads the regular file at `path` into `bytes`; on anything but `ok`, `bytes` is untouched
+    // and `error` (when given) says why. The file is opened without blocking, so a FIFO or a
+    // device in its place is refused instead of hanging the caller; `failed` covers the errors
+    // of an existing file (no permission, EIO, no file descriptor left).
+    static ReadStatus readFileStatus(const std::string& path, std::string& bytes,
+                                     std::size_t maxBytes = kMaxReadBytes, std::string* error = nullptr);
+    // The same, true only for `ok`.
+    static bool readFile(const std::string& path, std::string& bytes, std::size_t maxBytes = kMaxReadBytes);
     bool createDirectory(std::string_view path);
     // Removes a directory and everything under it. Only directories strictly inside the
     // writable directory are removed; anything else is refused and returns false.

@@ -63,6 +63,8 @@ public:
     void touchCancel(Vec2 point, int id = 0);
     void tap(Vec2 point, int id = 0);
     void releaseBackKey();
+    // A turn of the mouse wheel by `notches` (positive: away from the player) with the pointer at `point`.
+    void scrollWheel(Vec2 point, float notches);
 
     // Runs the main-thread queue now, outside a frame.
     void runMainThreadQueue();

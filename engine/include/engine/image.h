@@ -15,17 +15,18 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
-// Limits on what is decoded: a larger file or image is refused before (or, for formats whose
-// header is not probed, right after) decoding, so hostile data cannot exhaust memory.
+// Limits on what is decoded: a larger file or image is refused before decoding, from the size
+// its header gives, so hostile data cannot exhaust memory.
 inline constexpr std::size_t kMaxEncodedImageBytes = 16u * 1024 * 1024;
 inline constexpr int kMaxImageSide = 8192;
 
 // A blank (fully transparent) RGBA32 image; null for a non-positive or oversized side.
 SurfacePtr createImage(int width, int height);
 
-// Decodes PNG, JPEG and the other formats SDL_image reads into RGBA32; null (and a warning
-// in the log) for unreadable, undecodable or oversized data. PNG data is decoded by libpng
-// alone and may be decoded on any thread; the other formats only on the main thread.
+// Decodes PNG and JPEG (the only formats the game uses) into RGBA32; null (and a warning in
+// the log) for any other format, a header whose size cannot be read, and unreadable,
+// undecodable or oversized data. PNG data is decoded by libpng alone and may be decoded on any
+// thread; JPEG only on the main thread.
 SurfacePtr decodeImage(std::string_view bytes);
 SurfacePtr loadImageFile(const std::string& path);
 

@@ -67,13 +67,16 @@ public:
     const Viewport& getViewport() const { return viewport_; }
 
     // Clears the target to `background` and draws the tree under `root` (its world is the
-    // identity). Presenting or reading the pixels is the caller's.
+    // identity). The clear is left out when the first thing drawn is an opaque copy over the
+    // whole target (a carpet). Presenting or reading the pixels is the caller's.
     void renderFrame(Node& root, Color4B background = Color4B::BLACK);
 
     // --- for nodes' draw(): ---
     // A quad of `texture` (untextured when null) tinted by `color` (its alpha is the opacity).
+    // `nearest` samples the nearest texel even where the texture is filtered, as triangles
+    // are, for a quad drawn beside triangles of the same image.
     void drawQuad(float globalZ, const AffineTransform& world, const Quad& quad, Texture* texture,
-                  Color4B color);
+                  Color4B color, bool nearest = false);
     // The rectangle filled with one colour.
     void drawSolidRect(float globalZ, const AffineTransform& world, const Rect& rect, Color4B color);
     // Indexed triangles with a colour per vertex.
@@ -89,6 +92,7 @@ public:
     struct FrameStats {
         int geometryCalls = 0;
         int triangles = 0;
+        int clears = 0;
     };
     const FrameStats& lastFrameStats() const { return stats_; }
 
@@ -99,6 +103,8 @@ private:
         SDL_Texture* texture;
         int clip;                // index into clips_, or -1
         std::uint32_t firstIndex, indexCount;
+        bool coversTarget;       // an opaque copy over every pixel of the target, unclipped
+        bool blended;
     };
 
     AffineTransform toPixels(const AffineTransform& world) const;
@@ -106,13 +112,14 @@ private:
     bool resolve(Texture* texture, SDL_Texture*& out);
     int currentClip() const { return clipStack_.empty() ? -1 : clipStack_.back(); }
     bool clippedAway() const;
-    void addCommand(float globalZ, SDL_Texture* texture, std::uint32_t firstIndex);
+    void addCommand(float globalZ, SDL_Texture* texture, std::uint32_t firstIndex, bool coversTarget = false,
+                    bool blended = true);
     // Replaces the upright quad just recorded at `base` (its top-left corner `from`) by the
     // pieces of its prepared copy; false (the quad left as it is) when there is none.
-    bool drawPreparedCopy(float globalZ, Texture& texture, int base, int from);
+    bool drawPreparedCopy(float globalZ, Texture& texture, int base, int from, bool nearest);
     bool offTarget(const SDL_Vertex* vertices, int count) const;
-    void flush();
-    void submit(SDL_Texture* texture, int clip, int& appliedClip);
+    void flush(Color4B background);
+    void submit(const Command& command, int& appliedClip);
 
     SDL_Renderer* sdl_;
     Viewport viewport_;

@@ -171,6 +171,9 @@ Result HostBridge::invoke(const Method& method, const Args&... args) {
     if constexpr (std::is_void_v<Result>) {
         isStatic ? env->CallStaticVoidMethodA(owner, id, values) : env->CallVoidMethodA(target, id, values);
         failed();
+    } else if constexpr (std::is_same_v<Result, Returned>) {
+        isStatic ? env->CallStaticVoidMethodA(owner, id, values) : env->CallVoidMethodA(target, id, values);
+        return Returned{!failed()};
     } else if constexpr (std::is_same_v<Result, bool>) {
         const jboolean answer =
             isStatic ? env->CallStaticBooleanMethodA(owner, id, values) : env->CallBooleanMethodA(target, id, values);
@@ -249,14 +252,14 @@ bool HostBridge::removeDirectory(const std::string& path, bool flag) {
     return invoke<bool>({Owner::utility, "removeDirectory", "(Ljava/lang/String;Z)Z"}, path, flag);
 }
 
-void HostBridge::saveToFileRaw(const std::string& path, const std::string& key, const std::string& set,
+bool HostBridge::saveToFileRaw(const std::string& path, const std::string& key, const std::string& set,
                                const std::string& category) {
-    invoke<void>({Owner::utility, "saveToFileRaw", kFourTexts}, path, key, set, category);
+    return invoke<Returned>({Owner::utility, "saveToFileRaw", kFourTexts}, path, key, set, category).ok;
 }
 
-void HostBridge::saveToFile(const std::string& name, const std::string& data, const std::string& set,
+bool HostBridge::saveToFile(const std::string& name, const std::string& data, const std::string& set,
                             const std::string& category) {
-    invoke<void>({Owner::utility, "saveToFile", kFourTexts}, name, data, set, category);
+    return invoke<Returned>({Owner::utility, "saveToFile", kFourTexts}, name, data, set, category).ok;
 }
 
 bool HostBridge::openURL(const std::string& address) {

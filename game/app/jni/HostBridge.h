@@ -68,9 +68,11 @@ public:
     void onONBluetooth();
     // --- the utility class ---
     bool removeDirectory(const std::string& path, bool flag);
-    void saveToFileRaw(const std::string& path, const std::string& key, const std::string& set,
+    // The host's file writes answer nothing: true when the method was called and returned
+    // without throwing.
+    bool saveToFileRaw(const std::string& path, const std::string& key, const std::string& set,
                        const std::string& category);
-    void saveToFile(const std::string& name, const std::string& data, const std::string& set,
+    bool saveToFile(const std::string& name, const std::string& data, const std::string& set,
                     const std::string& category);
     bool openURL(const std::string& address);
     // --- analytics ---
@@ -88,6 +90,10 @@ public:
 
 private:
     class Call;
+    // The result of a void method: whether it was called and returned without throwing.
+    struct Returned {
+        bool ok = false;
+    };
     template <typename Result, typename... Args>
     Result invoke(const Method& method, const Args&... args);
 

@@ -88,6 +88,8 @@ bool ZMJNIHelper::isConnected() {
     return onBridge("isConnected", [](HostBridge& host) { return host.isConnected(); });
 }
 
+bool ZMJNIHelper::isDesktop() { return false; }
+
 bool ZMJNIHelper::isDebugMode() {
     return onBridge("isDebugMode", [](HostBridge& host) { return host.isDebugMode(); });
 }
@@ -108,12 +110,19 @@ void ZMJNIHelper::removeDirectory(const std::string& path, bool flag) {
     onBridge("removeDirectory", [&](HostBridge& host) { host.removeDirectory(path, flag); });
 }
 
-void ZMJNIHelper::saveToFile(const std::string& path, const std::string& key, const std::string& set,
+bool ZMJNIHelper::saveToFile(const std::string& path, const std::string& key, const std::string& set,
                              const std::string& category) {
-    onBridge("saveToFile", [&](HostBridge& host) { host.saveToFileRaw(path, key, set, category); });
+    return onBridge("saveToFile", [&](HostBridge& host) { return host.saveToFileRaw(path, key, set, category); });
 }
 
-void ZMJNIHelper::saveToFileBsq(const std::string& name, const std::string& data, const std::string& set,
+bool ZMJNIHelper::saveToFileBsq(const std::string& name, const std::string& data, const std::string& set,
                                 const std::string& category) {
-    onBridge("saveToFileBsq", [&](HostBridge& host) { host.saveToFile(name, data, set, category); });
+    return onBridge("saveToFileBsq", [&](HostBridge& host) { return host.saveToFile(name, data, set, category); });
+}
+
+// A device host verifies the copies it makes and offers no way to compare them from here, so a
+// copy it made counts as the packaged one.
+bool ZMJNIHelper::copyMatchesPackage(const std::string&, const std::string&, const std::string&,
+                                     const std::string&) {
+    return true;
 }

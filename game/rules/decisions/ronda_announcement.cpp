@@ -18,13 +18,13 @@ bool namesEachWinner(const CombinationOutcome& outcome) {
     return outcome.key == kRondaSame || outcome.winners.size() >= 2;
 }
 
-std::string announcementLine(std::string_view name, std::string_view winVerb, int score) {
+std::string announcementLine(std::string_view name, std::string_view winVerb, int score, std::string_view unit) {
     std::string line{name};
     line += ' ';
     line += winVerb;
     line += ' ';
     line += std::to_string(score);
-    line += "pt";
+    line += unit;
     return line;
 }
 

@@ -19,7 +19,8 @@ bool paysBeforeNextHand(const CombinationOutcome& outcome);
 // with the single winner's name.
 bool namesEachWinner(const CombinationOutcome& outcome);
 
-// The board's second line: name, the localised "zm_win_" verb and the points, e.g. "Ali wins 2pt".
-std::string announcementLine(std::string_view name, std::string_view winVerb, int score);
+// The board's second line: name, the localised "zm_win_" verb and the points followed by the
+// localised "zm_pt" unit, e.g. "Ali wins 2pt".
+std::string announcementLine(std::string_view name, std::string_view winVerb, int score, std::string_view unit);
 
 }  // namespace ronda::rules

@@ -1,8 +1,9 @@
 #pragma once
 // The file that keeps the activated remote-configuration values between launches, in the
 // directory given to the service. Writes are atomic (a temporary file renamed over the old one),
-// so a crash leaves either the old or the new values. A file that cannot be read back is moved
-// aside to "<name>.broken" and the launch starts as if nothing had been activated.
+// so a crash leaves either the old or the new values. A file that is damaged (not the JSON of
+// values, too large, not a regular file) is moved aside to "<name>.broken" and the launch starts
+// as if nothing had been activated; one that exists but cannot be read is left where it is.
 
 #include "sdk/config_value.h"
 

@@ -5,6 +5,7 @@
 
 #include "sdk/config_value.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,7 +18,11 @@ namespace sdk {
 // 64 bits become integers, other numbers doubles.
 std::optional<ConfigValues> parseConfigValues(std::string_view json, std::string& error);
 
-// The same for a whole file; an unreadable file is an error too.
+// Configuration documents are small; a larger file is refused unread.
+inline constexpr std::size_t kMaxConfigBytes = 4u * 1024 * 1024;
+
+// The same for a whole file, read as a stream (the document may be a pipe); a file that
+// cannot be opened or read, or is over kMaxConfigBytes, is an error too.
 std::optional<ConfigValues> readConfigValues(const std::filesystem::path& file, std::string& error);
 
 // The JSON text of the values, readable by parseConfigValues with every type and double kept.

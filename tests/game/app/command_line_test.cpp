@@ -31,6 +31,7 @@ std::string summary(const RondaOptions& o) {
     if (o.clockOffsetHours != 0) out << " clock+" << o.clockOffsetHours << "h";
     for (const auto& t : o.taps) out << " tap=" << t.point.x << "," << t.point.y << "@" << t.at;
     if (o.exitAfter) out << " exit=" << *o.exitAfter;
+    if (!o.renderer.empty()) out << " renderer=" << o.renderer;
     if (o.showVersion) out << " version";
     if (o.showHelp) out << " help";
     if (!o.online.empty()) out << " online=" << o.online;
@@ -62,6 +63,7 @@ TEST(RondaCommandLine, GoodCommandLines) {
          "window 960x640 shot=a.png@1 shot=b.png@3 tree=t.txt@1"},
         {"--clock-offset 24.5", "window 960x640 clock+24.5h"},
         {"--clock-offset -12", "window 960x640 clock+-12h"},
+        {"--renderer software --renderer accelerated", "window 960x640 renderer=accelerated"},
         {"--version", "window 960x640 version"},
         {"--headless --help", "headless 960x640 help"},
         {"--online listen:4000 --play online", "window 960x640 online=listen:4000 play=online"},
@@ -121,6 +123,8 @@ TEST(RondaCommandLine, BadCommandLinesSayWhy) {
         {"--speed fast", "--speed takes a factor"},
         {"--seed -1", "--seed takes a whole number"},
         {"--result-file", "--result-file needs a value"},
+        {"--renderer opengl", "--renderer takes software or accelerated, not \"opengl\""},
+        {"--renderer", "--renderer needs a value"},
     };
     for (const Case& c : cases) {
         const RondaCommandLine parsed = parseRondaCommandLine(words(c.line));

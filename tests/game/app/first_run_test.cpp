@@ -13,6 +13,8 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <utility>
 
 namespace {
 
@@ -77,21 +79,60 @@ TEST_F(FirstRun, AFreshDataDirectoryGetsEveryCatalogueFileAndTheMarker) {
 
 TEST_F(FirstRun, ALaterLaunchTouchesNothing) {
     launch();
-    // Every file is made to hold its own path, and a stray file is added: a removal, any copy
-    // of a catalogue file or a new marker would show.
+    // Each file is identified by its inode and bytes, and a stray file is added: a removal,
+    // any copy of a catalogue file (written to a new inode) or a new marker would show.
     std::ofstream(resources / "stray.txt") << "kept";
-    std::map<fs::path, std::string> before;
-    for (const auto& file : fs::recursive_directory_iterator(resources)) {
-        if (!file.is_regular_file()) continue;
-        std::ofstream(file.path(), std::ios::trunc) << file.path().string();
-        before[file.path()] = file.path().string();
-    }
+    const auto snapshot = [&] {
+        std::map<fs::path, std::pair<ino_t, std::string>> files;
+        for (const auto& file : fs::recursive_directory_iterator(resources)) {
+            struct stat info {};
+            if (file.is_regular_file() && ::stat(file.path().c_str(), &info) == 0)
+                files[file.path()] = {info.st_ino, readAll(file.path())};
+        }
+        return files;
+    };
+    const auto before = snapshot();
     ASSERT_GT(before.size(), 77u);
     launch();
-    std::map<fs::path, std::string> after;
-    for (const auto& file : fs::recursive_directory_iterator(resources))
-        if (file.is_regular_file()) after[file.path()] = readAll(file.path());
-    EXPECT_EQ(after, before);
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(FirstRun, ALaterLaunchCopiesAgainTheFilesThatNoLongerMatchThePackage) {
+    launch();
+    const fs::path font = resources / "font" / "DKHobgoblin.otf";
+    const fs::path sheet = resources / "res480" / "img" / "k2" / "kelbo2.plist";
+    const fs::path card = resources / "res480" / "baraja" / "bastos1.png";
+    const std::string fontBytes = readAll(font), sheetBytes = readAll(sheet), cardBytes = readAll(card);
+    ASSERT_FALSE(fontBytes.empty());
+    fs::resize_file(font, fontBytes.size() / 2);             // cut short
+    std::ofstream(sheet, std::ios::trunc) << std::string(sheetBytes.size(), 'x');  // same size, other bytes
+    fs::remove(card);                                        // lost
+    launch();
+    EXPECT_EQ(readAll(font), fontBytes);
+    EXPECT_EQ(readAll(sheet), sheetBytes);
+    EXPECT_EQ(readAll(card), cardBytes);
+}
+
+TEST_F(FirstRun, TheMarkerIsWrittenOnlyWhenEveryFileWasCopied) {
+    // A package that lacks the font: its copy fails, as it would on a full disk.
+    char pattern[] = "/tmp/ronda-package-XXXXXX";
+    const fs::path package = mkdtemp(pattern);
+    const std::string fontKey = ZMBaseResFont::getInstance()->getResMap().at("font/DKHobgoblin.otf");
+    for (const auto& file : fs::directory_iterator(RONDA_BINARY_DIR "/package"))
+        if (file.path().filename() != fontKey) fs::create_symlink(file.path(), package / file.path().filename());
+    engine::FileUtils::getInstance()->setPackagePath(package.string());
+
+    launch();
+    EXPECT_TRUE(fs::is_regular_file(resources / "res480" / "baraja" / "bastos1.png"));
+    EXPECT_FALSE(fs::exists(resources / "font" / "DKHobgoblin.otf"));
+    EXPECT_FALSE(fs::exists(resources / "res480" / "dot.png"));
+
+    // The next launch, with the whole package, copies again and finishes.
+    engine::FileUtils::getInstance()->setPackagePath(RONDA_BINARY_DIR "/package");
+    launch();
+    EXPECT_TRUE(fs::is_regular_file(resources / "font" / "DKHobgoblin.otf"));
+    EXPECT_TRUE(fs::is_regular_file(resources / "res480" / "dot.png"));
+    fs::remove_all(package);
 }
 
 TEST_F(FirstRun, AMissingMarkerOrAnOlderVersionStartsOver) {

@@ -79,7 +79,7 @@ TEST_F(Launch, StartsTheWaitSceneOnTheChosenSetAndOpensTheMenu) {
     EXPECT_EQ(shared.soundExt, "mp3");
     EXPECT_FALSE(shared.myPlayerId.empty());
     ASSERT_NE(engine::View::getCurrent(), nullptr);
-    EXPECT_EQ(engine::View::getCurrent()->getTitle(), "Kelbo2");
+    EXPECT_EQ(engine::View::getCurrent()->getTitle(), "Ronda");
 
     // The preparation this process would run at its first launch.
     ZMBaseRes1024::getInstance()->initInstance();

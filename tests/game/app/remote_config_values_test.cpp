@@ -121,7 +121,8 @@ TEST(RemoteConfigValues, IntegerGettersFallBackToTheCompiledConstants) {
         {R"({"COINS_START": 0})", &FirebaseHelper::getCoinsStart, 500},
         {R"({"COINS_START": -3})", &FirebaseHelper::getCoinsStart, 500},
         {R"({"COINS_START": 750})", &FirebaseHelper::getCoinsStart, 750},
-        {R"({"COINS_DAILY_BONUS": -5})", &FirebaseHelper::getCoinsDailyBonus, -5},
+        {R"({"COINS_DAILY_BONUS": -5})", &FirebaseHelper::getCoinsDailyBonus, 20},
+        {R"({"COINS_REWARD_MATCH": -510})", &FirebaseHelper::getCoinsRewardMatch, 10},
         {R"({"COINS_DAILY_BONUS": 0})", &FirebaseHelper::getCoinsDailyBonus, 20},
         {R"({"COINS_REWARD_MATCH": 0})", &FirebaseHelper::getCoinsRewardMatch, 10},
         {R"({"tClockTime": 0})", &FirebaseHelper::getTClockTime, 15},
@@ -142,7 +143,7 @@ TEST(RemoteConfigValues, IntegerGettersFallBackToTheCompiledConstants) {
 
 TEST(RemoteConfigValues, GameListMembersAreReadStrictly) {
     struct Case {
-        const char* listJson;
+        std::string listJson;
         std::vector<Entry> expected;
     };
     const Case cases[] = {
@@ -155,7 +156,11 @@ TEST(RemoteConfigValues, GameListMembersAreReadStrictly) {
         {R"([{"nPlayers": 4}, 7, {"nPlayers": 2, "online": true}])",
          {{0, 0, 4, false, false, false, false}, {0, 0, 0, false, false, false, false}, {0, 0, 2, true, false, false, false}}},
         {R"([])", {}},
+        // A negative fee or prize leaves the entry out; the others stay.
+        {R"([{"mizCoins": -1000, "winCoins": 20}, {"mizCoins": 10, "winCoins": -510}, {"mizCoins": 5}])",
+         {{5, 0, 0, false, false, false, false}}},
         {R"(not json)", {}},
+        {std::string(150000, '['), {}},
         {R"({"mizCoins": 10})", {}},
     };
     ConfigDocument dir;

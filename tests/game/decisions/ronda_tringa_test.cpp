@@ -95,8 +95,14 @@ TEST(RondaAnnouncement, DeferredOutcomesAreAnnouncedWithTheirTitle) {
     }
 }
 
-TEST(RondaAnnouncement, LineNamesTheWinnerAndThePoints) {
-    EXPECT_EQ(announcementLine("Karim", "wins", 2), "Karim wins 2pt");
+TEST(RondaAnnouncement, LineNamesTheWinnerAndThePointsInTheirUnit) {
+    struct Case { const char* verb; const char* unit; const char* line; };
+    const Case cases[] = {
+        {"wins", "pt", "Karim wins 2pt"},
+        {"gagne", "\u00a0pt", "Karim gagne 2\u00a0pt"},
+        {"يربح", "\u00a0نقطة", "Karim يربح 2\u00a0نقطة"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(announcementLine("Karim", c.verb, 2, c.unit), c.line) << c.verb;
 }
 
 }  // namespace

@@ -58,7 +58,9 @@ TEST_P(ComputerMatch, IsPlayedFromTheMenuToItsResultAndBack) {
     engine::Scene* menuScene = engine::Director::getInstance()->getRunningScene();
     ZMShared& s = *ZMShared::getInstance();
 
-    constexpr int kMatchLimit = 30;
+    // The local player wins about one four-seat match in eight, so a bound of 30 still failed
+    // now and then (about 2 % of runs); the loop stops at the first wanted result.
+    constexpr int kMatchLimit = 150;
     std::string key;
     for (int match = 1; match <= kMatchLimit && key != c.wanted; ++match) {
         SCOPED_TRACE(::testing::Message() << "match " << match);

@@ -1,11 +1,15 @@
-// Leaving a computer table with the Back key: the confirmation, its two answers, and the key
-// doing nothing while a dialog shows.
+// Leaving a computer table with the Back key or the leave button: the confirmation, its two
+// answers, the match waiting under it, and the key and button doing nothing while a dialog
+// shows; no tap reaching the table just after a dialog closed by itself.
 
 #include "engine/audio_engine.h"
 #include "engine/label.h"
 #include "game/modes/launched_game.h"
 #include "game/play/table_fixture.h"
 #include "host/call_record.h"
+#include "engine/progress_timer.h"
+#include "modes/ZMDialogPanel.h"
+#include "rules/ZMFunctions.h"
 #include "ui/ZMNumberFormat.h"
 
 #include <algorithm>
@@ -112,6 +116,85 @@ TEST_F(LeaveTable, ATapOnTheConfirmationDoesNotReachTheHandBeneathIt) {
     harness->advance(0);
     EXPECT_EQ(ZMShared::getInstance()->players[0]->getCards().size(), held);
     EXPECT_TRUE(dialogPanel()->isVisible());
+}
+
+TEST_F(LeaveTable, TheLeaveButtonOpensTheSameConfirmationOnceAndItsNoKeepsPlaying) {
+    openTable();
+    engine::Node* leave = runningTable()->getChildByTag(ZMFunctions::kLeaveButtonTag);
+    ASSERT_NE(leave, nullptr);
+    tapOn(*leave);
+    harness->advance(0.5);
+    ASSERT_TRUE(dialogPanel()->isVisible());
+    EXPECT_EQ(dialogPanel()->getTag(), kConfirmTag);
+    EXPECT_EQ(dialogPanel()->getPosition(), screenMiddle());
+    EXPECT_NE(panelLabel("yousure"), nullptr);
+    tapOn(*leave);
+    harness->advance(0);
+    EXPECT_EQ(dialogPanel()->getPosition(), screenMiddle()) << "not opened again";
+    tapOn(*dialogPanel()->getChildByTag(kNoTag));
+    EXPECT_FALSE(dialogPanel()->isVisible());
+    EXPECT_TRUE(harness->advanceUntil([] { return ronda::play_test::tappableCard() != nullptr; }, 120, 0));
+}
+
+// The clock, the computers and the cards all wait under the confirmation; after "No" the
+// local player's clock goes on from where it stood and plays for them.
+TEST_F(LeaveTable, AtAComputerTableTheMatchWaitsWhileTheConfirmationShows) {
+    openTable();
+    ASSERT_TRUE(harness->advanceUntil([] { return ronda::play_test::tappableCard() != nullptr; }, 120, 0));
+    ZMShared& s = *ZMShared::getInstance();
+    const auto hands = [&s] {
+        std::vector<std::size_t> sizes;
+        for (ZMPlayerBean* seat : s.players) sizes.push_back(seat->getCards().size());
+        return sizes;
+    };
+    harness->advance(2);
+    pressBack();
+    const auto held = hands();
+    const float ring = s.players[0]->getAvatarPrsTimer()->getPercentage();
+    harness->advance(120);
+    EXPECT_EQ(hands(), held) << "nobody played";
+    EXPECT_FLOAT_EQ(s.players[0]->getAvatarPrsTimer()->getPercentage(), ring) << "the clock stood still";
+    ASSERT_TRUE(dialogPanel()->isVisible());
+
+    tapOn(*dialogPanel()->getChildByTag(kNoTag));
+    harness->advance(1);
+    EXPECT_LT(s.players[0]->getAvatarPrsTimer()->getPercentage(), ring) << "the clock runs again";
+    EXPECT_TRUE(harness->advanceUntil([&] { return s.players[0]->getCards().size() < held[0]; }, 20, 0))
+        << "and plays for the player in the end";
+}
+
+// Online the peer plays on, so the clock may play for the player: the confirmation stays.
+TEST_F(LeaveTable, OnlineTheConfirmationStaysWhenTheClockPlays) {
+    openTable();
+    ASSERT_TRUE(harness->advanceUntil([] { return ronda::play_test::tappableCard() != nullptr; }, 120, 0));
+    ZMShared& s = *ZMShared::getInstance();
+    s.onlineMode = true;
+    const std::size_t held = s.players[0]->getCards().size();
+    pressBack();
+    EXPECT_TRUE(harness->advanceUntil([&] { return s.players[0]->getCards().size() < held; }, 30, 0));
+    EXPECT_TRUE(dialogPanel()->isVisible());
+    EXPECT_EQ(dialogPanel()->getTag(), kConfirmTag);
+    s.onlineMode = false;
+}
+
+TEST_F(LeaveTable, NoTapReachesTheTableJustAfterADialogClosedByItself) {
+    openTable();
+    ASSERT_TRUE(harness->advanceUntil([] { return ronda::play_test::tappableCard() != nullptr; }, 120, 0));
+    ZMShared& s = *ZMShared::getInstance();
+    const std::size_t held = s.players[0]->getCards().size();
+    dialogPanel()->setTag(7);  // some dialog other than the confirmation
+    ZMDialogPanel::slideIn(dialogPanel(), 0.1f);
+    harness->advance(0.3);
+    ZMDialogPanel::closeOnItsOwn(dialogPanel());
+    const auto tapCard = [&] {
+        harness->tap(ronda::play_test::TableFixture::screenPoint(ronda::play_test::tappableCard()));
+        harness->advance(0);
+    };
+    tapCard();
+    EXPECT_EQ(s.players[0]->getCards().size(), held) << "the click was meant for the dialog";
+    harness->advance(ZMDialogPanel::kAfterCloseSeconds);
+    tapCard();
+    EXPECT_EQ(s.players[0]->getCards().size(), held - 1) << "a moment later the table takes taps again";
 }
 
 TEST_F(LeaveTable, LeavingAnOnlineMatchTellsThePeerAndTheHost) {

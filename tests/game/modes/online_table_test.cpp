@@ -303,8 +303,11 @@ TEST_F(OnlineTable, TheOtherPlayerLeavingWinsTheMatchOnceAndLaterMessagesChangeN
 }
 
 TEST_F(OnlineTable, LeavingDuringTheMatchTellsThePeerAndAfterTheResultOnlyEndsTheGame) {
-    for (bool afterResult : {false, true}) {
-        SCOPED_TRACE(afterResult ? "after the result" : "during the match");
+    enum class Way { BackKey, LeaveButton, AfterResult };
+    for (Way way : {Way::BackKey, Way::LeaveButton, Way::AfterResult}) {
+        const bool afterResult = way == Way::AfterResult;
+        SCOPED_TRACE(afterResult ? "after the result" : way == Way::BackKey ? "Back during the match"
+                                                                            : "the leave button during the match");
         openTable();
         seat(true);
         harness->advance(4);
@@ -317,7 +320,13 @@ TEST_F(OnlineTable, LeavingDuringTheMatchTellsThePeerAndAfterTheResultOnlyEndsTh
             ASSERT_EQ(ZMResultDialog::shownKey(), "slYouWin");
             tapOn(*dialogPanel()->getChildByTag(ZMResultDialog::kBackButtonTag));
         } else {
-            harness->releaseBackKey();
+            if (way == Way::BackKey) {
+                harness->releaseBackKey();
+            } else {
+                engine::Node* leave = mainLayer()->getChildByTag(ZMFunctions::kLeaveButtonTag);
+                ASSERT_NE(leave, nullptr) << "every table has a leave button";
+                tapOn(*leave);
+            }
             harness->advance(0.5);
             tapOn(*dialogPanel()->getChildByTag(5015));
         }

@@ -4,6 +4,7 @@
 #include "play_table.h"
 
 #include "app/LanguageManager.h"
+#include "app/ZMTextDirection.h"
 #include "engine/label.h"
 #include "rules/ZMCardBean.h"
 #include "rules/ZMCardZone.h"
@@ -122,7 +123,14 @@ TEST(RondaTringa, TheDeferredOutcomeIsPaidOnTheBoardBeforeTheNextHand) {
         ASSERT_TRUE(titleLabel && lineLabel);
         EXPECT_EQ(titleLabel->getString(), title);
         EXPECT_EQ(lineLabel->getString(),
-                  name + " " + texts.getStringForKey("zm_win_") + " " + std::to_string(c.score) + "pt");
+                  inReadingDirection(name + " " + texts.getStringForKey("zm_win_") + " " + std::to_string(c.score) +
+                                         texts.getStringForKey("zm_pt"),
+                                     texts.isRightToLeft()));
+        const float titleBottom =
+            titleLabel->getPositionY() - titleLabel->getContentSize().height * titleLabel->getScaleY();
+        const float lineTop =
+            lineLabel->getPositionY() + lineLabel->getContentSize().height * lineLabel->getScaleY() * 0.5f;
+        EXPECT_LE(lineTop, titleBottom) << "the line stays below the title";
         EXPECT_EQ(titleLabel->getTextColor(), engine::Color4B(222, 222, 222, 255));
         EXPECT_TRUE(board->isVisible());
 

@@ -4,10 +4,12 @@
 
 #include "app/ZMShared.h"
 #include "host/call_record.h"
+#include "engine/audio_engine.h"
 #include "engine/label.h"
 #include "engine/progress_timer.h"
 #include "game/play/table_fixture.h"
 #include "modes/ZMResultDialog.h"
+#include "modes/ZMSoundEffects.h"
 #include "rules/ZMFunctions.h"
 #include "rules/ZMPlaythrough.h"
 #include "rules/ZMRandom.h"
@@ -15,6 +17,7 @@
 #include "rules/ZMFunctionsWidgets.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +72,73 @@ TEST(TurnClock, RingTurnsYellowThenRedAndTimesOutAtTheLongerOfTAndElevenSeconds)
         EXPECT_EQ(s.players[0]->getCards(), TableFixture::cards("2o 3o")) << "the first card is played";
         EXPECT_NE(log.text().find("timeout seat=0 count=0\nplay seat=0 card=1o"), std::string::npos) << log.text();
     }
+}
+
+// The turn time chosen for computer tables on the desktop: the local player's card is played
+// for them at the chosen time, never with no limit, and the last five seconds are announced
+// by a fast blink and a short sound; online tables keep the configured time.
+TEST(TurnClock, TheChosenTurnTimeAtComputerTablesAndTheWarningBeforeIt) {
+    struct Case { const char* name; int choice; bool online; std::optional<double> timeOut; };
+    const Case cases[] = {
+        {"configured", ZMTurnClock::kConfiguredTime, false, 20},
+        {"30 s", 30, false, 30},
+        {"60 s", 60, false, 60},
+        {"no limit", ZMTurnClock::kNoLimit, false, std::nullopt},
+        {"online keeps the configured time", 60, true, 20},
+        {"not a choice", 45, false, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TableFixture table;
+        ZMTurnClock::setSource([] { return 20; });
+        ZMTurnClock::storeComputerTableChoice(c.choice);
+        ZMFunctions::sndeffects = true;
+        table.seat(2);
+        table.giveHand(0, "1o 2o 3o");
+        table.giveHand(1, "4b 5b 6b");
+        ZMShared& s = shared();
+        s.onlineMode = c.online;
+        s.currentIndex = 0;
+        s.players[0]->setMayMove(true);
+        controller().activatePlayer();
+        engine::ProgressTimer* ring = s.players[0]->getAvatarPrsTimer();
+        auto& h = table.harness();
+        const auto warnings = [] {
+            const auto& requests = engine::AudioEngine::getInstance()->recordedRequests();
+            return std::count_if(requests.begin(), requests.end(), [](const engine::AudioRequest& r) {
+                return r.kind == engine::AudioRequest::Kind::PlayEffect &&
+                       r.path == ZMSoundEffects::path(ZMSoundEffects::kTurnWarning);
+            });
+        };
+        const auto before = warnings();  // the audio engine keeps every earlier request
+        const double end = c.timeOut.value_or(120);
+        h.advance(end - ZMTurnClock::kWarningSeconds - 0.1);
+        EXPECT_EQ(warnings() - before, 0);
+        h.advance(0.2);
+        EXPECT_EQ(warnings() - before, c.timeOut ? 1 : 0);
+        h.advance(ZMTurnClock::kWarningSeconds - 0.2);
+        EXPECT_EQ(s.players[0]->getCards().size(), 3u) << "nothing played before " << end << " s";
+        h.advance(0.2);
+        if (c.timeOut) {
+            EXPECT_EQ(s.players[0]->getCards(), TableFixture::cards("2o 3o")) << "played for the player";
+        } else {
+            EXPECT_EQ(s.players[0]->getCards().size(), 3u);
+            EXPECT_TRUE(ring->isVisible());
+            EXPECT_FLOAT_EQ(ring->getPercentage(), 100);
+        }
+        s.onlineMode = false;
+        ZMTurnClock::storeComputerTableChoice(ZMTurnClock::kConfiguredTime);
+        ZMTurnClock::setSource({});
+    }
+}
+
+TEST(TurnClock, TheTurnTimeChoicesGoRound) {
+    int choice = ZMTurnClock::kConfiguredTime;
+    for (int expected : {30, 60, ZMTurnClock::kNoLimit, ZMTurnClock::kConfiguredTime}) {
+        choice = ZMTurnClock::nextComputerTableChoice(choice);
+        EXPECT_EQ(choice, expected);
+    }
+    EXPECT_EQ(ZMTurnClock::nextComputerTableChoice(45), ZMTurnClock::kConfiguredTime);
 }
 
 TEST(TurnClock, ATapInTimeLeavesTheClockNothingToDo) {

@@ -3,6 +3,7 @@
 #include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/scroll_view.h"
+#include "engine/user_default.h"
 #include "ui/ZMHomeMenu.h"
 #include "ui_fixture.h"
 
@@ -11,6 +12,7 @@
 namespace {
 
 using ui_test::UiTest;
+namespace fs = std::filesystem;
 
 class MenuTest : public UiTest {
 protected:
@@ -201,6 +203,46 @@ TEST_F(MenuTest, ChoosingAnEntryLaunchesItOnlyWhenTheCoinsPayTheFee) {
         // No coins move on the menu.
         EXPECT_EQ(ZMSharedPrefs::getLong(ZMShared::ON_COINS, -1), c.balance);
     }
+}
+
+TEST_F(MenuTest, NoPaidMatchStartsWhileTheStoreCannotBeWritten) {
+    char pattern[] = "/tmp/ronda-menu-store-XXXXXX";
+    const fs::path dir = mkdtemp(pattern);
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    store->setDirectory(dir.string());
+    storeBalance(490);
+    // The store's temporary file cannot be made while a directory holds its name.
+    const fs::path blocker = dir / (std::string(engine::UserDefault::kFileName) + ".tmp");
+    fs::create_directories(blocker / "keep");
+    storeBalance(480);  // fails: only in memory
+    ASSERT_TRUE(store->hasUnsavedChanges());
+
+    struct Case {
+        int fee;
+        bool launches;
+    };
+    for (const Case& c : {Case{50, false}, Case{0, true}}) {
+        SCOPED_TRACE(c.fee);
+        useList({entry(c.fee)});
+        ZMSceneMenu* menu = runMenu();
+        tapOn(*menu->getEntryButtons()[0]);
+        harness->advance(0.5);
+        EXPECT_EQ(menu->getLaunchRequests().size(), c.launches ? 1u : 0u);
+        EXPECT_EQ(menu->isDialogOpen(), !c.launches);
+    }
+
+    // Once the disk takes writes again, the pending balance is written and the match starts.
+    fs::remove_all(blocker);
+    useList({entry(50)});
+    ZMSceneMenu* menu = runMenu();
+    tapOn(*menu->getEntryButtons()[0]);
+    EXPECT_EQ(menu->getLaunchRequests().size(), 1u);
+    EXPECT_FALSE(store->hasUnsavedChanges());
+    store->setDirectory(dir.string());  // read back from disk
+    EXPECT_EQ(ZMSharedPrefs::getLong(ZMShared::ON_COINS, -1), 480);
+
+    store->setDirectory("");
+    fs::remove_all(dir);
 }
 
 TEST_F(MenuTest, TheNotEnoughDialogSlidesInOverTheListAndItsButtonsGiveTheListBack) {

@@ -1,9 +1,12 @@
-// The rules screen pushed from the menu: its text from the top, its scrolling, its back button
-// and the Back key.
+// The rules screen pushed from the menu: its text from the top in each language, its scrolling
+// by drag and wheel, its back button and the Back key.
 #include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/scroll_view.h"
+#include "ui/ZMRulesText.h"
 #include "ui/ZMSceneRules.h"
+
+#include <algorithm>
 #include "ui_fixture.h"
 
 namespace {
@@ -44,6 +47,7 @@ TEST_F(RulesScreenTest, OpensAtTheTopOfTheTextJustBelowTheBackButton) {
     engine::Label* label = text(*v);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getString().rfind("App. Infos :\n", 0), 0u);
+    EXPECT_EQ(label->getFontName(), "font/DKHobgoblin.otf");
 
     const engine::Node* back = rules->getChildByTag(ZMSceneRules::kBackButtonTag);
     ASSERT_NE(back, nullptr);
@@ -67,6 +71,47 @@ TEST_F(RulesScreenTest, ADragUpScrollsFurtherDownTheText) {
     harness->advance(0);
     EXPECT_FLOAT_EQ(v->getContentOffset().y, before + 60);
     harness->touchUp({240, 160});
+}
+
+TEST_F(RulesScreenTest, TheMouseWheelScrollsAndStopsAtEitherEnd) {
+    ZMSceneRules* rules = openRules();
+    ASSERT_NE(rules, nullptr);
+    engine::ui::ScrollView* v = view(*rules);
+    ASSERT_NE(v, nullptr);
+    const float top = v->getContentOffset().y;
+    harness->scrollWheel({240, 160}, 1);  // towards the beginning: already there
+    EXPECT_FLOAT_EQ(v->getContentOffset().y, top);
+    harness->scrollWheel({240, 160}, -2);
+    EXPECT_FLOAT_EQ(v->getContentOffset().y, top + 2 * ZMSceneRules::kWheelStep);
+    harness->scrollWheel({240, 160}, 1);
+    EXPECT_FLOAT_EQ(v->getContentOffset().y, top + ZMSceneRules::kWheelStep);
+    harness->scrollWheel({240, 160}, -1000);
+    EXPECT_FLOAT_EQ(v->getContentOffset().y, v->getMaxContentOffset().y);
+}
+
+// Each language tells the same rules, line for line, from its own heading to how a match is won.
+TEST(RulesText, EachLanguageHasEveryPieceFromTheHeadingToTheWinner) {
+    struct Case { const char* code; const char* heading; std::vector<const char*> mentions; };
+    const Case cases[] = {
+        {"en", "App. Infos :", {"Ronda", "Follow-on", "1 point", "turn clock", "highest score wins", "draw"}},
+        {"fr", "À propos :", {"Ronda", "La suite", "1 point", "temps de jeu", "meilleur score gagne", "match nul"}},
+        {"ar", "حول اللعبة:", {"روندا", "التتابع", "نقطة واحدة", "وقت الدور", "أعلى نتيجة تفوز", "تعادل"}},
+        {"de", "App. Infos :", {"Ronda"}},
+    };
+    const std::string english = rulesText("en", false);
+    const auto lines = [](const std::string& text) { return std::count(text.begin(), text.end(), '\n'); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const std::string text = rulesText(c.code, false);
+        EXPECT_EQ(text.rfind(std::string(c.heading) + "\n\n", 0), 0u);
+        EXPECT_EQ(lines(text), lines(english));
+        const std::string desktop = rulesText(c.code, true);
+        EXPECT_EQ(desktop.rfind(text, 0), 0u);
+        EXPECT_EQ(lines(desktop), lines(english) + 1) << "and one line on the turn time the settings offer";
+        EXPECT_NE(desktop.find("60"), std::string::npos);
+        EXPECT_EQ(text.find("Kelbo"), std::string::npos);
+        for (const char* mention : c.mentions) EXPECT_NE(text.find(mention), std::string::npos) << mention;
+    }
 }
 
 TEST_F(RulesScreenTest, TheBackButtonReturnsToTheSameMenu) {

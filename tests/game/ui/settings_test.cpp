@@ -3,7 +3,9 @@
 #include "engine/texture_cache.h"
 #include "engine/user_default.h"
 #include "host/url_opener.h"
+#include "engine/label.h"
 #include "rules/ZMFunctions.h"
+#include "rules/ZMTurnClock.h"
 #include "ui/ZMSettingsDialog.h"
 #include "ui_fixture.h"
 
@@ -15,7 +17,7 @@ namespace {
 using ui_test::UiTest;
 
 constexpr int kPanelTag = 10, kCloseTag = 5010, kSoundTag = 5012, kCockroachTag = 5013, kCarpetTag = 5014,
-              kPrivacyOrConsentTag = 5015, kMusicTag = 5016;
+              kPrivacyOrConsentTag = 5015, kMusicTag = 5016, kTurnTimeTag = 5017, kTurnTimeCaptionTag = 5018;
 
 class SettingsTest : public UiTest {
 protected:
@@ -122,6 +124,29 @@ TEST_F(SettingsTest, TheCarpetCyclesOneTwoThreeOneWithItsPreview) {
         EXPECT_EQ(ZMSharedPrefs::getInteger("ncarpet", 0), expected);
         EXPECT_EQ(preview->getTexture(), texture(settings::carpetPreview(expected)));
     }
+}
+
+// On the desktop: the configured time, 30 s, 60 s, no limit, and round again.
+TEST_F(SettingsTest, TheTurnTimeCyclesThroughItsChoicesAndKeepsThem) {
+    ZMTurnClock::setSource([] { return 15; });
+    openSettings();
+    engine::Node* button = control(kTurnTimeTag);
+    auto* caption = dynamic_cast<engine::Label*>(control(kTurnTimeCaptionTag));
+    ASSERT_TRUE(button && caption);
+    EXPECT_EQ(caption->getString(), "Turn time 15 s");
+    struct Step { const char* stored; const char* caption; };
+    const Step steps[] = {{"30", "Turn time 30 s"}, {"60", "Turn time 60 s"}, {"none", "Turn time no limit"}, {"", "Turn time 15 s"}};
+    for (const Step& step : steps) {
+        tapOn(*button);
+        EXPECT_EQ(ZMSharedPrefs::getString("cpuTurnTime", "?"), step.stored);
+        EXPECT_EQ(caption->getString(), step.caption);
+    }
+    tapOn(*button);
+    tapOn(*control(kCloseTag));
+    harness->advance(0.5);
+    openSettings();  // a new dialog shows the kept choice
+    EXPECT_EQ(dynamic_cast<engine::Label*>(control(kTurnTimeCaptionTag))->getString(), "Turn time 30 s");
+    ZMTurnClock::setSource({});
 }
 
 TEST_F(SettingsTest, NextCarpetStartsOverAfterThreeAndFromAnythingOutOfRange) {

@@ -1,0 +1,88 @@
+#pragma once
+// One instance of the online service: accepts players on a TCP address, speaks the framed
+// protocol of host/service_wire.h with each, and keeps every shared fact in Redis
+// (match_store.h) so that several instances behind one address serve one pool of players.
+// Everything but the two Redis threads runs on the caller's io_context, on one thread.
+
+#include "server/match_store.h"
+#include "server/redis_worker.h"
+
+#include <asio.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <unordered_map>
+
+namespace server {
+
+class Session;
+
+struct ServiceLimits {
+    double framesPerSecond = 30;  // sustained rate per connection
+    double frameBurst = 60;
+    std::chrono::milliseconds idleTimeout{8000};    // no frame at all: the connection is dead
+    std::chrono::milliseconds resumeGrace{3000};    // a cut player may come back within this
+    std::chrono::milliseconds pullInterval{1000};   // inboxes are read at least this often
+    std::chrono::milliseconds aliveFor{4000};       // an instance silent this long is gone
+    std::chrono::milliseconds watchInterval{2000};  // how often a pair's other instance is checked
+    std::size_t maxQueuedOutput = 1024 * 1024;      // a client that does not read is dropped
+};
+
+struct ServiceOptions {
+    asio::ip::tcp::endpoint listen;
+    std::string redisHost;
+    int redisPort = 6379;
+    std::string instance;
+    bool verbose = false;
+    ServiceLimits limits{};
+};
+
+class Service {
+public:
+    Service(asio::io_context& io, ServiceOptions options);
+    ~Service();
+
+    // Connects to Redis and starts listening; the error text, empty on success.
+    std::string start();
+    asio::ip::tcp::endpoint localEndpoint() const { return acceptor_.local_endpoint(); }
+    // Tells every local pair that its opponent left, closes every connection, then stops the
+    // io_context once the goodbyes are written (or after a short while).
+    void stop();
+
+    // For sessions.
+    MatchStore& store() { return store_; }
+    const ServiceLimits& limits() const { return options_.limits; }
+    asio::io_context& io() { return io_; }
+    void log(const std::string& line) const;
+    void warn(const std::string& line) const;
+    void bind(const std::string& token, const std::shared_ptr<Session>& session);
+    void unbind(const std::string& token, const Session* session);
+    void forget(const Session* session);
+    bool stopping() const { return stopping_; }
+
+private:
+    void accept();
+    void onStoreLost();
+    void pullAll();
+    void scheduleHousekeeping();
+    void subscribe();
+
+    asio::io_context& io_;
+    ServiceOptions options_;
+    asio::ip::tcp::acceptor acceptor_;
+    asio::steady_timer pullTimer_;
+    std::chrono::steady_clock::time_point lastWatch_{};
+    RedisWorker redis_;
+    MatchStore store_;
+    std::unordered_map<const Session*, std::shared_ptr<Session>> sessions_;
+    std::unordered_map<std::string, std::weak_ptr<Session>> byToken_;
+    std::thread subscriber_;
+    std::atomic<bool> subscriberStop_{false};
+    std::atomic<int> subscriberFd_{-1};
+    bool stopping_ = false;
+};
+
+}  // namespace server
