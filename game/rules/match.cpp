@@ -61,8 +61,10 @@ Match Match::start(const MatchSetup& setup, Draws draws, std::vector<Event>& eve
         m.seats_[i].kind = setup.seats[i];
         m.seats_[i].hand.reserve(kHandSize);
         m.seats_[i].points.reserve(48);
+        m.seats_[i].won.reserve(40);
     }
     m.timers_.reserve(8);
+    m.chainPile_.reserve(16);
     m.dealer_ = setup.dealer ? *setup.dealer : (seats > 0 ? m.draws_.cRand() % seats : 0);
     m.current_ = nextSeat(m.dealer_, seats);
     std::vector<Card> stock = setup.stock;
@@ -368,6 +370,7 @@ void Match::playCard(Card card, int seatIndex, PlaySource source, std::vector<Ev
     SeatState& s = seats_[seatIndex];
     s.mayMove = false;
     if (!roundOver_) std::erase(s.hand, card);
+    inFlight_ = card;
     const PlayKind kind = playKind(darbaPending_, sameRankCount_);
     events[played].playKind = kind;
     events[played].seconds = flightSeconds(kind);
@@ -384,7 +387,16 @@ void Match::startFlight(const Flight& flight, std::vector<Event>& events) {
 }
 
 void Match::land(const Flight& flight, std::vector<Event>& events) {
-    if (flight.toSlot >= 0) table_[flight.toSlot] = flight.card;
+    if (flight.fromHand) inFlight_.reset();
+    if (flight.toSlot >= 0) {
+        if (table_[flight.toSlot]) chainPile_.push_back(*table_[flight.toSlot]);
+        table_[flight.toSlot] = flight.card;
+    } else {
+        std::vector<Card>& won = seats_[flight.seat].won;
+        won.insert(won.end(), chainPile_.begin(), chainPile_.end());
+        won.push_back(flight.card);
+        chainPile_.clear();
+    }
     if (flight.fromSlot >= 0) table_[flight.fromSlot].reset();
     if (roundOver_) return;
     const int seatIndex = flight.seat;
@@ -469,7 +481,10 @@ void Match::endPlay(std::vector<Event>& events) {
 void Match::finish(std::vector<Event>& events) {
     roundOver_ = true;
     const std::vector<int> swept = sweptSlots(table_);
-    for (int slot : swept) table_[slot].reset();
+    for (int slot : swept) {
+        seats_[lastCapturer_].won.push_back(*table_[slot]);
+        table_[slot].reset();
+    }
     const int taken = static_cast<int>(swept.size());
     events.push_back({.kind = EventKind::Sweep, .seat = lastCapturer_, .count = taken});
     award(lastCapturer_, taken, "sweep", events);

@@ -62,6 +62,7 @@ struct SeatState {
     SeatKind kind = SeatKind::Computer;
     std::vector<Card> hand;
     std::vector<int> points;  // every award; the score is their sum
+    std::vector<Card> won;    // the cards of its finished captures and of the last sweep
     int score = 0;
     int ronda = 0, tringa = 0;
     std::optional<Card> lastLaid;  // the card the seat laid on its last play, until a capture
@@ -103,6 +104,10 @@ public:
     int dealer() const { return dealer_; }
     const Table& table() const { return table_; }
     const std::vector<Card>& stock() const { return stock_; }
+    // The card thrown from a hand that has not landed yet.
+    const std::optional<Card>& inFlight() const { return inFlight_; }
+    // The cards taken by the capture in progress, which go to its holder when it finishes.
+    const std::vector<Card>& chainPile() const { return chainPile_; }
     // The rank of the open answer window.
     std::optional<int> answerRank() const;
     int answersMade() const { return sameRankCount_; }
@@ -181,6 +186,8 @@ private:
     std::string_view resultKey_;
     CombinationOutcome outcome_;
     Chain chain_;
+    std::optional<Card> inFlight_;
+    std::vector<Card> chainPile_;
     double now_ = 0;
     std::uint64_t timerOrder_ = 0;
     std::vector<Timer> timers_;
