@@ -23,6 +23,8 @@ int cRand() { return std::rand(); }
 
 void seedCRand(unsigned seed) { std::srand(seed); }
 
+void seedCRandFromClock() { seedCRand(clockSeed()); }
+
 void setClock(Clock clock) { clockSource() = std::move(clock); }
 
 std::uint32_t clockSeed() {

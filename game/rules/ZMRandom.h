@@ -18,6 +18,10 @@ namespace ZMRandom {
 // The C library generator.
 int cRand();
 void seedCRand(unsigned seed);
+// Seeds it once at launch from the clock (clockSeed()), so that launches differ: the first
+// dealer, the computer's random cards, the voice lines. Tests and the simulator seed it
+// themselves afterwards.
+void seedCRandFromClock();
 
 // The wall-clock time count since the epoch (system clock ticks).
 using Clock = std::function<std::int64_t()>;
