@@ -83,6 +83,7 @@ void ZMFunctions::darbaHandle(ZMCardZone* zone, ZMCardBean* card, ZMPlayerBean* 
     };
 
     remoteAnswerWindowClose = nullptr;
+    localAnswerWindowClose = nullptr;
     if (nextSeat->getCards().empty()) {
         ronda::view::runAfter(s.tableLayer, kNoWindowDelay, [=] {
             ZMPlaythrough::windowClosed(ZMPlaythrough::WindowEnd::Skipped);
@@ -110,6 +111,7 @@ void ZMFunctions::darbaHandle(ZMCardZone* zone, ZMCardBean* card, ZMPlayerBean* 
         };
     }
     remoteAnswerWindowClose = remoteAnswers ? std::function<void()>(expire) : nullptr;
+    if (!remoteAnswers) localAnswerWindowClose = close;
 
     const engine::Vec2 at{zone->getZoneX(), zone->getZoneY()};
     for (std::size_t i = 0; i < s.countLabels.size(); ++i) {
@@ -136,7 +138,9 @@ void ZMFunctions::darbaHandle(ZMCardZone* zone, ZMCardBean* card, ZMPlayerBean* 
                     last->setVisible(false);
                     last->stopAllActions();
                 }
-                if (!remoteAnswers) close();
+                if (remoteAnswers) return;
+                localAnswerWindowClose = nullptr;
+                close();
             }));
         }
         label->runAction(engine::Sequence::create(steps));
@@ -152,10 +156,20 @@ bool ZMFunctions::closeRemoteAnswerWindow() {
     return true;
 }
 
+bool ZMFunctions::closeLocalAnswerWindow() {
+    if (!localAnswerWindowClose) return false;
+    const std::function<void()> close = std::move(localAnswerWindowClose);
+    localAnswerWindowClose = nullptr;
+    initStrNumbers();
+    close();
+    return true;
+}
+
 void ZMFunctions::onMissaOver() {
     ZMShared& s = shared();
     if (s.broomSprite) s.broomSprite->setVisible(false);
     s.lastPlayedCard = nullptr;
+    localAnswerWindowClose = nullptr;
     ZMSoundEffects::stopAll();
     changeHand();
 }

@@ -95,6 +95,9 @@ void ZMFunctions::dispatchCardsPlayer(ZMPlayerBean* seat, const std::string& mod
         ZMShared::getInstance()->playedFlag = true;
         ZMTouchListener::getInstance()->onTouchEndedPlay(touch, event, seat);
     };
+    listener->onTouchCancelled = [seat](engine::Touch* touch, engine::Event* event) {
+        ZMTouchListener::getInstance()->onTouchCancelledPlay(touch, event, seat);
+    };
 
     xdispatchs = 0;
 
