@@ -41,6 +41,16 @@ constexpr int kPackSuits[] = {0, 1, 3, 2};
 
 float flightSeconds(PlayKind kind) { return playEmphasis(kind).growTime + kShrinkTime; }
 
+// The slot of the card a capture of `rank` follows on to next, or -1: the first step of
+// followOnSlots(), without building the whole run.
+int followerSlot(const Table& table, int rank) {
+    const std::optional<int> follower = followingRank(rank);
+    if (!follower) return -1;
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        if (table[slot] && table[slot]->rank == *follower) return slot;
+    return -1;
+}
+
 }  // namespace
 
 std::vector<Card> Match::pack() {
@@ -432,9 +442,7 @@ void Match::land(const Flight& flight, std::vector<Event>& events) {
 
 void Match::stepChain(int slot, const Card& card, int seatIndex, int followCode, std::vector<Event>& events) {
     const int rank = followCode != 0 ? followCode : card.rank;
-    const std::vector<int> run = followOnSlots(table_, rank);
-    if (!run.empty()) {
-        const int next = run.front();
+    if (const int next = followerSlot(table_, rank); next >= 0) {
         scoreValue_ += kFollowOnPoints;
         events.push_back({.kind = EventKind::FollowOn, .seat = seatIndex, .card = card, .slot = slot, .toSlot = next,
                           .taken = *table_[next]});

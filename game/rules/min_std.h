@@ -20,7 +20,12 @@ public:
     }
     // The next value, in [1, 2^31 - 2].
     std::uint32_t next() {
-        state_ = static_cast<std::uint32_t>(std::uint64_t(state_) * kMultiplier % kModulus);
+        // The product modulo 2^31 - 1 without a division: 2^31 is 1 modulo the modulus, so the
+        // high bits fold onto the low ones.
+        const std::uint64_t product = std::uint64_t(state_) * kMultiplier;
+        std::uint32_t folded = static_cast<std::uint32_t>((product & kModulus) + (product >> 31));
+        if (folded >= kModulus) folded -= kModulus;
+        state_ = folded;
         return state_;
     }
     // A uniform value in [0, n) for n >= 1, by rejection so that no value is favoured.

@@ -1,0 +1,65 @@
+// A table whose card pictures all fail to load plays the very same match: the cards have no
+// texture, their moves and landings still run, and nothing a player would see decides a rule.
+
+#include "app/ZMShared.h"
+#include "engine/harness.h"
+#include "rules/ZMCardBean.h"
+#include "rules/ZMCardSprite.h"
+#include "rules/ZMPlayerBean.h"
+#include "sim/MatchSimulator.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace ronda::sim {
+namespace {
+
+constexpr const char* kConfig = RONDA_SOURCE_DIR "/assets/remote-config.json";
+
+// Removes the card sheets ("baraja/...") and the card back from the game's data directory;
+// how many files went.
+int removeCardPictures(const std::string& directory) {
+    std::vector<std::filesystem::path> doomed;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(directory)) {
+        const std::string path = entry.path().string();
+        if (entry.is_regular_file() && (path.find("/baraja/") != std::string::npos || path.find("verso") != std::string::npos))
+            doomed.push_back(entry.path());
+    }
+    for (const auto& path : doomed) std::filesystem::remove(path);
+    return static_cast<int>(doomed.size());
+}
+
+TEST(MissingCardPictures, LeaveTheMatchAsItWas) {
+    for (const int seats : {2, 4}) {
+        SCOPED_TRACE(testing::Message() << seats << " seats");
+        const MatchOptions options{.seed = MatchSimulator::matchSeed(7, static_cast<std::uint64_t>(seats))};
+        ZMPlaythrough::Recorder whole, bare;
+        {
+            MatchSimulator simulator({.packageDirectory = RONDA_BINARY_DIR "/package", .configDocument = kConfig, .seats = seats});
+            ASSERT_TRUE(simulator.launched());
+            MatchOptions logged = options;
+            logged.log = &whole;
+            ASSERT_FALSE(simulator.play(logged).stuck);
+        }
+        MatchSimulator simulator({.packageDirectory = RONDA_BINARY_DIR "/package", .configDocument = kConfig, .seats = seats});
+        ASSERT_TRUE(simulator.launched());
+        ASSERT_GE(removeCardPictures(simulator.harness().writableDirectory()), 4) << "the four suit sheets at least";
+        MatchOptions logged = options;
+        logged.log = &bare;
+        const MatchReport report = simulator.play(logged);
+        ASSERT_FALSE(report.stuck) << report.why;
+        EXPECT_EQ(report.plays, 36);
+        EXPECT_EQ(bare.text(), whole.text());
+
+        // The pictures were really missing: the local seat's cards on the next table show none.
+        ASSERT_TRUE(simulator.openTableAtLocalTurn(options, 0));
+        const auto& hand = ZMShared::getInstance()->players[0]->getCards();
+        ASSERT_FALSE(hand.empty());
+        for (const ZMCardBean* card : hand) EXPECT_EQ(card->getAnimatedSprite()->getTexture(), nullptr);
+    }
+}
+
+}  // namespace
+}  // namespace ronda::sim
