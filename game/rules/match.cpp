@@ -356,7 +356,7 @@ std::vector<Event> Match::apply(const Play& play) {
 }
 
 void Match::playCard(Card card, int seatIndex, PlaySource source, std::vector<Event>& events) {
-    const std::optional<SlotChoice> choice = chooseSlot(table_, shuffledSlotOrder(draws_.clockSeed()), card.rank);
+    const std::optional<SlotChoice> choice = chooseSlotForSeed(table_, draws_.clockSeed(), card.rank);
     if (!choice) return;  // only a table breaking the one-card-per-rank rule leaves no slot
     events.push_back({.kind = EventKind::Played, .seat = seatIndex, .card = card, .slot = choice->slot,
                       .captures = choice->captures, .source = source});
