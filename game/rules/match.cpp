@@ -382,18 +382,20 @@ void Match::playCard(Card card, int seatIndex, PlaySource source, std::vector<Ev
     if (!roundOver_) std::erase(s.hand, card);
     inFlight_ = card;
     const PlayKind kind = playKind(darbaPending_, sameRankCount_);
+    const float seconds = flightSeconds(kind);
     events[played].playKind = kind;
-    events[played].seconds = flightSeconds(kind);
-    schedule(flightSeconds(kind), Step::Landed, -1, {card, seatIndex, -1, choice->slot, 0, true});
+    events[played].seconds = seconds;
+    schedule(seconds, Step::Landed, -1, {card, seatIndex, -1, choice->slot, 0, true});
 }
 
 void Match::startFlight(const Flight& flight, std::vector<Event>& events) {
     seats_[0].mayMove = false;
     seats_[flight.seat].mayMove = false;
     const PlayKind kind = playKind(darbaPending_, sameRankCount_);
+    const float seconds = flightSeconds(kind);
     events.push_back({.kind = EventKind::Moved, .seat = flight.seat, .card = flight.card, .slot = flight.fromSlot,
-                      .toSlot = flight.toSlot, .playKind = kind, .seconds = flightSeconds(kind)});
-    schedule(flightSeconds(kind), Step::Landed, -1, flight);
+                      .toSlot = flight.toSlot, .playKind = kind, .seconds = seconds});
+    schedule(seconds, Step::Landed, -1, flight);
 }
 
 void Match::land(const Flight& flight, std::vector<Event>& events) {

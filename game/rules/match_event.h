@@ -7,13 +7,14 @@
 #include "rules/decisions/play_emphasis.h"
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace ronda::rules {
 
 inline constexpr int kMaxSeats = 4;
 
-enum class EventKind {
+enum class EventKind : std::uint8_t {
     Opening,        // the dealer (seat) has laid the opening cards: Match::table() shows them
     Dealt,          // a new hand for every seat begins: stock before it, first seat to play
     Hand,           // seat's three new cards, with its ronda or tringa
@@ -33,9 +34,9 @@ enum class EventKind {
     Result,         // the match is decided: reason is the result key, scores per seat
 };
 
-enum class WindowEnd { Answered, Expired, Skipped };
+enum class WindowEnd : std::uint8_t { Answered, Expired, Skipped };
 
-enum class PlaySource { Local, Computer, Remote, TimeOut };
+enum class PlaySource : std::uint8_t { Local, Computer, Remote, TimeOut };
 
 struct Event {
     EventKind kind{};
