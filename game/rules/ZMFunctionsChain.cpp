@@ -29,6 +29,8 @@ constexpr float kCountStarts[] = {0.0f, 1.0f, 1.9f};
 constexpr float kCountFade = 0.8f;
 constexpr float kCountGrow = 1.0f;
 constexpr float kCountScale = 2.5f;
+// The third label starts at 1.9 s and grows for 1 s.
+constexpr float kWindowLength = 1.9f + 1.0f;
 
 ZMShared& shared() { return *ZMShared::getInstance(); }
 
@@ -113,6 +115,21 @@ void ZMFunctions::darbaHandle(ZMCardZone* zone, ZMCardBean* card, ZMPlayerBean* 
     remoteAnswerWindowClose = remoteAnswers ? std::function<void()>(expire) : nullptr;
     if (!remoteAnswers) localAnswerWindowClose = close;
 
+    // The window ends on the table's clock, 2.9 s after it opens, whether or not its count
+    // labels could be made or run: they only show the count.
+    if (!remoteAnswers && s.tableLayer) {
+        auto end = engine::Sequence::create(engine::DelayTime::create(kWindowLength), engine::CallFunc::create([=] {
+            ZMShared& shared = *ZMShared::getInstance();
+            if (engine::Label* last = shared.countLabels.empty() ? nullptr : shared.countLabels.back().get()) {
+                last->setVisible(false);
+                last->stopAllActions();
+            }
+            localAnswerWindowClose = nullptr;
+            close();
+        }));
+        end->setTag(kWindowEndTag);
+        s.tableLayer->runAction(end);
+    }
     const engine::Vec2 at{zone->getZoneX(), zone->getZoneY()};
     for (std::size_t i = 0; i < s.countLabels.size(); ++i) {
         engine::Label* label = s.countLabels[i].get();
@@ -131,18 +148,6 @@ void ZMFunctions::darbaHandle(ZMCardZone* zone, ZMCardBean* card, ZMPlayerBean* 
         steps.push_back(engine::Spawn::create(engine::FadeOut::create(kCountFade),
                                               engine::ScaleTo::create(kCountGrow, kCountScale)));
         steps.push_back(engine::Hide::create());
-        if (i + 1 == s.countLabels.size()) {
-            steps.push_back(engine::CallFunc::create([=] {
-                ZMShared& shared = *ZMShared::getInstance();
-                if (engine::Label* last = shared.countLabels.back().get()) {
-                    last->setVisible(false);
-                    last->stopAllActions();
-                }
-                if (remoteAnswers) return;
-                localAnswerWindowClose = nullptr;
-                close();
-            }));
-        }
         label->runAction(engine::Sequence::create(steps));
     }
 }

@@ -8,6 +8,7 @@
 #include "engine/director.h"
 #include "engine/event_listener_touch.h"
 #include "engine/label.h"
+#include "engine/layer.h"
 #include "engine/sprite_batch_node.h"
 #include "engine/sprite_frame_cache.h"
 #include "engine/texture_cache.h"
@@ -218,6 +219,7 @@ ZMFrameList ZMFunctions::getSFrames(const std::string& format, int count) {
 }
 
 void ZMFunctions::initStrNumbers() {
+    if (engine::Node* table = shared().tableLayer) table->stopActionByTag(kWindowEndTag);
     for (const auto& label : shared().countLabels) {
         if (!label) continue;
         label->stopAllActions();

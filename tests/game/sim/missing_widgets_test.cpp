@@ -1,8 +1,9 @@
-// A table whose card pictures all fail to load plays the very same match: the cards have no
-// texture, their moves and landings still run, and nothing a player would see decides a rule.
+// A table whose card pictures all fail to load, or whose answer-window count labels could
+// not be made, plays the very same match: nothing a player would see decides a rule.
 
 #include "app/ZMShared.h"
 #include "engine/harness.h"
+#include "engine/label.h"
 #include "rules/ZMCardBean.h"
 #include "rules/ZMCardSprite.h"
 #include "rules/ZMPlayerBean.h"
@@ -58,6 +59,31 @@ TEST(MissingCardPictures, LeaveTheMatchAsItWas) {
         const auto& hand = ZMShared::getInstance()->players[0]->getCards();
         ASSERT_FALSE(hand.empty());
         for (const ZMCardBean* card : hand) EXPECT_EQ(card->getAnimatedSprite()->getTexture(), nullptr);
+    }
+}
+
+// Without its count labels an answer window still ends on time: the match runs to the same
+// result (these seeds open windows that run out).
+TEST(MissingCountLabels, LeaveTheMatchAsItWas) {
+    for (const std::uint64_t index : {0u, 1u, 2u}) {
+        const MatchOptions options{.seed = MatchSimulator::matchSeed(11, index)};
+        ZMPlaythrough::Recorder whole, bare;
+        {
+            MatchSimulator simulator({.packageDirectory = RONDA_BINARY_DIR "/package", .configDocument = kConfig, .seats = 3});
+            ASSERT_TRUE(simulator.launched());
+            MatchOptions logged = options;
+            logged.log = &whole;
+            ASSERT_FALSE(simulator.play(logged).stuck);
+        }
+        MatchSimulator simulator({.packageDirectory = RONDA_BINARY_DIR "/package", .configDocument = kConfig, .seats = 3});
+        ASSERT_TRUE(simulator.launched());
+        for (auto& label : ZMShared::getInstance()->countLabels) label = nullptr;
+        MatchOptions logged = options;
+        logged.log = &bare;
+        const MatchReport report = simulator.play(logged);
+        ASSERT_FALSE(report.stuck) << report.why;
+        EXPECT_NE(whole.text().find("window close expired"), std::string::npos) << "seed " << options.seed;
+        EXPECT_EQ(bare.text(), whole.text());
     }
 }
 
