@@ -131,11 +131,18 @@ void ZMFunctions::activatePlayer() {
                 ring->runAction(engine::Sequence::create(
                     engine::DelayTime::create(std::max(0.0f, timeOutAt - ZMTurnClock::kWarningSeconds)),
                     engine::CallFunc::create([ring] { warnOfTimeOut(*ring); })));
-            ring->runAction(engine::Sequence::create(
-                engine::DelayTime::create(timeOutAt), engine::CallFunc::create([seat] { onTurnClockOver(seat); })));
         } else {
             ring->setPercentage(100);  // no limit: the ring only shows whose turn it is
         }
+    }
+    // The time-out runs on the table's clock: a seat without a ring, or a ring stopped early,
+    // still has its turn end on time.
+    if (const std::optional<int> limit = ZMTurnClock::secondsAtTable(s.onlineMode); limit && s.tableLayer) {
+        auto check = engine::Sequence::create(
+            engine::DelayTime::create(ronda::rules::timeOutCheckAt(static_cast<float>(*limit))),
+            engine::CallFunc::create([seat] { onTurnClockOver(seat); }));
+        check->setTag(ZMTurnClock::kTimeOutTag);
+        s.tableLayer->runAction(check);
     }
     s.playedFlag = false;
 }

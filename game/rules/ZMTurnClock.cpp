@@ -3,7 +3,9 @@
 #include "app/FirebaseHelper.h"
 #include "app/ZMJNIHelper.h"
 #include "app/ZMSharedPrefs.h"
+#include "app/ZMShared.h"
 #include "engine/label.h"
+#include "engine/layer.h"
 #include "engine/progress_timer.h"
 #include "rules/ZMPlayerBean.h"
 
@@ -56,6 +58,7 @@ std::optional<int> ZMTurnClock::secondsAtTable(bool onlineTable) {
 void ZMTurnClock::setSource(std::function<int()> newSource) { source() = std::move(newSource); }
 
 void ZMTurnClock::putToRest(ZMPlayerBean& seat) {
+    if (engine::Layer* table = ZMShared::getInstance()->tableLayer) table->stopActionByTag(kTimeOutTag);
     if (engine::Label* name = seat.getPlname()) name->setTextColor(kRestingName);
     if (engine::ProgressTimer* ring = seat.getAvatarPrsTimer()) {
         ring->setColor(kRingGreen);

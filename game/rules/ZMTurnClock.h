@@ -33,8 +33,12 @@ inline constexpr float kWarningSeconds = 5;
 // remote configuration.
 void setSource(std::function<int()> source);
 
-// No turn under way for `seat`: its name label greyed, its ring stopped, green and hidden.
-// Every seat is put so when a turn starts and when the result shows.
+// No turn under way for `seat`: its name label greyed, its ring stopped, green and hidden,
+// and the table's pending time-out check dropped. Every seat is put so when a turn starts and
+// when the result shows.
 void putToRest(ZMPlayerBean& seat);
+
+// The tag of the time-out check of the turn under way, an action on the table layer.
+inline constexpr int kTimeOutTag = 2902;
 
 }  // namespace ZMTurnClock
