@@ -1,4 +1,4 @@
-// A table whose card pictures all fail to load, or whose answer-window count labels could
+// A table whose card pictures all fail to load, or whose count labels, broom and board could
 // not be made, plays the very same match: nothing a player would see decides a rule.
 
 #include "app/ZMShared.h"
@@ -62,10 +62,11 @@ TEST(MissingCardPictures, LeaveTheMatchAsItWas) {
     }
 }
 
-// Without its count labels an answer window still ends on time: the match runs to the same
-// result (these seeds open windows that run out).
-TEST(MissingCountLabels, LeaveTheMatchAsItWas) {
-    for (const std::uint64_t index : {0u, 1u, 2u}) {
+// Without its count labels, its broom and its announcement board, a table still ends its
+// answer windows, its missas and its announcements on time: the matches run the same.
+TEST(MissingTableWidgets, LeaveTheMatchAsItWas) {
+    std::string seen;
+    for (std::uint64_t index = 0; index < 6; ++index) {
         const MatchOptions options{.seed = MatchSimulator::matchSeed(11, index)};
         ZMPlaythrough::Recorder whole, bare;
         {
@@ -77,14 +78,23 @@ TEST(MissingCountLabels, LeaveTheMatchAsItWas) {
         }
         MatchSimulator simulator({.packageDirectory = RONDA_BINARY_DIR "/package", .configDocument = kConfig, .seats = 3});
         ASSERT_TRUE(simulator.launched());
-        for (auto& label : ZMShared::getInstance()->countLabels) label = nullptr;
+        ZMShared& s = *ZMShared::getInstance();
+        for (auto& label : s.countLabels) label = nullptr;
+        s.broomSprite = nullptr;
+        s.announcementBoard = nullptr;
         MatchOptions logged = options;
         logged.log = &bare;
         const MatchReport report = simulator.play(logged);
         ASSERT_FALSE(report.stuck) << report.why;
-        EXPECT_NE(whole.text().find("window close expired"), std::string::npos) << "seed " << options.seed;
-        EXPECT_EQ(bare.text(), whole.text());
+        EXPECT_EQ(bare.text(), whole.text()) << "seed " << options.seed;
+        seen += whole.text();
     }
+    // The seeds hold what the missing widgets used to time.
+    EXPECT_NE(seen.find("window close expired"), std::string::npos);
+    EXPECT_NE(seen.find("\nmissa seat="), std::string::npos);
+    EXPECT_TRUE(seen.find("reason=ZELMAR_RONDA_KBIRA") != std::string::npos ||
+                seen.find("reason=ZELMAR_RONDA_SAME") != std::string::npos ||
+                seen.find("reason=ZELMAR_TRINGA_KBIRA") != std::string::npos);
 }
 
 }  // namespace
