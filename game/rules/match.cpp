@@ -222,7 +222,7 @@ void Match::dealIfHandsEmpty(std::vector<Event>& events) {
 void Match::startTurn(std::vector<Event>& events) {
     events.push_back({.kind = EventKind::Turn, .seat = current_});
     cancel(Step::TurnClock);
-    schedule(timeOutCheckAt(setup_.turnSeconds), Step::TurnClock, current_);
+    if (setup_.turnSeconds) schedule(timeOutCheckAt(*setup_.turnSeconds), Step::TurnClock, current_);
     playedFlag_ = false;
 }
 

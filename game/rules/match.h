@@ -40,8 +40,9 @@ struct Draws {
 struct MatchSetup {
     // Seat 0 is the local player; seats in turn order. 2 to 4 seats.
     std::vector<SeatKind> seats{SeatKind::Local, SeatKind::Computer};
-    // The turn clock T in seconds; the time-out comes at max(T, 11) s.
-    float turnSeconds = 15;
+    // The turn clock T in seconds; the time-out comes at max(T, 11) s. None: no time limit
+    // (a computer table where the player chose so).
+    std::optional<float> turnSeconds = 15.0f;
     // Online: no seat plays by itself, the seats are dealt in `dealOrder` and the local
     // seat's time-outs count (the sixth loses the match).
     bool online = false;

@@ -253,6 +253,19 @@ TEST(MatchTurnClock, PlaysTheFirstCardWhenItRunsOut) {
     }
 }
 
+TEST(MatchTurnClock, WithoutALimitTheTurnWaits) {
+    MatchSetup setup;
+    setup.seats = {SeatKind::Local, SeatKind::Computer};
+    setup.dealer = 1;
+    setup.turnSeconds = std::nullopt;
+    std::vector<Event> events;
+    Match m = Match::start(setup, fixedDraws(), events);
+    m.advance(600, events);
+    EXPECT_TRUE(std::none_of(events.begin(), events.end(), [](const Event& e) { return e.kind == EventKind::TimeOut; }));
+    EXPECT_TRUE(m.localSeatMayMove());
+    EXPECT_FALSE(m.nextDue().has_value()) << "nothing is due while the player thinks";
+}
+
 TEST(MatchTurnClock, OfflineTimeOutsNeverEndTheMatchButTheSixthOnlineLosesIt) {
     for (const bool online : {false, true}) {
         SCOPED_TRACE(online ? "online" : "offline");
