@@ -20,6 +20,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 
 namespace modes_test {
@@ -36,6 +37,7 @@ public:
     void initQuickGame() override { ++searches; }
     void gameAction(int code, int a, int b) override { actions.push_back(fmt::format("{} {} {}", code, a, b)); }
     void broadcast(int type, std::string_view text) override { sent.emplace_back(type, std::string(text)); }
+    bool searchUnreachable() const override { return unreachable; }
 
     std::vector<std::string> payloadsOf(int type) const {
         std::vector<std::string> payloads;
@@ -45,6 +47,7 @@ public:
     }
 
     int searches = 0;
+    std::atomic<bool> unreachable{false};
     std::vector<std::string> actions;
     std::vector<std::pair<int, std::string>> sent;
 };
@@ -129,6 +132,36 @@ TEST_F(OnlineTable, TheConnectionScreenSearchesAndAbandoningCostsNothing) {
     EXPECT_NE(runningMenu(), nullptr);
     EXPECT_EQ(peer->actions, std::vector<std::string>{"0 0 0"});
     EXPECT_TRUE(peer->sent.empty());
+    EXPECT_EQ(balance(), kBalance);
+}
+
+TEST_F(OnlineTable, TheConnectionScreenSaysWhenTheOtherSideCannotBeReachedAndAbandonStillWorks) {
+    openTable();
+    const engine::Node* notice = dialogPanel()->getChildByTag(RondaOnlineScene::kUnreachableTag);
+    ASSERT_NE(notice, nullptr);
+    const auto* label = dynamic_cast<const engine::Label*>(notice);
+    ASSERT_NE(label, nullptr);
+    const std::string text = LanguageManager::getInstance()->getStringForKey("online_unreachable");
+    ASSERT_FALSE(text.empty());
+    EXPECT_NE(text, "online_unreachable");
+    EXPECT_EQ(label->getString(), text);
+    harness->advance(1.5);
+    EXPECT_FALSE(notice->isVisible()) << "not while the other side answers";
+
+    peer->unreachable = true;
+    harness->advance(1.5);
+    EXPECT_TRUE(notice->isVisible());
+    peer->unreachable = false;
+    harness->advance(1.5);
+    EXPECT_FALSE(notice->isVisible()) << "gone once the other side answers";
+
+    peer->unreachable = true;
+    harness->advance(1.5);
+    ASSERT_TRUE(notice->isVisible());
+    tapOn(*dialogPanel()->getChildByTag(5015));
+    harness->advance(1);
+    EXPECT_NE(runningMenu(), nullptr) << "the abandon button still leads back";
+    EXPECT_EQ(peer->actions, std::vector<std::string>{"0 0 0"});
     EXPECT_EQ(balance(), kBalance);
 }
 
