@@ -1,5 +1,6 @@
 #include "host/connectivity.h"
 
+#include "host/service_transport.h"
 #include "host/settings.h"
 
 #include "engine/log.h"
@@ -25,7 +26,11 @@ bool hasOnlineInterface(const ifaddrs* interfaces) {
 }
 
 bool isConnected() {
-    if (const auto forced = settings().connected) return *forced;
+    const Settings current = settings();
+    if (current.connected) return *current.connected;
+    // Asked on the main thread every few seconds: a service that does not answer at once is
+    // taken as out of reach rather than holding the menu.
+    if (current.onlineService) return serviceReachable(*current.onlineService, std::chrono::milliseconds(300));
     ifaddrs* interfaces = nullptr;
     if (getifaddrs(&interfaces) != 0) {
         engine::log::warn("host: cannot list the network interfaces: {}", std::strerror(errno));

@@ -10,6 +10,7 @@
 #include <net/if.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -69,6 +70,25 @@ TEST_F(SettingsTest, ConnectivityCanBeForcedEitherWay) {
         host::setSettings({.connected = forced});
         EXPECT_EQ(host::isConnected(), forced);
     }
+}
+
+TEST_F(SettingsTest, ThroughAServiceConnectivityIsWhetherTheServiceTakesAConnection) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+    socklen_t size = sizeof at;
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&at), &size);
+    const host::ServiceAddress service{"127.0.0.1", ntohs(at.sin_port)};
+
+    host::setSettings({.onlineService = service});
+    EXPECT_FALSE(host::isConnected()) << "bound but not listening: refused";
+    ASSERT_EQ(::listen(listener, 4), 0);
+    EXPECT_TRUE(host::isConnected());
+    host::setSettings({.connected = false, .onlineService = service});
+    EXPECT_FALSE(host::isConnected()) << "a forced answer still wins";
+    ::close(listener);
 }
 
 // One interface entry as getifaddrs() gives it.
