@@ -13,7 +13,7 @@ inline constexpr auto LOCALE_KEYS = std::to_array<std::string_view>({
     "claim_free_coins_txt", "coins_not_enough", "fb_auth_anonym",
     "fb_auth_cancel",     "fb_auth_init",      "fb_auth_logout",
     "fb_auth_logout_txt", "fb_auth_ok",        "online_connecting",
-    "online_not_set_up",
+    "online_not_set_up",  "online_unreachable",
     "play_miz_entry_fee", "play_miz_entry_feefree", "play_win_free",
     "playerdisc",         "slYouWin",          "slYouLose",
     "slYouDraw",          "vid_ad_not_avail",  "yousure",

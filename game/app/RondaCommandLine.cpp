@@ -1,8 +1,8 @@
 #include "app/RondaCommandLine.h"
 
+#include "app/RondaOnlineChoice.h"
 #include "app/RondaPlayEntries.h"
 #include "engine/image.h"
-#include "host/direct_transport.h"
 
 #include <fmt/format.h>
 
@@ -91,8 +91,9 @@ RondaCommandLine parseRondaCommandLine(const std::vector<std::string_view>& argu
             const std::optional<std::string_view> text = value();
             if (!text) return refuse(fmt::format("{} needs a value", flag));
             if (flag == "--online") {
-                if (!host::parseDirectEndpoint(*text))
-                    return refuse(fmt::format("--online takes listen:PORT, listen:ADDRESS:PORT or connect:HOST:PORT, not \"{}\"", *text));
+                if (!isOnlineChoice(*text))
+                    return refuse(fmt::format("--online takes listen:PORT, listen:ADDRESS:PORT, connect:HOST:PORT "
+                                              "or server:HOST:PORT, not \"{}\"", *text));
                 options.online = *text;
             } else if (flag == "--play") {
                 if (!findRondaPlayEntry(*text)) {
@@ -210,9 +211,11 @@ std::string rondaUsage() {
            "  --clock-offset HOURS    move the clock of the coin timers by HOURS (e.g. 24: a day later)\n"
            "  --tap X,Y@SECONDS       touch the point (in points: the screen is 320 high) at that time; repeatable\n"
            "  --exit-after SECONDS    stop at that time\n"
-           "  --online listen:PORT|listen:ADDRESS:PORT|connect:HOST:PORT\n"
+           "  --online listen:PORT|listen:ADDRESS:PORT|connect:HOST:PORT|server:HOST:PORT\n"
            "                          play online straight with another game: wait for it on a port\n"
-           "                          (loopback unless ADDRESS is given), or join one that waits\n"
+           "                          (loopback unless ADDRESS is given), or join one that waits; or meet\n"
+           "                          strangers through the ronda-server at HOST:PORT (default:\n"
+           "                          $RONDA_ONLINE_SERVER, else the configuration's DESKTOP_ONLINE_SERVER)\n"
            "  --play NAME             choose that game-list entry as the menu shows: online, cpu2, cpu3, cpu4,\n"
            "                          competition\n"
            "  --autoplay              the computer plays the local player's cards (and presses play on the bracket)\n"

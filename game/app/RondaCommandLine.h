@@ -47,7 +47,8 @@ struct RondaOptions {
     std::string renderer;
 
     // Online play straight with another game: "listen:PORT", "listen:ADDRESS:PORT" (from the
-    // network) or "connect:HOST:PORT"; empty: online play is not set up.
+    // network) or "connect:HOST:PORT"; or through the service at "server:HOST:PORT"; empty:
+    // as the environment or the configuration document say (RondaOnlineChoice.h).
     std::string online;
     // The game-list entry chosen as soon as the menu shows (RondaPlayEntries.h); empty: none.
     std::string play;

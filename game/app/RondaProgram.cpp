@@ -6,6 +6,7 @@
 #include "app/FirebaseHelper.h"
 #include "app/LanguageManager.h"
 #include "app/ProgramFiles.h"
+#include "app/RondaOnlineChoice.h"
 #include "app/RondaUnattended.h"
 #include "app/ZMSharedPrefs.h"
 #include "engine/device_language.h"
@@ -243,10 +244,7 @@ int runWindowed(AppDelegate& app, const RondaOptions& options, const fs::path& e
 
 // The ads service as the configuration document sets it up. A headless run goes through its
 // virtual time far faster than a load would take, so there a load takes no time.
-sdk::ads::Settings adSettings(const fs::path& document, bool headless) {
-    sdk::ConfigValues values;
-    std::string error;
-    if (!document.empty()) values = sdk::readConfigValues(document, error).value_or(sdk::ConfigValues{});
+sdk::ads::Settings adSettings(const sdk::ConfigValues& values, bool headless) {
     sdk::ads::Settings settings = adServiceSettings(values);
     if (headless) settings.loadDelay = std::chrono::milliseconds(0);
     return settings;
@@ -326,10 +324,15 @@ int runRonda(const RondaOptions& options, const fs::path& executable) {
     constexpr double kMillisecondsPerHour = 3600.0 * 1000;
     host::setClockOffset(static_cast<std::int64_t>(options.clockOffsetHours * kMillisecondsPerHour));
 
-    AdmobHelper::setServiceSettings(adSettings(document, options.headless));
+    sdk::ConfigValues values;
+    std::string readError;
+    if (!document.empty()) values = sdk::readConfigValues(document, readError).value_or(sdk::ConfigValues{});
+    AdmobHelper::setServiceSettings(adSettings(values, options.headless));
 
+    const RondaOnlineChoice online = chooseOnline(options.online, std::getenv(kOnlineServerVariable), values);
+    if (!online.warning.empty()) std::fprintf(stderr, "ronda: warning: %s; it is not used\n", online.warning.c_str());
     std::string transportError;
-    if (!installRondaTransport(options, transportError)) {
+    if (!installRondaTransport(online.online, transportError)) {
         fail(transportError);
         return 1;
     }

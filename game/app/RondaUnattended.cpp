@@ -10,7 +10,10 @@
 #include "engine/scene.h"
 #include "engine/scheduler.h"
 #include "engine/scroll_view.h"
+#include "engine/user_default.h"
 #include "host/direct_transport.h"
+#include "host/service_transport.h"
+#include "host/settings.h"
 #include "modes/RondaCPUCompeteScene.h"
 #include "modes/ZMCompetitionRecord.h"
 #include "modes/ZMCompetitionUtils.h"
@@ -29,6 +32,9 @@ namespace {
 // The owner of the scheduled watch for the menu (it belongs to no node).
 const int kUnattendedTarget = 0;
 constexpr const char* kChooseKey = "choose-entry";
+// The signed-in player's picture as the sign-in stored it (Base64), and its absence.
+constexpr const char* kPictureKey = "FPRFLPC";
+constexpr const char* kNoPicture = "NULL";
 
 ZMSceneMenu* shownMenu() {
     engine::Director* director = engine::Director::getInstance();
@@ -113,17 +119,38 @@ int entryIndex(const ZMSceneMenu& menu, const RondaPlayEntry& wanted) {
 
 }  // namespace
 
-bool installRondaTransport(const RondaOptions& options, std::string& error) {
-    if (options.online.empty()) return true;
-    const auto endpoint = host::parseDirectEndpoint(options.online);
+std::string localPlayerPicture() {
+    engine::UserDefault& store = *engine::UserDefault::getInstance();
+    const bool signedIn = store.getStringForKey(ZMShared::FB_AUTH_OK, "false") == "true";
+    const std::string picture = signedIn ? store.getStringForKey(kPictureKey, kNoPicture) : kNoPicture;
+    return picture.empty() ? kNoPicture : picture;
+}
+
+bool installRondaTransport(const std::string& online, std::string& error) {
+    if (online.empty()) return true;
+    if (const auto service = host::parseOnlineServiceChoice(online)) {
+        host::ServiceTransportOptions transport;
+        transport.address = *service;
+        // Asked on the transport's thread as a session starts.
+        transport.localPlayer = [] {
+            const ZMShared& s = *ZMShared::getInstance();
+            return host::ServicePlayer{s.myPlayerId, s.myPlayerName, localPlayerPicture()};
+        };
+        host::installOnlineTransport(host::makeServiceTransport(std::move(transport)));
+        host::Settings settings = host::settings();
+        settings.onlineService = *service;
+        host::setSettings(std::move(settings));
+        return true;
+    }
+    const auto endpoint = host::parseDirectEndpoint(online);
     if (!endpoint) {
-        error = "not an online endpoint: " + options.online;
+        error = "not an online endpoint: " + online;
         return false;
     }
     // Asked on the main thread as the online table starts its search.
     auto localPlayer = [] {
         const ZMShared& s = *ZMShared::getInstance();
-        return host::LocalPlayer{s.myPlayerId, s.myPlayerName, "NULL"};
+        return host::LocalPlayer{s.myPlayerId, s.myPlayerName, localPlayerPicture()};
     };
     auto transport = host::DirectTransport::create(*endpoint, localPlayer, error);
     if (!transport) return false;
@@ -131,7 +158,12 @@ bool installRondaTransport(const RondaOptions& options, std::string& error) {
     return true;
 }
 
-void uninstallRondaTransport() { host::installOnlineTransport(nullptr); }
+void uninstallRondaTransport() {
+    host::installOnlineTransport(nullptr);
+    host::Settings settings = host::settings();
+    settings.onlineService.reset();
+    host::setSettings(std::move(settings));
+}
 
 void scheduleUnattendedPlay(const RondaOptions& options, bool ends, bool& failed) {
     ZMShared::getInstance()->autoplayLocalSeat = options.autoplay;

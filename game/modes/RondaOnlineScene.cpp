@@ -17,6 +17,7 @@
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "engine/texture_cache.h"
+#include "host/online.h"
 #include "modes/RondaCPUScene.h"
 #include "modes/ZMAutoPlay.h"
 #include "modes/ZMDialogPanel.h"
@@ -229,6 +230,15 @@ void RondaOnlineScene::waitingScreen() {
     strip->runAction(engine::RepeatForever::create(engine::Sequence::create(
         engine::MoveTo::create(kSearchCycle, {start.x, start.y - kSearchAvatars * shown.height}),
         engine::Place::create(start))));
+
+    // Shown while the search cannot reach the other side; it keeps trying meanwhile.
+    engine::Label* unreachable =
+        ronda::widgets::gameLabel(LanguageManager::getInstance()->getStringForKey("online_unreachable"), 10);
+    unreachable->setTextColor(engine::Color4B::WHITE);
+    unreachable->setAlignment(engine::TextHAlignment::Center);
+    unreachable->setPosition(size.width * 0.5f, (size.height - 30 - shown.height) * 0.5f);
+    unreachable->setVisible(false);
+    panel->addChild(unreachable, 2, kUnreachableTag);
 }
 
 void RondaOnlineScene::initGamePlay() {
@@ -271,6 +281,9 @@ void RondaOnlineScene::initGamePlay() {
 }
 
 void RondaOnlineScene::updateMoments(float) {
+    engine::Sprite* panel = shared().dialogPanel.get();
+    engine::Node* unreachable = panel ? panel->getChildByTag(kUnreachableTag) : nullptr;
+    if (unreachable) unreachable->setVisible(!shared().onlinePlaying && host::onlineSearchUnreachable());
     if (!shared().onlinePlaying) return;
     unschedule("updateMoments");
     ronda::view::runAfter(this, kFirstGameDelay, [this] { prepareGame(); });

@@ -23,6 +23,8 @@ class RondaOnlineScene : public engine::Layer, public ZMOnlineTable {
 public:
     static constexpr int kLayerTag = 2022;
     static constexpr int kSearchingTag = 202;
+    // The connection screen's notice that the other side cannot be reached yet.
+    static constexpr int kUnreachableTag = 203;
     // Remote moves held until the remote seat may make them; more is a peer flooding us.
     static constexpr std::size_t kMaxPendingMoves = 8;
 
@@ -41,7 +43,8 @@ public:
     void initGamePlay() override;
     void onChatReceivedType(int type, const std::string& payload) override;
 
-    // Every second until an opponent is seated; then the first game 2.5 s later.
+    // Every second until an opponent is seated, showing whether the other side can be reached;
+    // then the first game 2.5 s later.
     void updateMoments(float dt);
     void prepareGame();
     void newGame();

@@ -123,6 +123,7 @@ public:
     }
 
     int port() const { return boundPort_; }
+    bool searchUnreachable() const { return unreachable_; }
 
     void initQuickGame() {
         if (thread_.joinable()) return;  // one search, one opponent
@@ -201,10 +202,12 @@ private:
         while (!stop_) {
             const int fd = endpoint_.listen ? acceptOne() : connectOnce();
             if (fd >= 0) {
+                unreachable_ = false;
                 setConnection(fd);
                 return true;
             }
             if (!endpoint_.listen) {
+                unreachable_ = true;
                 if (!told) std::fprintf(stderr, "ronda: %s:%d does not answer yet; trying again\n",
                                         endpoint_.address.c_str(), endpoint_.port);
                 told = true;
@@ -224,6 +227,8 @@ private:
         hello.playerId = me_.id;
         hello.playerName = me_.name;
         hello.photo = me_.photo;
+        // A picture the peer would refuse with the whole greeting is left out instead.
+        if (encodeFrame(hello).size() > limits_.maxHelloBytes) hello.photo = "NULL";
         send(hello);
         serve();
         closeConnection();
@@ -302,6 +307,7 @@ private:
     int fd_ = -1;
     std::thread thread_;
     std::atomic<bool> stop_{false};
+    std::atomic<bool> unreachable_{false};  // the joined game did not answer the last try
     std::atomic<bool> leaving_{false};
     // The transport thread's own.
     bool seated_ = false;
@@ -323,5 +329,6 @@ int DirectTransport::port() const { return impl_->port(); }
 void DirectTransport::initQuickGame() { impl_->initQuickGame(); }
 void DirectTransport::gameAction(int code, int, int) { impl_->gameAction(code); }
 void DirectTransport::broadcast(int type, std::string_view text) { impl_->broadcast(type, text); }
+bool DirectTransport::searchUnreachable() const { return impl_->searchUnreachable(); }
 
 }  // namespace host

@@ -42,4 +42,9 @@ void broadcast(int type, std::string_view text) {
     if (auto transport = currentTransport()) transport->broadcast(type, text);
 }
 
+bool onlineSearchUnreachable() {
+    const auto transport = currentTransport();
+    return transport && transport->searchUnreachable();
+}
+
 }  // namespace host

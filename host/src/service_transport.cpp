@@ -7,6 +7,7 @@
 
 #include <asio.hpp>
 
+#include <atomic>
 #include <deque>
 #include <thread>
 
@@ -64,7 +65,10 @@ public:
 
     void gameAction(int code, int a, int b) override {
         asio::post(io_, [this, code, a, b] {
-            if (code == 0) searching_ = false;
+            if (code == 0) {
+                searching_ = false;
+                unreachable_ = false;
+            }
             if (code == 1 || code == 10) paired_ = false;
             if (handshaken_) write({Op::Action, {std::to_string(code), std::to_string(a), std::to_string(b)}});
         });
@@ -78,6 +82,8 @@ public:
             if (handshaken_) write(std::move(frame));
         });
     }
+
+    bool searchUnreachable() const override { return unreachable_; }
 
 private:
     void log(const std::string& line) const {
@@ -139,6 +145,7 @@ private:
             cutSince_.reset();
             return;
         }
+        if (searching_) unreachable_ = true;
         retryDelay_ = std::min(retryDelay_ * 2, std::chrono::milliseconds(1000));
         retryTimer_.expires_after(retryDelay_);
         retryTimer_.async_wait([this](const asio::error_code& error) {
@@ -191,6 +198,7 @@ private:
             if (token_ != f[0]) lastDelivery_.clear();
             token_ = f[0];
             handshaken_ = true;
+            unreachable_ = false;
             cutSince_.reset();
             retryDelay_ = std::chrono::milliseconds(50);
             // Messages the service may not have stored, again: it keeps each sequence number once.
@@ -297,6 +305,7 @@ private:
     std::string matchId_;
     bool searching_ = false;
     bool paired_ = false;
+    std::atomic<bool> unreachable_{false};  // the last try of a search found no service
     long long sequence_ = 0;
     std::deque<Frame> unacked_;
 };

@@ -13,8 +13,8 @@ using host::wire::Frame;
 using host::wire::Op;
 
 constexpr int kPullBatch = 64;
-// The message types of a match; anything else is refused.
-const std::set<int> kRelayedTypes{0, 2, 3, 4, 5, 15, 17, 18};
+// The message types of a match (6: a seat let its answer window close); anything else is refused.
+const std::set<int> kRelayedTypes{0, 2, 3, 4, 5, 6, 15, 17, 18};
 
 // Session tokens are secrets (they resume a session) and match ids are seen by players: both
 // come straight from the kernel's generator, so that no id tells anything about another.

@@ -10,6 +10,8 @@
 #include <net/if.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -69,6 +71,34 @@ TEST_F(SettingsTest, ConnectivityCanBeForcedEitherWay) {
         host::setSettings({.connected = forced});
         EXPECT_EQ(host::isConnected(), forced);
     }
+}
+
+TEST_F(SettingsTest, ThroughAServiceConnectivityIsWhetherTheServiceTakesAConnection) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+    socklen_t size = sizeof at;
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&at), &size);
+    const host::ServiceAddress service{"127.0.0.1", ntohs(at.sin_port)};
+
+    // The answer comes from a probe in the background: ask until it changes, for a bounded time.
+    const auto answerWithin = [](bool wanted) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (host::isConnected() != wanted && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return host::isConnected();
+    };
+    host::setSettings({.onlineService = service});
+    EXPECT_FALSE(host::isConnected()) << "nothing known yet: not reachable";
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(host::isConnected()) << "bound but not listening: refused";
+    ASSERT_EQ(::listen(listener, 4), 0);
+    EXPECT_TRUE(answerWithin(true));
+    host::setSettings({.connected = false, .onlineService = service});
+    EXPECT_FALSE(host::isConnected()) << "a forced answer still wins";
+    ::close(listener);
 }
 
 // One interface entry as getifaddrs() gives it.

@@ -62,10 +62,10 @@ public:
 
     // A listening transport on a free loopback port, searching, and the test's peer
     // connected to it.
-    void listenAndConnect(DirectTransportLimits limits = {}) {
+    void listenAndConnect(DirectTransportLimits limits = {}, std::string photo = "NULL") {
         std::string error;
         transport = DirectTransport::create({true, "127.0.0.1", 0},
-                                            [] { return LocalPlayer{"me-1", "Me", "NULL"}; }, error, limits);
+                                            [photo] { return LocalPlayer{"me-1", "Me", photo}; }, error, limits);
         ASSERT_TRUE(transport) << error;
         transport->initQuickGame();
         peer = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -232,6 +232,52 @@ TEST_F(DirectTransportTest, AHelloThatDoesNotFitIsRefused) {
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(DirectTransportTest, ThePictureTravelsUnlessTheGreetingWouldNotFit) {
+    DirectTransportLimits limits;
+    limits.maxHelloBytes = 4096;
+    struct Case {
+        std::string photo, sent;
+    };
+    const std::string small(1000, 'A'), large(5000, 'A');
+    for (const Case& c : {Case{small, small}, Case{large, "NULL"}, Case{"NULL", "NULL"}}) {
+        SCOPED_TRACE(c.photo.size());
+        listenAndConnect(limits, c.photo);
+        const auto mine = peerReads(FrameKind::Hello);
+        ASSERT_TRUE(mine);
+        EXPECT_EQ(mine->photo, c.sent);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(DirectTransportTest, AJoiningSideSaysTheGameDoesNotAnswerUntilItDoes) {
+    // A free port with nobody on it yet.
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+    socklen_t size = sizeof at;
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&at), &size);
+    std::string error;
+    transport = DirectTransport::create({false, "127.0.0.1", ntohs(at.sin_port)},
+                                        [] { return LocalPlayer{"me-1", "Me", "NULL"}; }, error);
+    ASSERT_TRUE(transport) << error;
+    EXPECT_FALSE(transport->searchUnreachable()) << "nothing tried before the search";
+    transport->initQuickGame();
+    const auto waitFor = [&](bool wanted) {
+        for (int i = 0; i < 60 && transport->searchUnreachable() != wanted; ++i) std::this_thread::sleep_for(50ms);
+        return transport->searchUnreachable() == wanted;
+    };
+    EXPECT_TRUE(waitFor(true)) << "the port refuses the connection";
+
+    ASSERT_EQ(::listen(listener, 1), 0);
+    ASSERT_TRUE(waitFor(false)) << "the next try reaches the game";
+    peer = ::accept(listener, nullptr, nullptr);
+    ::close(listener);
+    EXPECT_TRUE(peerReads(FrameKind::Hello));
 }
 
 }  // namespace

@@ -35,6 +35,8 @@ const std::map<std::string, Type> kGameKeys{
     {"DESKTOP_ADS_FILL_RATE", Type::Double},      {"DESKTOP_ADS_LOAD_DELAY_MS", Type::Integer},
     {"DESKTOP_ADS_FAIL_START", Type::Boolean},    {"DESKTOP_ADS_FAIL_LOADS", Type::Boolean},
     {"DESKTOP_ADS_REWARD_SECONDS", Type::Integer},
+    // The online service ("HOST:PORT"; empty: none).
+    {"DESKTOP_ONLINE_SERVER", Type::Text},
 };
 
 // One game-list entry as the game reads it: a missing integer is 0, a flag is true only when it

@@ -1,6 +1,8 @@
 #pragma once
 // Whether the desktop is online: a network interface other than loopback is up, running and
-// has an internet address. The settings can force the answer.
+// has an internet address; when play goes through an online service, whether that service
+// took a connection at the last probe (probed in the background, so that asking never waits).
+// The settings can force the answer.
 
 struct ifaddrs;
 

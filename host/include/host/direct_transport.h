@@ -58,6 +58,7 @@ public:
     void initQuickGame() override;
     void gameAction(int code, int a, int b) override;
     void broadcast(int type, std::string_view text) override;
+    bool searchUnreachable() const override;
 
     class Impl;
 

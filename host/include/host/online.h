@@ -24,6 +24,9 @@ public:
     virtual void gameAction(int code, int a, int b) = 0;
     // Sends a message of `type` with its payload text to the peer.
     virtual void broadcast(int type, std::string_view text) = 0;
+    // Whether the search cannot reach the other side right now (the game it joins, or the
+    // service) while it goes on trying: the connection screen says so. Any thread.
+    virtual bool searchUnreachable() const { return false; }
 };
 
 // Installs the transport the calls below go to (null: none) and returns the one it replaces.
@@ -34,5 +37,7 @@ bool onlineTransportInstalled();
 void initQuickGame();
 void gameAction(int code, int a, int b);
 void broadcast(int type, std::string_view text);
+// The installed transport's searchUnreachable(); false with none.
+bool onlineSearchUnreachable();
 
 }  // namespace host

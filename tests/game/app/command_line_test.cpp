@@ -1,4 +1,5 @@
 #include "app/RondaCommandLine.h"
+#include "app/RondaOnlineChoice.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,8 @@ TEST(RondaCommandLine, GoodCommandLines) {
         {"--headless --help", "headless 960x640 help"},
         {"--online listen:4000 --play online", "window 960x640 online=listen:4000 play=online"},
         {"--online listen:0.0.0.0:4000", "window 960x640 online=listen:0.0.0.0:4000"},
+        {"--online server:play.example:7000", "window 960x640 online=server:play.example:7000"},
+        {"--online server:[::1]:7000", "window 960x640 online=server:[::1]:7000"},
         {"--headless --exit-after 60 --online connect:localhost:4000 --autoplay --speed 20 --seed 7 --result-file r.json",
          "headless 960x640 exit=60 online=connect:localhost:4000 autoplay result=r.json speed=20 seed=7"},
         {"--play cpu3", "window 960x640 play=cpu3"},
@@ -118,6 +121,8 @@ TEST(RondaCommandLine, BadCommandLinesSayWhy) {
         {"--online connect:host:0", "--online takes listen:PORT"},
         {"--online listen:70000", "--online takes listen:PORT"},
         {"--online listen:", "--online takes listen:PORT"},
+        {"--online server:7000", "or server:HOST:PORT"},
+        {"--online server:host:99999", "or server:HOST:PORT"},
         {"--play chess", "--play takes one of online, cpu2, cpu3, cpu4"},
         {"--speed 0", "--speed takes a factor"},
         {"--speed fast", "--speed takes a factor"},
@@ -134,3 +139,35 @@ TEST(RondaCommandLine, BadCommandLinesSayWhy) {
 }
 
 }  // namespace
+
+TEST(RondaOnlineChoice, TheFlagThenTheEnvironmentThenTheDocument) {
+    const sdk::ConfigValues none;
+    const sdk::ConfigValues document{{"DESKTOP_ONLINE_SERVER", "lan.box:7000"}};
+    const sdk::ConfigValues emptyInDocument{{"DESKTOP_ONLINE_SERVER", ""}};
+    const sdk::ConfigValues badInDocument{{"DESKTOP_ONLINE_SERVER", "lan.box"}};
+    struct Case {
+        std::string flag;
+        const char* environment;
+        const sdk::ConfigValues* document;
+        std::string online;
+        std::string warning;  // a part of it; empty: none
+    };
+    const Case cases[] = {
+        {"", nullptr, &none, "", ""},
+        {"", nullptr, &emptyInDocument, "", ""},
+        {"", "", &none, "", ""},
+        {"", nullptr, &document, "server:lan.box:7000", ""},
+        {"", "127.0.0.1:7100", &document, "server:127.0.0.1:7100", ""},
+        {"connect:peer:4000", "127.0.0.1:7100", &document, "connect:peer:4000", ""},
+        {"server:other:7200", "127.0.0.1:7100", &document, "server:other:7200", ""},
+        {"", "server:127.0.0.1:7100", &document, "server:lan.box:7000", "RONDA_ONLINE_SERVER is \"server:127.0.0.1:7100\""},
+        {"", "nowhere", &badInDocument, "", "DESKTOP_ONLINE_SERVER is \"lan.box\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flag + " | " + (c.environment ? c.environment : "(unset)"));
+        const RondaOnlineChoice choice = chooseOnline(c.flag, c.environment, *c.document);
+        EXPECT_EQ(choice.online, c.online);
+        if (c.warning.empty()) EXPECT_EQ(choice.warning, "");
+        else EXPECT_NE(choice.warning.find(c.warning), std::string::npos) << choice.warning;
+    }
+}

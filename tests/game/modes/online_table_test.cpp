@@ -3,8 +3,11 @@
 // moves, and every message of a peer that cannot be trusted.
 
 #include "app/LanguageManager.h"
+#include "app/RondaUnattended.h"
 #include "app/ZMNativeCallbacks.h"
 #include "engine/base64.h"
+#include "engine/user_default.h"
+#include "host/frame_codec.h"
 #include "engine/image_fixture.h"
 #include "engine/label.h"
 #include "engine/sprite.h"
@@ -19,7 +22,13 @@
 
 #include <fmt/format.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <thread>
 
 namespace modes_test {
@@ -36,6 +45,7 @@ public:
     void initQuickGame() override { ++searches; }
     void gameAction(int code, int a, int b) override { actions.push_back(fmt::format("{} {} {}", code, a, b)); }
     void broadcast(int type, std::string_view text) override { sent.emplace_back(type, std::string(text)); }
+    bool searchUnreachable() const override { return unreachable; }
 
     std::vector<std::string> payloadsOf(int type) const {
         std::vector<std::string> payloads;
@@ -45,6 +55,7 @@ public:
     }
 
     int searches = 0;
+    std::atomic<bool> unreachable{false};
     std::vector<std::string> actions;
     std::vector<std::pair<int, std::string>> sent;
 };
@@ -132,6 +143,36 @@ TEST_F(OnlineTable, TheConnectionScreenSearchesAndAbandoningCostsNothing) {
     EXPECT_EQ(balance(), kBalance);
 }
 
+TEST_F(OnlineTable, TheConnectionScreenSaysWhenTheOtherSideCannotBeReachedAndAbandonStillWorks) {
+    openTable();
+    const engine::Node* notice = dialogPanel()->getChildByTag(RondaOnlineScene::kUnreachableTag);
+    ASSERT_NE(notice, nullptr);
+    const auto* label = dynamic_cast<const engine::Label*>(notice);
+    ASSERT_NE(label, nullptr);
+    const std::string text = LanguageManager::getInstance()->getStringForKey("online_unreachable");
+    ASSERT_FALSE(text.empty());
+    EXPECT_NE(text, "online_unreachable");
+    EXPECT_EQ(label->getString(), text);
+    harness->advance(1.5);
+    EXPECT_FALSE(notice->isVisible()) << "not while the other side answers";
+
+    peer->unreachable = true;
+    harness->advance(1.5);
+    EXPECT_TRUE(notice->isVisible());
+    peer->unreachable = false;
+    harness->advance(1.5);
+    EXPECT_FALSE(notice->isVisible()) << "gone once the other side answers";
+
+    peer->unreachable = true;
+    harness->advance(1.5);
+    ASSERT_TRUE(notice->isVisible());
+    tapOn(*dialogPanel()->getChildByTag(5015));
+    harness->advance(1);
+    EXPECT_NE(runningMenu(), nullptr) << "the abandon button still leads back";
+    EXPECT_EQ(peer->actions, std::vector<std::string>{"0 0 0"});
+    EXPECT_EQ(balance(), kBalance);
+}
+
 TEST_F(OnlineTable, WithoutATransportTheOnlineEntrySaysOnlinePlayIsNotSetUp) {
     host::installOnlineTransport(nullptr);
     storeBalance(kBalance);
@@ -178,6 +219,62 @@ TEST_F(OnlineTable, TheOpponentsPictureIsTheirPhotoOrTheAnonymousAvatar) {
         peer = std::make_shared<ScriptedPeer>();
         host::installOnlineTransport(peer);
     }
+}
+
+TEST_F(OnlineTable, EachSideSeesTheOthersSignedInPictureThroughTheDirectTransport) {
+    const auto pictureOf = [this](const std::string& name, int width, int height) {
+        const auto file = harness->writableDirectory() + "/" + name + ".png";
+        media_test::writePng(file, width, height, {10, 20, 30, 255});
+        return engine::base64Encode(media_test::readBytes(file));
+    };
+    const std::string mine = pictureOf("mine", 7, 5), theirs = pictureOf("theirs", 9, 4);
+    engine::UserDefault::getInstance()->setStringForKey(ZMShared::FB_AUTH_OK, "true");
+    engine::UserDefault::getInstance()->setStringForKey("FPRFLPC", mine);
+    EXPECT_EQ(localPlayerPicture(), mine);
+
+    // The game listens as the program would; the test joins it as the other game.
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(probe, reinterpret_cast<sockaddr*>(&at), sizeof at);
+    socklen_t size = sizeof at;
+    ::getsockname(probe, reinterpret_cast<sockaddr*>(&at), &size);
+    ::close(probe);
+    std::string error;
+    ASSERT_TRUE(installRondaTransport("listen:" + std::to_string(ntohs(at.sin_port)), error)) << error;
+    ZMNativeCallbacks::install();
+    openTable();
+    const int other = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_EQ(::connect(other, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+    timeval wait{0, 100000};
+    ::setsockopt(other, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+
+    host::FrameReader reader(1 << 20);
+    std::optional<host::Frame> hello;
+    char buffer[4096];
+    for (int i = 0; i < 30 && !hello; ++i) {
+        if (const ssize_t n = ::recv(other, buffer, sizeof buffer, 0); n > 0)
+            reader.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+        while (auto frame = reader.next())
+            if (frame->kind == host::FrameKind::Hello) hello = frame;
+    }
+    ASSERT_TRUE(hello) << "the game greets the other side";
+    EXPECT_EQ(hello->photo, mine) << "with the signed-in player's picture";
+
+    host::Frame greeting{host::FrameKind::Hello, "peer-1", "Peer", theirs, 0, ""};
+    const std::string bytes = host::encodeFrame(greeting);
+    ASSERT_EQ(::send(other, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+    // The greeting comes in on the transport's thread, in real time.
+    for (int i = 0; i < 150 && !s().opponentAvatar; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        harness->advance(0.02);
+    }
+    ASSERT_NE(s().opponentAvatar, nullptr) << "the opponent is seated";
+    EXPECT_EQ(s().opponentAvatar->getContentSize(), engine::Size(9, 4)) << "the other side's picture";
+    EXPECT_EQ(remote()->getPlname()->getString(), "Peer");
+    ::close(other);
+    uninstallRondaTransport();
 }
 
 TEST_F(OnlineTable, TheDealerSendsItsStockOnceAskedAndDealsOnceOnStart) {
