@@ -3,7 +3,6 @@
 #include "rules/decisions/capture_points.h"
 #include "rules/decisions/computer_choice.h"
 #include "rules/decisions/darba.h"
-#include "rules/decisions/deal_order.h"
 #include "rules/decisions/follow_on.h"
 #include "rules/decisions/last_hand_sweep.h"
 #include "rules/decisions/opening_cards.h"
@@ -16,7 +15,6 @@
 #include "rules/min_std.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace ronda::rules {
 namespace {
@@ -214,7 +212,7 @@ void Match::dealIfHandsEmpty(std::vector<Event>& events) {
         award(winner, outcome.score, outcome.key, events);
         announced.seats[announced.count++] = winner;
     }
-    announced.captures = namesEachWinner(outcome);  // named "each" rather than by the winner's name
+    announced.eachWinner = namesEachWinner(outcome);
     events.push_back(announced);
     schedule(kBoardTime, Step::Deal);
 }

@@ -59,6 +59,7 @@ struct Event {
     std::array<Card, 3> cards{};  // Hand
     int ronda = 0, tringa = 0;    // Hand
     std::array<int, kMaxSeats> seats{};  // Announcement: winners (count of them); Result: scores
+    bool eachWinner = false;              // Announcement: the board names "each" winner
 };
 
 }  // namespace ronda::rules

@@ -196,6 +196,7 @@ TEST_P(MatchRondaTringa, IsPaidAtOnceOrAnnouncedBeforeTheNextHand) {
     } else {
         ASSERT_LT(announced, dealt);
         EXPECT_EQ(g.events[announced].reason, c.key);
+        EXPECT_EQ(g.events[announced].eachWinner, c.key == "ZELMAR_RONDA_SAME") << "a tie is named \"each\"";
         EXPECT_EQ(g.events[announced].count, static_cast<int>(std::count_if(c.paid.begin(), c.paid.end(),
                                                                            [](int p) { return p > 0; })));
     }
