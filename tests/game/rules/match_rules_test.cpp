@@ -148,6 +148,49 @@ TEST(MatchAnswerWindow, LastsItsCountUpOrIsSkippedWhenNobodyCanAnswer) {
     }
 }
 
+// Online only the answering seat's own game closes its window: the local seat's runs out
+// and tells the peer; the remote seat's waits, however long, for the peer's pass.
+TEST(MatchAnswerWindow, OnlineTheAnsweringSeatsOwnGameClosesIt) {
+    struct Case {
+        const char* name;
+        std::vector<Card> front;
+        std::vector<Play> plays;  // the last one is the darba
+        bool remoteAnswers;
+    };
+    const Case cases[] = {
+        {"the local seat's window", {{B, 1}, {B, 2}, {B, 3}, {B, 4}, {O, 5}, {O, 10}, {O, 11}, {E, 5}, {C, 12}, {C, 6}},
+         {{0, {O, 5}}, {1, {E, 5}}}, false},
+        {"the remote seat's window", {{B, 1}, {B, 2}, {B, 3}, {B, 4}, {O, 10}, {O, 5}, {O, 11}, {E, 5}, {C, 12}, {C, 6}},
+         {{0, {O, 10}}, {1, {E, 5}}, {0, {O, 5}}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game g = Game::dealt(c.front, {SeatKind::Local, SeatKind::Remote}, 15, true);
+        for (std::size_t i = 0; i < c.plays.size(); ++i) {
+            g.play(c.plays[i].seat, c.plays[i].card);
+            if (i + 1 < c.plays.size()) g.settle();
+        }
+        g.land();
+        ASSERT_EQ(g.match.answerRank(), 5);
+        g.events.clear();
+        g.advance(c.remoteAnswers ? 60 : 2.95);
+        if (c.remoteAnswers) {
+            EXPECT_TRUE(g.ofKind(EventKind::WindowClosed).empty()) << "the remote seat's window waits";
+            std::vector<Event> refused;
+            EXPECT_FALSE(g.match.apply({0, {}, true}, refused)) << "only the answering seat passes";
+            ASSERT_TRUE(g.match.apply({1, {}, true}, g.events));
+        }
+        const auto closed = g.ofKind(EventKind::WindowClosed);
+        ASSERT_EQ(closed.size(), 1u);
+        EXPECT_EQ(closed[0].end, WindowEnd::Expired);
+        EXPECT_EQ(g.ofKind(EventKind::WindowPassed).size(), c.remoteAnswers ? 0u : 1u);
+        g.settle();
+        const auto awards = g.ofKind(EventKind::Award);
+        ASSERT_EQ(awards.size(), 1u);
+        EXPECT_EQ(awards[0].seat, c.remoteAnswers ? 0 : 1) << "the darba's chain goes on to its holder";
+    }
+}
+
 TEST(MatchMissa, ACaptureThatEmptiesTheTableScoresOneMore) {
     Game g = Game::dealt({{B, 3}, {B, 4}, {B, 5}, {B, 6}, {O, 3}, {O, 11}, {O, 12}, {C, 1}, {C, 2}, {C, 10}});
     g.events.clear();
