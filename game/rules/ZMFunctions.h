@@ -195,8 +195,8 @@ public:
     // The end of the open answer window that a local seat answers, while it is pending; a
     // touch on the answer that is cancelled runs it at once (closeLocalAnswerWindow).
     static inline std::function<void()> localAnswerWindowClose;
-    // The tag of the answer window's end on the table layer; initStrNumbers stops it.
-    static constexpr int kWindowEndTag = 2901;
+    // Drops the pending end of the open answer window (initStrNumbers does it too).
+    void stopAnswerWindowEnd();
     // Runs the pending end of the local seat's answer window; false when none is pending.
     bool closeLocalAnswerWindow();
 

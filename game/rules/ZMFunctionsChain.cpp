@@ -6,7 +6,9 @@
 #include "app/ZMShared.h"
 #include "engine/actions_compound.h"
 #include "engine/actions_instant.h"
+#include "engine/action_manager.h"
 #include "engine/actions_interval.h"
+#include "engine/director.h"
 #include "engine/label.h"
 #include "modes/ZMSoundEffects.h"
 #include "rules/ZMCardBean.h"
@@ -33,6 +35,13 @@ constexpr float kCountScale = 2.5f;
 constexpr float kWindowLength = 1.9f + 1.0f;
 
 ZMShared& shared() { return *ZMShared::getInstance(); }
+
+// The end of the open answer window, an action on the table layer; kept so that it can be
+// dropped without reaching the layer, which a table gone may have left behind.
+engine::RefPtr<engine::Action>& windowEnd() {
+    static engine::RefPtr<engine::Action> end;
+    return end;
+}
 
 void hideLabel(engine::Label* label) {
     if (label) label->setVisible(false);
@@ -127,7 +136,7 @@ void ZMFunctions::darbaHandle(ZMCardZone* zone, ZMCardBean* card, ZMPlayerBean* 
             localAnswerWindowClose = nullptr;
             close();
         }));
-        end->setTag(kWindowEndTag);
+        windowEnd() = end;
         s.tableLayer->runAction(end);
     }
     const engine::Vec2 at{zone->getZoneX(), zone->getZoneY()};
@@ -159,6 +168,12 @@ bool ZMFunctions::closeRemoteAnswerWindow() {
     initStrNumbers();
     close();
     return true;
+}
+
+void ZMFunctions::stopAnswerWindowEnd() {
+    if (!windowEnd()) return;
+    engine::Director::getInstance()->getActionManager()->removeAction(windowEnd().get());
+    windowEnd() = nullptr;
 }
 
 bool ZMFunctions::closeLocalAnswerWindow() {

@@ -8,7 +8,6 @@
 #include "engine/director.h"
 #include "engine/event_listener_touch.h"
 #include "engine/label.h"
-#include "engine/layer.h"
 #include "engine/sprite_batch_node.h"
 #include "engine/sprite_frame_cache.h"
 #include "engine/texture_cache.h"
@@ -219,7 +218,7 @@ ZMFrameList ZMFunctions::getSFrames(const std::string& format, int count) {
 }
 
 void ZMFunctions::initStrNumbers() {
-    if (engine::Node* table = shared().tableLayer) table->stopActionByTag(kWindowEndTag);
+    stopAnswerWindowEnd();
     for (const auto& label : shared().countLabels) {
         if (!label) continue;
         label->stopAllActions();

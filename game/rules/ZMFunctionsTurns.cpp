@@ -137,13 +137,9 @@ void ZMFunctions::activatePlayer() {
     }
     // The time-out runs on the table's clock: a seat without a ring, or a ring stopped early,
     // still has its turn end on time.
-    if (const std::optional<int> limit = ZMTurnClock::secondsAtTable(s.onlineMode); limit && s.tableLayer) {
-        auto check = engine::Sequence::create(
-            engine::DelayTime::create(ronda::rules::timeOutCheckAt(static_cast<float>(*limit))),
-            engine::CallFunc::create([seat] { onTurnClockOver(seat); }));
-        check->setTag(ZMTurnClock::kTimeOutTag);
-        s.tableLayer->runAction(check);
-    }
+    if (const std::optional<int> limit = ZMTurnClock::secondsAtTable(s.onlineMode); limit && s.tableLayer)
+        ZMTurnClock::startTimeOut(*s.tableLayer, ronda::rules::timeOutCheckAt(static_cast<float>(*limit)),
+                                  [seat] { onTurnClockOver(seat); });
     s.playedFlag = false;
 }
 

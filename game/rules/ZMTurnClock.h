@@ -8,6 +8,10 @@
 
 class ZMPlayerBean;
 
+namespace engine {
+class Node;
+}
+
 namespace ZMTurnClock {
 
 int seconds();
@@ -38,7 +42,8 @@ void setSource(std::function<int()> source);
 // when the result shows.
 void putToRest(ZMPlayerBean& seat);
 
-// The tag of the time-out check of the turn under way, an action on the table layer.
-inline constexpr int kTimeOutTag = 2902;
+// Runs `check` after `seconds` on `table`'s clock as the time-out of the turn under way,
+// replacing any earlier one.
+void startTimeOut(engine::Node& table, float seconds, std::function<void()> check);
 
 }  // namespace ZMTurnClock

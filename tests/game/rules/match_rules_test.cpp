@@ -344,7 +344,7 @@ TEST(MatchLastHandSweep, GivesTheTableToTheLastCapturer) {
     ASSERT_TRUE(g.playFirstCardsUntil(EventKind::Result));
     const auto sweeps = g.ofKind(EventKind::Sweep);
     ASSERT_EQ(sweeps.size(), 1u);
-    const Event& result = g.ofKind(EventKind::Result).front();
+    const Event result = g.ofKind(EventKind::Result).front();
     int total = 0;
     for (int seat = 0; seat < 2; ++seat) {
         EXPECT_EQ(result.seats[seat], sum(g.match.seat(seat).points));
