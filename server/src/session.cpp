@@ -205,13 +205,12 @@ void Session::send(const Frame& frame) {
     const int type = static_cast<int>(*host::wire::number(frame.fields[2]));
     if (matchId_.empty() || frame.fields[0] != matchId_) return refuse("message to a match it is not in");
     if (type == 17 && !dealer_) return refuse("stock from the non-dealer");
-    const long long seq = sequence;
-    service_.store().send(token_, matchId_, seq, type, frame.fields[3],
-                          [self = shared_from_this(), seq](RedisValue reply) {
+    service_.store().send(token_, matchId_, sequence, type, frame.fields[3],
+                          [self = shared_from_this(), sequence](RedisValue reply) {
                               if (reply.isError()) return self->shutDown("store unavailable", false);
                               if (isText(reply, "notyours")) return self->refuse("message to a match it is not in");
                               if (isText(reply, "notdealer")) return self->refuse("stock from the non-dealer");
-                              self->write({Op::Ack, {std::to_string(seq)}});
+                              self->write({Op::Ack, {std::to_string(sequence)}});
                           });
 }
 
