@@ -3,6 +3,7 @@
 #include "app/LanguageManager.h"
 #include "app/ZMShared.h"
 #include "engine/label.h"
+#include "rules/ZMFunctions.h"
 #include "rules/ZMFunctionsWidgets.h"
 
 #include <algorithm>
@@ -10,7 +11,7 @@
 namespace ZMSaveNotice {
 namespace {
 
-// Above the cards and the announcement board, below nothing the player must reach.
+// Above the cards and the announcement board.
 constexpr int kNoticeZ = 20;
 
 }  // namespace
@@ -28,13 +29,20 @@ void follow(engine::Node* table, bool unsaved) {
     }
     if (!notice) {
         const ZMShared& s = *ZMShared::getInstance();
-        const float fontSize = std::max(12.0f, s.visibleHeight / 32);
+        const float fontSize = std::max(10.0f, s.visibleHeight / 40);
         notice = ronda::widgets::gameLabel(LanguageManager::getInstance()->getStringForKey("progress_not_saved"), fontSize);
-        notice->setAlignment(engine::TextHAlignment::Center);
+        notice->setAlignment(engine::TextHAlignment::Right);
         notice->setTextColor(engine::Color4B::WHITE);
         notice->enableOutline(engine::Color4B::BLACK, 1);
-        notice->setAnchorPoint({0.5f, 1});
-        notice->setPosition(s.visibleWidth * 0.5f, s.visibleHeight - fontSize);
+        // Over the leave button, the way out where the player looks before going: the corner
+        // that the hands and the cards on the table leave free.
+        notice->setAnchorPoint({1, 0});
+        if (const engine::Node* leave = table->getChildByTag(ZMFunctions::kLeaveButtonTag)) {
+            const engine::Rect button = leave->getBoundingBox();
+            notice->setPosition(button.maxX(), button.maxY() + fontSize / 2);
+        } else {
+            notice->setPosition(s.visibleWidth - fontSize, fontSize);
+        }
         table->addChild(notice, kNoticeZ, kTag);
     }
     notice->setVisible(true);
