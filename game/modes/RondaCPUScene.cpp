@@ -11,8 +11,10 @@
 #include "engine/event_listener_keyboard.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
+#include "engine/user_default.h"
 #include "modes/ZMAutoPlay.h"
 #include "modes/ZMCompetitionUtils.h"
+#include "modes/ZMSaveNotice.h"
 #include "modes/ZMSoundEffects.h"
 #include "rules/ZMCardBean.h"
 #include "rules/ZMCardSprite.h"
@@ -198,6 +200,7 @@ void RondaCPUScene::startDispatchingCards() { controller().dispatchCardsProcess(
 void RondaCPUScene::update(float dt) {
     ZMAutoPlay::playLocalSeatIfDue(this);
     controller().updateSchedule(dt);
+    ZMSaveNotice::follow(this, engine::UserDefault::getInstance()->hasUnsavedChanges());
 }
 
 void RondaCPUScene::visit(engine::Renderer& renderer, const engine::AffineTransform& parentWorld) {

@@ -17,10 +17,12 @@
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "engine/texture_cache.h"
+#include "engine/user_default.h"
 #include "host/online.h"
 #include "modes/RondaCPUScene.h"
 #include "modes/ZMAutoPlay.h"
 #include "modes/ZMDialogPanel.h"
+#include "modes/ZMSaveNotice.h"
 #include "modes/ZMSoundEffects.h"
 #include "rules/ZMFunctions.h"
 #include "rules/ZMFunctionsWidgets.h"
@@ -451,6 +453,7 @@ void RondaOnlineScene::update(float dt) {
     playPendingMoves();
     ZMAutoPlay::playLocalSeatIfDue(this);
     controller().updateSchedule(dt);
+    ZMSaveNotice::follow(this, engine::UserDefault::getInstance()->hasUnsavedChanges());
 }
 
 void RondaOnlineScene::onKeyReleased(engine::KeyCode keyCode, engine::Event*) {
