@@ -78,6 +78,8 @@ public:
     void Touch_Enable();
     // Plays the entry of the button when the coins allow it.
     void touchMenuGamesEvent(ZMButton* button);
+    // Plays `entry` when the coins allow it, else offers the coin dialogs; as its button would.
+    void chooseEntry(ZMHomeMenu* entry);
     // Pages the list to entry `index` as a swipe would (the command line's --play).
     void selectEntry(int index);
 
