@@ -19,7 +19,9 @@
 #include "rules/ZMFunctions.h"
 #include "ui/ZMButton.h"
 #include "ui/ZMHomeMenu.h"
+#include "ui/ZMMenuDialogFrame.h"
 #include "ui/ZMSceneRules.h"
+#include "ui/ZMSettingsDialog.h"
 
 namespace {
 
@@ -173,6 +175,22 @@ bool ZMSceneMenu::isDialogOpen() const {
            contentLayer_->getChildByTag(kSpinOverlayTag) != nullptr;
 }
 
+bool ZMSceneMenu::dismissOpenDialog() {
+    if (settingsPanel_->isVisible()) {
+        settings::closeDialog(settingsPanel_);
+        return true;
+    }
+    if (popupPanel_->isVisible()) {
+        if (dialogDismiss_) {
+            dialogDismiss_();
+        } else {
+            ZMMenuDialogFrame::close(*this);
+        }
+        return true;
+    }
+    return contentLayer_->getChildByTag(kSpinOverlayTag) != nullptr;
+}
+
 void ZMSceneMenu::setListTouchEnabled(bool enabled) {
     gameList_->setTouchEnabled(enabled);
     if (ZMButton* button = currentButton()) button->setTouchEnabled(enabled);
@@ -200,6 +218,8 @@ void ZMSceneMenu::openRules() {
 
 void ZMSceneMenu::onKeyReleased(engine::KeyCode keyCode, engine::Event*) {
     if (keyCode != engine::KeyCode::Back) return;
+    // On the desktop Escape closes a dialog first; only the bare menu ends the game.
+    if (ZMJNIHelper::isDesktop() && dismissOpenDialog()) return;
     FirebaseHelper::getInstance()->ZMFBTerminate();
     engine::Director::getInstance()->end();
 }

@@ -132,6 +132,11 @@ public:
 
     // A panel is showing, or the spin wheel is.
     bool isDialogOpen() const;
+    // Closes the open dialog as its close cross would; a turning spin wheel stays, as it pays
+    // on its own. False when no dialog was open.
+    bool dismissOpenDialog();
+    // What dismissing the popup panel's dialog does; its frame sets it when it opens.
+    void setDialogDismiss(std::function<void()> dismiss) { dialogDismiss_ = std::move(dismiss); }
     // Paging and choosing are allowed.
     bool isListEventsEnabled() const { return listEventsEnabled_; }
     void setListEventsEnabled(bool enabled) { listEventsEnabled_ = enabled; }
@@ -207,6 +212,7 @@ private:
     std::vector<ZMButton*> entryButtons_;
     int currentEntry_ = 0;
     bool listEventsEnabled_ = true;
+    std::function<void()> dialogDismiss_;
     float dragLeftLimit_ = 0, dragRightLimit_ = 0;
     float idleEntryScale_ = 1.3f, selectedEntryScale_ = 1.9f;
     engine::ui::ScrollView* gameList_ = nullptr;

@@ -262,6 +262,10 @@ std::string turnTimeCaption(int choice) {
     return inPlayerDirection(texts.getStringForKey("turn_time") + " " + value);
 }
 
+void closeDialog(engine::Sprite* panel) {
+    if (panel) closeSettings(panel);
+}
+
 }  // namespace settings
 
 void ZMFunctions::onOpenSettingsDialog(engine::Sprite* panel) {

@@ -3,6 +3,10 @@
 
 #include <string>
 
+namespace engine {
+class Sprite;
+}  // namespace engine
+
 namespace settings {
 
 inline constexpr const char* kSoundKey = "sndeffects";
@@ -17,5 +21,7 @@ int nextCarpet(int carpet);
 std::string carpetPreview(int carpet);
 // The turn-time button's caption for a choice of ZMTurnClock ("Turn time 30 s").
 std::string turnTimeCaption(int choice);
+// Closes the open settings dialog as its close cross does.
+void closeDialog(engine::Sprite* panel);
 
 }  // namespace settings

@@ -335,6 +335,57 @@ TEST_F(MenuTest, TheBackKeyEndsTheApplication) {
     EXPECT_TRUE(engine::Director::getInstance()->hasEnded());
 }
 
+// The dialogs Escape closes on the desktop, each opened as the player would open it.
+struct EscapeCase {
+    const char* dialog;
+    engine::Sprite* (*open)(ZMSceneMenu& menu, UiTest& test);
+};
+std::ostream& operator<<(std::ostream& out, const EscapeCase& c) { return out << c.dialog; }
+
+class EscapeOnTheMenu : public MenuTest, public ::testing::WithParamInterface<EscapeCase> {
+public:
+    void tapEntry(ZMSceneMenu& menu) { tapOn(*menu.getEntryButtons()[0]); }
+};
+
+TEST_P(EscapeOnTheMenu, ClosesTheOpenDialogFirstAndOnlyTheBareMenuEndsTheGame) {
+    storeBalance(0);  // too few coins for the entry's fee
+    useList({entry(50)});
+    ZMSceneMenu* menu = runMenu();
+    engine::Sprite* panel = GetParam().open(*menu, *this);
+    harness->advance(0.5);
+    ASSERT_TRUE(panel->isVisible());
+    ASSERT_TRUE(menu->isDialogOpen());
+
+    harness->releaseBackKey();
+    harness->advance(0.5);
+    EXPECT_FALSE(engine::Director::getInstance()->hasEnded()) << "the first Escape only closes";
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(menu->isDialogOpen());
+    EXPECT_EQ(menu->getDialogLayer()->getChildByTag(ZMSceneMenu::kDialogOverlayTag), nullptr);
+
+    harness->releaseBackKey();
+    harness->advance(0);
+    EXPECT_TRUE(engine::Director::getInstance()->hasEnded()) << "Escape on the bare menu ends the game";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MenuDialogs, EscapeOnTheMenu,
+    ::testing::Values(
+        EscapeCase{"settings",
+                   [](ZMSceneMenu& menu, UiTest&) {
+                       menu.openSettings();
+                       return menu.getSettingsPanel();
+                   }},
+        EscapeCase{"not enough coins",
+                   [](ZMSceneMenu& menu, UiTest& test) {
+                       static_cast<EscapeOnTheMenu&>(test).tapEntry(menu);
+                       return menu.getPopupPanel();
+                   }},
+        EscapeCase{"online not set up", [](ZMSceneMenu& menu, UiTest&) {
+                       menu.onlineNotSetUpDialog();
+                       return menu.getPopupPanel();
+                   }}));
+
 TEST_F(MenuTest, EveryTwoSecondsWhileOnlineTheAdvertisingStateIsRefreshed) {
     struct Case {
         bool online;
