@@ -7,6 +7,7 @@
 #include "app/ZMShared.h"
 #include "engine/director.h"
 #include "engine/event_listener_keyboard.h"
+#include "engine/event_listener_mouse.h"
 #include "engine/menu.h"
 #include "engine/scene.h"
 #include "engine/scroll_view.h"
@@ -83,6 +84,9 @@ bool ZMSceneMenu::init() {
     auto* keys = engine::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) { onKeyReleased(key, event); };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    auto* wheel = engine::EventListenerMouse::create();
+    wheel->onMouseScroll = [this](float notches, engine::Vec2, engine::Event*) { onMouseScroll(notches); };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(wheel, this);
 
     listEventsEnabled_ = true;
     visibleSize_ = engine::Director::getInstance()->getVisibleSize();
@@ -208,6 +212,12 @@ void ZMSceneMenu::buildSettingsButton() {
 
 void ZMSceneMenu::touchSettingsGamesEvent(engine::Ref*, engine::ui::TouchEventType type) {
     if (type == engine::ui::TouchEventType::Ended && !isDialogOpen()) openSettings();
+}
+
+void ZMSceneMenu::rebuildWithSettingsOpen() {
+    engine::Scene* scene = createScene();
+    engine::Director::getInstance()->replaceScene(scene);
+    if (auto* menu = dynamic_cast<ZMSceneMenu*>(scene->getChildByTag(kLayerTag))) menu->openSettings();
 }
 
 void ZMSceneMenu::openSettings() { ZMFunctions::getInstance()->onOpenSettingsDialog(settingsPanel_); }

@@ -36,6 +36,8 @@ class ZMSceneMenu : public engine::Layer {
 public:
     // Tags other screens and dialogs find the menu's nodes by.
     static constexpr int kLayerTag = 2022;
+    // The caption under each entry's picture, a child of its button.
+    static constexpr int kEntryCaptionTag = 2023;
     static constexpr int kContentLayerTag = 1;
     static constexpr int kSpareLayerTag = 7;
     static constexpr int kDialogLayerTag = 9;
@@ -82,11 +84,23 @@ public:
     void chooseEntry(ZMHomeMenu* entry);
     // Pages the list to entry `index` as a swipe would (the command line's --play).
     void selectEntry(int index);
+    // Pages one entry on (`step` 1) or back (-1) as a swipe would, unless a dialog shows or a
+    // page is still moving; false when nothing moved.
+    bool stepList(int step);
+    // The keyboard focus's arrows: left and right page the running menu's list while the
+    // focus is on none of the other controls. True when an arrow was taken.
+    static bool takeArrow(engine::KeyCode key, const engine::Node* focused);
+    // The caption under an entry's picture ("1 computer", "online").
+    static std::string entryCaption(const ZMHomeMenu& entry);
+    // A new menu in place of the running one, in the language now in force, its settings open.
+    static void rebuildWithSettingsOpen();
 
     // --- the other controls ---
     bool touchItemsGamesEvent(engine::Ref* sender);
     void touchSettingsGamesEvent(engine::Ref* sender, engine::ui::TouchEventType type);
     void onKeyReleased(engine::KeyCode keyCode, engine::Event* event);
+    // A wheel turned away from the player pages back, towards the player on.
+    void onMouseScroll(float notches);
     void updateMenu(float dt);
 
     // The settings dialog and the rules screen, as their buttons open them.
@@ -190,6 +204,7 @@ private:
     void buildGameList();
     ZMButton* buildEntryButton(ZMHomeMenu* entry, int order, float x);
     void decorateEntry(ZMButton* button, const ZMHomeMenu& entry);
+    void listenForSideClick(ZMButton* button);
     void buildBottomMenu();
     engine::Sprite* makeParkedPanel(const char* image);
     // A message over two buttons, left and right, with the close cross.
