@@ -94,6 +94,7 @@ public:
     static std::string entryCaption(const ZMHomeMenu& entry);
     // A new menu in place of the running one, in the language now in force, its settings open.
     static void rebuildWithSettingsOpen();
+    void onEnterTransitionDidFinish() override;
 
     // --- the other controls ---
     bool touchItemsGamesEvent(engine::Ref* sender);
@@ -205,6 +206,10 @@ private:
     ZMButton* buildEntryButton(ZMHomeMenu* entry, int order, float x);
     void decorateEntry(ZMButton* button, const ZMHomeMenu& entry);
     void listenForSideClick(ZMButton* button);
+    // Builds the menu again for the frame's new shape once it shows, whatever it was laid
+    // out for; a table above it keeps its own layout until it closes.
+    void followFrameShape();
+    static void rebuild(bool settingsOpen);
     void buildBottomMenu();
     engine::Sprite* makeParkedPanel(const char* image);
     // A message over two buttons, left and right, with the close cross.
@@ -228,6 +233,8 @@ private:
     int currentEntry_ = 0;
     bool listEventsEnabled_ = true;
     std::function<void()> dialogDismiss_;
+    int frameSizeObserver_ = 0;
+    bool rebuildPosted_ = false;
     float dragLeftLimit_ = 0, dragRightLimit_ = 0;
     float idleEntryScale_ = 1.3f, selectedEntryScale_ = 1.9f;
     engine::ui::ScrollView* gameList_ = nullptr;

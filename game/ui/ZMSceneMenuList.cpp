@@ -78,12 +78,13 @@ void ZMSceneMenu::buildGameList() {
     if (engine::Sprite* sample = engine::Sprite::create("img/mn/singlepl.png")) entrySize_ = sample->getContentSize();
     const float step = visibleSize_.width / kEntrySpacingDivisor;
 
+    // Half a screen of margin at each end, so that every entry, the first and the last too,
+    // comes to rest in the middle of the screen.
     int order = 0;
-    float x = 0;
+    float x = visibleSize_.width * 0.5f;
     ZMButton* selected = nullptr;
     for (ZMHomeMenu* entry : listEntries()) {
         if (!entry || !imagesFor(*entry)) continue;
-        if (x == 0) x = step;
         ZMButton* button = buildEntryButton(entry, order, x);
         if (!button) continue;
         // The last entry marked scaleIt wins; without one, the first entry.
@@ -91,7 +92,8 @@ void ZMSceneMenu::buildGameList() {
         x += step;
         ++order;
     }
-    gameList_->setInnerContainerSize({step * static_cast<float>(order + 1), visibleSize_.height});
+    gameList_->setInnerContainerSize(
+        {step * static_cast<float>(std::max(order - 1, 0)) + visibleSize_.width, visibleSize_.height});
 
     if (!selected) return;
     selected->setScale(selectedEntryScale_);
