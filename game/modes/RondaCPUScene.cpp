@@ -1,3 +1,4 @@
+#include "modes/ZMLocalName.h"
 #include "modes/RondaCPUScene.h"
 
 #include "app/FirebaseHelper.h"
@@ -113,6 +114,7 @@ bool RondaCPUScene::init() {
     } else {
         controller().initPlayers();
     }
+    ZMLocalName::show(s);
 
     controller().playMsc();
     controller().loadCartas();
