@@ -1,3 +1,4 @@
+#include "modes/ZMLocalName.h"
 #include "modes/RondaCPUScene.h"
 
 #include "app/FirebaseHelper.h"
@@ -115,6 +116,7 @@ bool RondaCPUScene::init() {
     } else {
         controller().initPlayers();
     }
+    ZMLocalName::show(s);
 
     controller().playMsc();
     controller().loadCartas();

@@ -1,3 +1,4 @@
+#include "modes/ZMLocalName.h"
 #include "modes/RondaOnlineScene.h"
 
 #include "app/GAHelper.h"
@@ -259,6 +260,7 @@ void RondaOnlineScene::initGamePlay() {
     // time-out dots.
     s.onlinePlaying = true;
     controller().initPlayers();
+    ZMLocalName::show(s);
     for (ZMPlayerBean* seat : s.players) {
         if (seat->getPid() == s.myPlayerId) continue;
         seat->setPname(s.opponentName);
