@@ -33,7 +33,8 @@ run --tap 100,25@2 --screenshot "$out/rules.png" --at 3.5
 # The selected two-seat entry in the middle of the list (240,160), chosen at 2 s: 8 s later
 # the first hand is dealt and a turn ring runs. Left alone, the local player's turn clock
 # plays for it, so the match ends by itself; 600 s is well after its result dialog opens.
-run --tap 240,160@2 --screenshot "$out/match.png" --at 10 --screenshot "$out/result.png" --at 600
+# The result opens under an advertisement page; its Close button (436,291) uncovers it.
+run --tap 240,160@2 --screenshot "$out/match.png" --at 10 --tap 436,291@600 --screenshot "$out/result.png" --at 601
 # The table's leave button sits in its bottom-right corner (445,14).
 run --tap 240,160@2 --tap 445,14@10 --screenshot "$out/leave.png" --at 11
 # The same screens in Arabic, right to left (the sign-in offer already turned down above).
@@ -42,9 +43,14 @@ lang=ar
 run --screenshot "$out/ar/menu.png" --at 2
 run --tap 460,300@2 --screenshot "$out/ar/settings.png" --at 3
 run --tap 100,25@2 --screenshot "$out/ar/rules.png" --at 3.5
-run --tap 240,160@2 --screenshot "$out/ar/match.png" --at 10 --screenshot "$out/ar/result.png" --at 600
+run --tap 240,160@2 --screenshot "$out/ar/match.png" --at 10 --tap 436,291@600 --screenshot "$out/ar/result.png" --at 601
 run --tap 240,160@2 --tap 445,14@10 --screenshot "$out/ar/leave.png" --at 11
 lang=en
+# The menu laid out for a 4:3 and a 16:9 window.
+for size in 800x600 1920x1080; do
+  SDL_AUDIODRIVER=dummy "$app" --headless --size "$size" --data-dir "$data" --lang en \
+    --screenshot "$out/menu-$size.png" --at 2 --exit-after 2.5
+done
 # The coin rewards, with the clock moved on from the first run: a day later the daily claim;
 # two days later, once the claim (240,62) is taken, the spin item (221,27) turns the wheel; three
 # days later the watch-ad item (160,25), offered since the menu's ad check, opens the offer whose
@@ -88,4 +94,4 @@ SDL_AUDIODRIVER=dummy "$app" --headless --size 960x640 --data-dir "$guest" --lan
 wait
 echo "screenshots: $out/wait.png $out/signin.png $out/menu.png $out/menu-signed-in.png $out/settings-signed-in.png $out/settings.png $out/rules.png $out/match.png $out/leave.png $out/result.png" \
   "$out/claim.png $out/wheel.png $out/rewarded.png $out/bracket-start.png $out/bracket-quarter-won.png $out/bracket-cup.png" \
-  "$out/online-connect.png $out/online-match.png $out/ar/"
+  "$out/online-connect.png $out/online-match.png $out/menu-800x600.png $out/menu-1920x1080.png $out/ar/"

@@ -1,5 +1,7 @@
 #include "engine/director.h"
 
+#include <algorithm>
+
 #include "engine/action.h"
 #include "engine/log.h"
 #include "engine/scene.h"
@@ -123,22 +125,53 @@ double Director::nextEventIn() const {
 
 // --- geometry ---
 
-void Director::setFrameSize(const Size& pixels) { frameSize_ = pixels; }
+void Director::setFrameSize(const Size& pixels) {
+    const bool changed = pixels.width != frameSize_.width || pixels.height != frameSize_.height;
+    if (changed && running_ && !keptLayout_) {
+        layoutSize_ = getFrameShapedSize();
+        keptLayout_ = true;
+    }
+    frameSize_ = pixels;
+    if (!changed) return;
+    // An observer may remove itself (or another) while told.
+    const auto observers = frameSizeObservers_;
+    for (const auto& [id, observer] : observers) observer();
+}
+
+int Director::addFrameSizeObserver(std::function<void()> observer) {
+    frameSizeObservers_.emplace_back(nextObserverId_, std::move(observer));
+    return nextObserverId_++;
+}
+
+void Director::removeFrameSizeObserver(int id) {
+    std::erase_if(frameSizeObservers_, [id](const auto& entry) { return entry.first == id; });
+}
 
 void Director::setDesignResolutionSize(float width, float height) { designSize_ = {width, height}; }
 
-float Director::frameScale() const {
-    return designSize_.height > 0 && frameSize_.height > 0 ? frameSize_.height / designSize_.height : 1;
+Size Director::getFrameShapedSize() const {
+    if (frameSize_.height <= 0 || designSize_.height <= 0) return designSize_;
+    return {frameSize_.width * designSize_.height / frameSize_.height, designSize_.height};
 }
 
-Size Director::getWinSize() const {
-    if (frameSize_.height <= 0) return designSize_;
-    return {frameSize_.width / frameScale(), designSize_.height};
+Size Director::getWinSize() const { return keptLayout_ ? layoutSize_ : getFrameShapedSize(); }
+
+float Director::getPixelsPerPoint() const {
+    const Size win = getWinSize();
+    if (win.width <= 0 || win.height <= 0 || frameSize_.height <= 0) return 1;
+    return std::min(frameSize_.width / win.width, frameSize_.height / win.height);
+}
+
+Vec2 Director::getFrameOffset() const {
+    const Size win = getWinSize();
+    const float scale = getPixelsPerPoint();
+    return {(frameSize_.width - win.width * scale) * 0.5f, (frameSize_.height - win.height * scale) * 0.5f};
 }
 
 Vec2 Director::convertFrameToWorld(Vec2 pixel) const {
-    const float scale = frameScale();
-    return {pixel.x / scale, (frameSize_.height - pixel.y) / scale};
+    const float scale = getPixelsPerPoint();
+    const Vec2 offset = getFrameOffset();
+    return {(pixel.x - offset.x) / scale, (frameSize_.height - offset.y - pixel.y) / scale};
 }
 
 // --- tests ---
@@ -153,6 +186,7 @@ void Director::reset() {
     draw_ = nullptr;
     frameSize_ = {480, 320};
     designSize_ = {480, 320};
+    keptLayout_ = false;
     contentScaleFactor_ = 1;
     scheduler_.reset();
     dispatcher_.removeAllEventListeners();

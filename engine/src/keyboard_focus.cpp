@@ -135,6 +135,8 @@ Node* KeyboardFocus::focused() const {
 }
 
 bool KeyboardFocus::handleKey(KeyCode key) {
+    const bool arrow = key == KeyCode::Left || key == KeyCode::Right || key == KeyCode::Up || key == KeyCode::Down;
+    if (arrow && arrowTaker_ && arrowTaker_(key, focused())) return true;
     switch (key) {
         case KeyCode::Left: move({-1, 0}); return true;
         case KeyCode::Right: move({1, 0}); return true;

@@ -16,11 +16,11 @@ namespace engine {
 Viewport Viewport::fromDirector() {
     const Director* director = Director::getInstance();
     const Size frame = director->getFrameSize();
-    const Size design = director->getDesignResolutionSize();
     Viewport viewport;
     viewport.pixelWidth = static_cast<int>(std::lround(frame.width));
     viewport.pixelHeight = static_cast<int>(std::lround(frame.height));
-    viewport.pixelsPerPoint = design.height > 0 && frame.height > 0 ? frame.height / design.height : 1;
+    viewport.pixelsPerPoint = director->getPixelsPerPoint();
+    viewport.offset = director->getFrameOffset();
     return viewport;
 }
 
@@ -57,7 +57,8 @@ void Renderer::renderFrame(Node& root, Color4B background) {
 
 AffineTransform Renderer::toPixels(const AffineTransform& world) const {
     const float s = viewport_.pixelsPerPoint;
-    const AffineTransform view{s, 0, 0, -s, 0, static_cast<float>(viewport_.pixelHeight)};
+    const AffineTransform view{s, 0, 0, -s, viewport_.offset.x,
+                               static_cast<float>(viewport_.pixelHeight) - viewport_.offset.y};
     return view * world;
 }
 

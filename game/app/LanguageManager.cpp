@@ -18,8 +18,10 @@ std::string LanguageManager::localeFileFor(std::string_view languageCode) {
     return "locales/en.json";
 }
 
-LanguageManager::LanguageManager(std::string_view languageCode)
-    : languageCode_(languageCode == "fr" || languageCode == "ar" ? std::string(languageCode) : std::string("en")) {
+LanguageManager::LanguageManager(std::string_view languageCode) { load(languageCode); }
+
+void LanguageManager::load(std::string_view languageCode) {
+    languageCode_ = languageCode == "fr" || languageCode == "ar" ? std::string(languageCode) : std::string("en");
     const std::string file = localeFileFor(languageCode);
     const std::string text = engine::FileUtils::getInstance()->getStringFromFile(file);
     if (std::string error; !engine::parseJson(text, document_, error)) {

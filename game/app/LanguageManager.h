@@ -18,6 +18,8 @@ public:
 
     // Loads the locale file of `languageCode` through the engine's file lookup.
     explicit LanguageManager(std::string_view languageCode);
+    // Replaces the texts with those of `languageCode`; texts already on screen keep theirs.
+    void load(std::string_view languageCode);
 
     // The text of the first member named exactly `key`; empty when there is none.
     std::string getStringForKey(std::string_view key) const;

@@ -14,6 +14,8 @@
 #include "engine/file_utils.h"
 #include "engine/harness.h"
 #include "engine/keyboard_focus.h"
+#include "ui/ZMSceneMenu.h"
+#include "ui/ZMSettingsDialog.h"
 #include "engine/log.h"
 #include "engine/screenshot.h"
 #include "engine/user_default.h"
@@ -303,7 +305,12 @@ int runRonda(const RondaOptions& options, const fs::path& executable) {
     }
     if (const std::string otherSettings = ZMSharedPrefs::keepStoreOfOtherSettings(); !otherSettings.empty())
         std::fprintf(stderr, "ronda: warning: %s\n", otherSettings.c_str());
-    if (!options.language.empty()) engine::setDeviceLanguage(options.language);
+    // --lang wins over the player's choice in the settings, which wins over the system's.
+    if (!options.language.empty()) {
+        engine::setDeviceLanguage(options.language);
+    } else if (const std::string chosen = settings::storedLanguage(); !chosen.empty()) {
+        engine::setDeviceLanguage(chosen);
+    }
     if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
 
     const host::DataDirectoryLock lock(files->getWritablePath());
@@ -346,6 +353,7 @@ int runRonda(const RondaOptions& options, const fs::path& executable) {
     // The arrows, Enter and Space play as the mouse does.
     engine::KeyboardFocus keyboard(*engine::Director::getInstance());
     keyboard.setChoosable(ZMTouchListener::mayChoose);
+    keyboard.setArrowTaker(ZMSceneMenu::takeArrow);
     int code = options.headless ? runHeadless(app, options) : runWindowed(app, options, executable);
     AdmobHelper::shutdown();
     uninstallRondaTransport();

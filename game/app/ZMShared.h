@@ -153,6 +153,8 @@ public:
     float cardWidth = 51, cardHeight = 81;  // until the card sheet is measured
     int playerCount = 0;                    // opponents at the table: seats - 1
     ZMHomeMenu* selectedEntry = nullptr;
+    // The coins the latest match start actually took (the fee, less when the balance was short).
+    std::int64_t feeTaken = 0;
     engine::RefPtr<engine::Sprite> myAvatarSprite;
 
     // --- identity ---

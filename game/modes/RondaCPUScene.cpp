@@ -1,3 +1,4 @@
+#include "modes/ZMLocalName.h"
 #include "modes/RondaCPUScene.h"
 
 #include "app/FirebaseHelper.h"
@@ -11,8 +12,10 @@
 #include "engine/event_listener_keyboard.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
+#include "engine/user_default.h"
 #include "modes/ZMAutoPlay.h"
 #include "modes/ZMCompetitionUtils.h"
+#include "modes/ZMSaveNotice.h"
 #include "modes/ZMSoundEffects.h"
 #include "rules/ZMCardBean.h"
 #include "rules/ZMCardSprite.h"
@@ -113,6 +116,7 @@ bool RondaCPUScene::init() {
     } else {
         controller().initPlayers();
     }
+    ZMLocalName::show(s);
 
     controller().playMsc();
     controller().loadCartas();
@@ -198,6 +202,7 @@ void RondaCPUScene::startDispatchingCards() { controller().dispatchCardsProcess(
 void RondaCPUScene::update(float dt) {
     ZMAutoPlay::playLocalSeatIfDue(this);
     controller().updateSchedule(dt);
+    ZMSaveNotice::follow(this, engine::UserDefault::getInstance()->hasUnsavedChanges());
 }
 
 void RondaCPUScene::visit(engine::Renderer& renderer, const engine::AffineTransform& parentWorld) {

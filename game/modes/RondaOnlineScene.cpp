@@ -1,3 +1,4 @@
+#include "modes/ZMLocalName.h"
 #include "modes/RondaOnlineScene.h"
 
 #include "app/GAHelper.h"
@@ -17,10 +18,12 @@
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "engine/texture_cache.h"
+#include "engine/user_default.h"
 #include "host/online.h"
 #include "modes/RondaCPUScene.h"
 #include "modes/ZMAutoPlay.h"
 #include "modes/ZMDialogPanel.h"
+#include "modes/ZMSaveNotice.h"
 #include "modes/ZMSoundEffects.h"
 #include "rules/ZMFunctions.h"
 #include "rules/ZMFunctionsWidgets.h"
@@ -257,6 +260,7 @@ void RondaOnlineScene::initGamePlay() {
     // time-out dots.
     s.onlinePlaying = true;
     controller().initPlayers();
+    ZMLocalName::show(s);
     for (ZMPlayerBean* seat : s.players) {
         if (seat->getPid() == s.myPlayerId) continue;
         seat->setPname(s.opponentName);
@@ -451,6 +455,7 @@ void RondaOnlineScene::update(float dt) {
     playPendingMoves();
     ZMAutoPlay::playLocalSeatIfDue(this);
     controller().updateSchedule(dt);
+    ZMSaveNotice::follow(this, engine::UserDefault::getInstance()->hasUnsavedChanges());
 }
 
 void RondaOnlineScene::onKeyReleased(engine::KeyCode keyCode, engine::Event*) {

@@ -20,6 +20,8 @@
 #include "ui/ZMHomeMenu.h"
 #include "ui/ZMNumberFormat.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kWatchAdLabelTag = 10;
@@ -45,7 +47,9 @@ std::int64_t ZMFunctions::onLoseCoins() {
     // No entry chosen (a table opened some other way) costs nothing.
     const ZMHomeMenu* entry = shared().selectedEntry;
     const std::int64_t fee = entry ? entry->getMizCoins() : 0;
+    const std::int64_t before = storedBalance();
     const std::int64_t balance = ZMSharedPrefs::minusLong(ZMShared::ON_COINS, coinsStart(), fee);
+    shared().feeTaken = std::max<std::int64_t>(before, 0) - balance;
     onUpdateLabelCoins(false);
     return balance;
 }

@@ -12,6 +12,10 @@ namespace ZMResultDialog {
 
 inline constexpr int kPanelTag = 5;
 inline constexpr int kBackButtonTag = 303;
+inline constexpr int kPlayAgainButtonTag = 304;
+// Names of the coin-change label and of the winners' name labels on the panel.
+inline constexpr const char* kCoinChangeName = "coinChange";
+inline constexpr const char* kWinnerName = "winner";
 
 void open(const std::string& key);
 // Told of each result once its dialog is open and the prize paid (empty: nobody).

@@ -11,7 +11,7 @@ const engine::Color4F kColours[] = {{0, 1, 155.f / 255, 1}, {1, 1, 0, 1}, {100.f
 
 }  // namespace
 
-void add(engine::Node& layer, float startSize, int z) {
+void add(engine::Node& layer, float startSize, int z, engine::Vec2 layerOrigin) {
     engine::Texture* spark = engine::TextureCache::getInstance()->addImage("cmn/win1.png");
     for (const engine::Color4F& colour : kColours) {
         engine::ParticleRain* rain = engine::ParticleRain::createWithTotalParticles(50);
@@ -24,6 +24,7 @@ void add(engine::Node& layer, float startSize, int z) {
         rain->setEndColor(colour);
         rain->setStartColorVar({0, 0, 0, 0});
         rain->setEndColorVar({0, 0, 0, 0});
+        rain->setPosition(rain->getPosition() - layerOrigin);
         layer.addChild(rain, z);
     }
 }

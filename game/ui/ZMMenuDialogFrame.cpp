@@ -34,6 +34,7 @@ engine::Sprite* ZMMenuDialogFrame::open(ZMSceneMenu& menu, int panelTag) {
     panel->setPosition(menu.parkedPosition(panel));
     panel->removeAllChildren();
     panel->setTag(panelTag);
+    menu.setDialogDismiss([&menu] { close(menu); });
     return panel;
 }
 
@@ -119,6 +120,7 @@ ZMButton* ZMMenuDialogFrame::addCloseCross(ZMSceneMenu& menu, int tag, std::func
     const engine::Size size = cross->getContentSize(), panelSize = panel->getContentSize();
     cross->setPosition(panelSize.width - size.width * 0.5f, panelSize.height - size.height * 0.5f);
     cross->setTag(tag);
+    menu.setDialogDismiss(action);
     cross->addTouchEventListener(
         [tag, action = std::move(action)](engine::Ref* sender, engine::ui::TouchEventType type) {
             auto* node = dynamic_cast<engine::Node*>(sender);

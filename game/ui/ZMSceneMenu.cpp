@@ -7,8 +7,10 @@
 #include "app/ZMShared.h"
 #include "engine/director.h"
 #include "engine/event_listener_keyboard.h"
+#include "engine/event_listener_mouse.h"
 #include "engine/menu.h"
 #include "engine/scene.h"
+#include "engine/scheduler.h"
 #include "engine/scroll_view.h"
 #include "engine/transition.h"
 #include "app/SplashLoadingScene.h"
@@ -19,7 +21,11 @@
 #include "rules/ZMFunctions.h"
 #include "ui/ZMButton.h"
 #include "ui/ZMHomeMenu.h"
+#include "ui/ZMMenuDialogFrame.h"
 #include "ui/ZMSceneRules.h"
+#include "ui/ZMSettingsDialog.h"
+
+#include <cmath>
 
 namespace {
 
@@ -61,6 +67,7 @@ engine::Scene* ZMSceneMenu::createScene() {
 }
 
 ZMSceneMenu::~ZMSceneMenu() {
+    engine::Director::getInstance()->removeFrameSizeObserver(frameSizeObserver_);
     // The shared record must not keep pointing into a menu that is gone.
     ZMShared& shared = *ZMShared::getInstance();
     if (shared.menuLayer == this) {
@@ -81,6 +88,10 @@ bool ZMSceneMenu::init() {
     auto* keys = engine::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) { onKeyReleased(key, event); };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    frameSizeObserver_ = engine::Director::getInstance()->addFrameSizeObserver([this] { followFrameShape(); });
+    auto* wheel = engine::EventListenerMouse::create();
+    wheel->onMouseScroll = [this](float notches, engine::Vec2, engine::Event*) { onMouseScroll(notches); };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(wheel, this);
 
     listEventsEnabled_ = true;
     visibleSize_ = engine::Director::getInstance()->getVisibleSize();
@@ -173,6 +184,22 @@ bool ZMSceneMenu::isDialogOpen() const {
            contentLayer_->getChildByTag(kSpinOverlayTag) != nullptr;
 }
 
+bool ZMSceneMenu::dismissOpenDialog() {
+    if (settingsPanel_->isVisible()) {
+        settings::closeDialog(settingsPanel_);
+        return true;
+    }
+    if (popupPanel_->isVisible()) {
+        if (dialogDismiss_) {
+            dialogDismiss_();
+        } else {
+            ZMMenuDialogFrame::close(*this);
+        }
+        return true;
+    }
+    return contentLayer_->getChildByTag(kSpinOverlayTag) != nullptr;
+}
+
 void ZMSceneMenu::setListTouchEnabled(bool enabled) {
     gameList_->setTouchEnabled(enabled);
     if (ZMButton* button = currentButton()) button->setTouchEnabled(enabled);
@@ -192,6 +219,43 @@ void ZMSceneMenu::touchSettingsGamesEvent(engine::Ref*, engine::ui::TouchEventTy
     if (type == engine::ui::TouchEventType::Ended && !isDialogOpen()) openSettings();
 }
 
+void ZMSceneMenu::rebuildWithSettingsOpen() { rebuild(true); }
+
+void ZMSceneMenu::rebuild(bool settingsOpen) {
+    engine::Director* director = engine::Director::getInstance();
+    director->releaseLayout();
+    engine::Scene* scene = createScene();
+    director->replaceScene(scene);
+    if (auto* menu = dynamic_cast<ZMSceneMenu*>(scene->getChildByTag(kLayerTag)); menu && settingsOpen)
+        menu->openSettings();
+}
+
+void ZMSceneMenu::onEnterTransitionDidFinish() {
+    Layer::onEnterTransitionDidFinish();
+    followFrameShape();
+}
+
+void ZMSceneMenu::followFrameShape() {
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Size shaped = director->getFrameShapedSize();
+    const bool fits = std::abs(shaped.width - visibleSize_.width) < 0.5f &&
+                      std::abs(shaped.height - visibleSize_.height) < 0.5f;
+    if (fits || rebuildPosted_) return;
+    // Only the menu on show builds itself again; one under a table waits until it shows.
+    const engine::Scene* scene = director->getRunningScene();
+    if (!scene || scene->getChildByTag(kLayerTag) != this || director->isInTransition()) return;
+    rebuildPosted_ = true;
+    const bool settingsOpen = settingsPanel_->isVisible();
+    director->getScheduler()->getMainThreadQueue().post([self = engine::RefPtr<ZMSceneMenu>(this), director,
+                                                         settingsOpen] {
+        self->rebuildPosted_ = false;
+        // A table chosen meanwhile goes first; this menu builds itself again once it shows.
+        const engine::Scene* running = director->getRunningScene();
+        const bool shows = running && running->getChildByTag(kLayerTag) == self.get();
+        if (shows && !director->isInTransition() && !ZMShared::getInstance()->launching) rebuild(settingsOpen);
+    });
+}
+
 void ZMSceneMenu::openSettings() { ZMFunctions::getInstance()->onOpenSettingsDialog(settingsPanel_); }
 
 void ZMSceneMenu::openRules() {
@@ -200,6 +264,8 @@ void ZMSceneMenu::openRules() {
 
 void ZMSceneMenu::onKeyReleased(engine::KeyCode keyCode, engine::Event*) {
     if (keyCode != engine::KeyCode::Back) return;
+    // On the desktop Escape closes a dialog first; only the bare menu ends the game.
+    if (ZMJNIHelper::isDesktop() && dismissOpenDialog()) return;
     FirebaseHelper::getInstance()->ZMFBTerminate();
     engine::Director::getInstance()->end();
 }

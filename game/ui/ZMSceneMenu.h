@@ -36,6 +36,8 @@ class ZMSceneMenu : public engine::Layer {
 public:
     // Tags other screens and dialogs find the menu's nodes by.
     static constexpr int kLayerTag = 2022;
+    // The caption under each entry's picture, a child of its button.
+    static constexpr int kEntryCaptionTag = 2023;
     static constexpr int kContentLayerTag = 1;
     static constexpr int kSpareLayerTag = 7;
     static constexpr int kDialogLayerTag = 9;
@@ -78,13 +80,28 @@ public:
     void Touch_Enable();
     // Plays the entry of the button when the coins allow it.
     void touchMenuGamesEvent(ZMButton* button);
+    // Plays `entry` when the coins allow it, else offers the coin dialogs; as its button would.
+    void chooseEntry(ZMHomeMenu* entry);
     // Pages the list to entry `index` as a swipe would (the command line's --play).
     void selectEntry(int index);
+    // Pages one entry on (`step` 1) or back (-1) as a swipe would, unless a dialog shows or a
+    // page is still moving; false when nothing moved.
+    bool stepList(int step);
+    // The keyboard focus's arrows: left and right page the running menu's list while the
+    // focus is on none of the other controls. True when an arrow was taken.
+    static bool takeArrow(engine::KeyCode key, const engine::Node* focused);
+    // The caption under an entry's picture ("1 computer", "online").
+    static std::string entryCaption(const ZMHomeMenu& entry);
+    // A new menu in place of the running one, in the language now in force, its settings open.
+    static void rebuildWithSettingsOpen();
+    void onEnterTransitionDidFinish() override;
 
     // --- the other controls ---
     bool touchItemsGamesEvent(engine::Ref* sender);
     void touchSettingsGamesEvent(engine::Ref* sender, engine::ui::TouchEventType type);
     void onKeyReleased(engine::KeyCode keyCode, engine::Event* event);
+    // A wheel turned away from the player pages back, towards the player on.
+    void onMouseScroll(float notches);
     void updateMenu(float dt);
 
     // The settings dialog and the rules screen, as their buttons open them.
@@ -130,6 +147,11 @@ public:
 
     // A panel is showing, or the spin wheel is.
     bool isDialogOpen() const;
+    // Closes the open dialog as its close cross would; a turning spin wheel stays, as it pays
+    // on its own. False when no dialog was open.
+    bool dismissOpenDialog();
+    // What dismissing the popup panel's dialog does; its frame sets it when it opens.
+    void setDialogDismiss(std::function<void()> dismiss) { dialogDismiss_ = std::move(dismiss); }
     // Paging and choosing are allowed.
     bool isListEventsEnabled() const { return listEventsEnabled_; }
     void setListEventsEnabled(bool enabled) { listEventsEnabled_ = enabled; }
@@ -183,6 +205,11 @@ private:
     void buildGameList();
     ZMButton* buildEntryButton(ZMHomeMenu* entry, int order, float x);
     void decorateEntry(ZMButton* button, const ZMHomeMenu& entry);
+    void listenForSideClick(ZMButton* button);
+    // Builds the menu again for the frame's new shape once it shows, whatever it was laid
+    // out for; a table above it keeps its own layout until it closes.
+    void followFrameShape();
+    static void rebuild(bool settingsOpen);
     void buildBottomMenu();
     engine::Sprite* makeParkedPanel(const char* image);
     // A message over two buttons, left and right, with the close cross.
@@ -205,6 +232,9 @@ private:
     std::vector<ZMButton*> entryButtons_;
     int currentEntry_ = 0;
     bool listEventsEnabled_ = true;
+    std::function<void()> dialogDismiss_;
+    int frameSizeObserver_ = 0;
+    bool rebuildPosted_ = false;
     float dragLeftLimit_ = 0, dragRightLimit_ = 0;
     float idleEntryScale_ = 1.3f, selectedEntryScale_ = 1.9f;
     engine::ui::ScrollView* gameList_ = nullptr;

@@ -18,17 +18,20 @@ bool ZMSceneMenu::coinsAllow(const ZMHomeMenu& entry) const {
 }
 
 void ZMSceneMenu::touchMenuGamesEvent(ZMButton* button) {
-    if (!button || isDialogOpen()) return;
+    if (!button) return;
+    // A disabled button launches nothing but still forgets the last opponent.
+    chooseEntry(button->isTouchEnabled() ? button->getZMHomeMenu() : nullptr);
+}
+
+void ZMSceneMenu::chooseEntry(ZMHomeMenu* entry) {
+    if (isDialogOpen()) return;
     ZMShared& shared = *ZMShared::getInstance();
     shared.rewardIsCoins = false;
     shared.opponentId.clear();
     shared.opponentName.clear();
     shared.opponentPhoto.clear();
     shared.opponentAvatar = nullptr;
-    if (!button->isTouchEnabled() || shared.launching) return;
-
-    ZMHomeMenu* entry = button->getZMHomeMenu();
-    if (!entry) return;
+    if (!entry || shared.launching) return;
     shared.selectedEntry = entry;
     if (!entry->isCompete()) ZMSharedPrefs::storeInteger(kSeatsKey, entry->getNPlayers());
     // A fee taken while the store cannot be written would come back at the next start, and

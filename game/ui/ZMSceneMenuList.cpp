@@ -1,8 +1,13 @@
 // The menu's game list: one button per entry side by side in a horizontal scroll view, the
 // selected one larger and touchable, paged one entry per drag of more than 100 points.
 #include "app/LanguageManager.h"
+#include "app/ZMTextDirection.h"
+#include "engine/scene.h"
 #include "engine/actions_compound.h"
 #include "engine/actions_interval.h"
+#include "engine/director.h"
+#include "engine/event_dispatcher.h"
+#include "engine/event_listener_touch.h"
 #include "engine/label.h"
 #include "engine/scroll_view.h"
 #include "ui/ZMButton.h"
@@ -10,6 +15,7 @@
 #include "ui/ZMSceneMenu.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -25,6 +31,10 @@ constexpr float kClickScale = 1.8f;
 // A page step's scaling replaces the one still running from the step before.
 constexpr int kPageScaleActionTag = 7001;
 const engine::Color3B kBoxColor{30, 30, 30};
+constexpr float kCaptionSize = 8;
+constexpr float kCaptionGap = 1;
+// A touch that moves less than this on a side entry is a click that brings it to the centre.
+constexpr float kClickSlop = 10;
 
 struct EntryImages {
     const char* normal;
@@ -68,12 +78,13 @@ void ZMSceneMenu::buildGameList() {
     if (engine::Sprite* sample = engine::Sprite::create("img/mn/singlepl.png")) entrySize_ = sample->getContentSize();
     const float step = visibleSize_.width / kEntrySpacingDivisor;
 
+    // Half a screen of margin at each end, so that every entry, the first and the last too,
+    // comes to rest in the middle of the screen.
     int order = 0;
-    float x = 0;
+    float x = visibleSize_.width * 0.5f;
     ZMButton* selected = nullptr;
     for (ZMHomeMenu* entry : listEntries()) {
         if (!entry || !imagesFor(*entry)) continue;
-        if (x == 0) x = step;
         ZMButton* button = buildEntryButton(entry, order, x);
         if (!button) continue;
         // The last entry marked scaleIt wins; without one, the first entry.
@@ -81,7 +92,8 @@ void ZMSceneMenu::buildGameList() {
         x += step;
         ++order;
     }
-    gameList_->setInnerContainerSize({step * static_cast<float>(order + 1), visibleSize_.height});
+    gameList_->setInnerContainerSize(
+        {step * static_cast<float>(std::max(order - 1, 0)) + visibleSize_.width, visibleSize_.height});
 
     if (!selected) return;
     selected->setScale(selectedEntryScale_);
@@ -106,14 +118,52 @@ ZMButton* ZMSceneMenu::buildEntryButton(ZMHomeMenu* entry, int order, float x) {
     button->addTouchEventListener(
         [this](engine::Ref* sender, engine::ui::TouchEventType type) { onMyBtnEvent(sender, type); });
     button->addClickEventListener([this, button](engine::Ref*) { onEntryClicked(button); });
+    listenForSideClick(button);
     decorateEntry(button, *entry);
     gameList_->addChild(button);
     return button;
 }
 
+std::string ZMSceneMenu::entryCaption(const ZMHomeMenu& entry) {
+    const LanguageManager& texts = *LanguageManager::getInstance();
+    if (entry.isCompete()) return texts.getStringForKey("entry_competition");
+    if (entry.isOnline()) return texts.getStringForKey("entry_online");
+    const int computers = entry.getNPlayers() - 1;
+    if (computers == 1) return texts.getStringForKey("entry_one_computer");
+    return inPlayerDirection(std::to_string(computers) + " " + texts.getStringForKey("entry_computers"));
+}
+
+// The selected entry takes its own clicks; a side entry, whose button takes none, comes to
+// the centre on a click (a touch that barely moves), while a drag still pages the list.
+void ZMSceneMenu::listenForSideClick(ZMButton* button) {
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(false);
+    listener->onTouchBegan = [this, button](engine::Touch* touch, engine::Event*) {
+        if (button == currentButton() || !listEventsEnabled_ || isDialogOpen() || !button->isVisible()) return false;
+        const engine::Vec2 at = button->convertToNodeSpace(touch->getLocation());
+        const engine::Size size = button->getContentSize();
+        return engine::Rect(0, 0, size.width, size.height).contains(at);
+    };
+    listener->onTouchEnded = [this, button](engine::Touch* touch, engine::Event*) {
+        const engine::Vec2 moved = touch->getLocation() - touch->getStartLocation();
+        if (std::abs(moved.x) > kClickSlop || std::abs(moved.y) > kClickSlop || !listEventsEnabled_) return;
+        selectEntry(button->getOrder());
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, button);
+}
+
 void ZMSceneMenu::decorateEntry(ZMButton* button, const ZMHomeMenu& entry) {
     LanguageManager& texts = *LanguageManager::getInstance();
     const engine::Size size = button->getContentSize();
+
+    // What the entry is, under its picture.
+    engine::Label* caption = engine::Label::createWithTTF(entryCaption(entry), kFont, kCaptionSize);
+    caption->setTextColor(engine::Color4B::WHITE);
+    caption->enableOutline({40, 40, 40, 255}, 1);
+    caption->setAnchorPoint({0.5f, 1});
+    caption->setPosition(entrySize_.width * 0.5f, -kCaptionGap);
+    caption->setTag(kEntryCaptionTag);
+    button->addChild(caption);
 
     // The prize, in a dark box on top of the entry.
     engine::Label* prize = engine::Label::createWithTTF(texts.getStringForKey("play_win_free"), kFont, 10);
@@ -242,6 +292,28 @@ void ZMSceneMenu::selectEntry(int index) {
     setListTouchEnabled(false);
     currentEntry_ = index;
     pageTo(former);
+}
+
+bool ZMSceneMenu::stepList(int step) {
+    const int next = currentEntry_ + step;
+    if (!listEventsEnabled_ || isDialogOpen() || next < 0 || next >= static_cast<int>(entryButtons_.size())) return false;
+    selectEntry(next);
+    return true;
+}
+
+void ZMSceneMenu::onMouseScroll(float notches) {
+    if (notches > 0) stepList(-1);
+    if (notches < 0) stepList(1);
+}
+
+bool ZMSceneMenu::takeArrow(engine::KeyCode key, const engine::Node* focused) {
+    if (key != engine::KeyCode::Left && key != engine::KeyCode::Right) return false;
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    auto* menu = scene ? dynamic_cast<ZMSceneMenu*>(scene->getChildByTag(kLayerTag)) : nullptr;
+    if (!menu) return false;
+    const auto& entries = menu->entryButtons_;
+    if (focused && std::find(entries.begin(), entries.end(), focused) == entries.end()) return false;
+    return menu->stepList(key == engine::KeyCode::Right ? 1 : -1);
 }
 
 void ZMSceneMenu::Touch_Enable() {

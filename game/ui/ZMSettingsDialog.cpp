@@ -10,6 +10,7 @@
 #include "app/ZMTextDirection.h"
 #include "engine/actions_compound.h"
 #include "engine/actions_interval.h"
+#include "engine/device_language.h"
 #include "engine/director.h"
 #include "engine/event_listener_touch.h"
 #include "engine/label.h"
@@ -36,6 +37,8 @@ constexpr int kConsentTag = 5015;
 constexpr int kMusicTag = 5016;
 constexpr int kTurnTimeTag = 5017;
 constexpr int kTurnTimeCaptionTag = 5018;
+constexpr int kLanguageTag = 5019;
+constexpr float kIconCaptionSize = 7;
 constexpr float kTurnTimeFontSize = 10;
 constexpr float kSlideSeconds = 0.1f;
 constexpr float kPreviewGlobalZ = 200;
@@ -122,6 +125,35 @@ void addTurnTimeButton(engine::Sprite& panel, float left, float right, float y) 
     });
     panel.addChild(button);
     panel.addChild(caption, 1, kTurnTimeCaptionTag);
+}
+
+// The language in force changes at once: the menu is built again in it, its settings open.
+void addLanguageButton(engine::Sprite& panel, float left, float right, float y) {
+    ZMButton* button = imageButton(kButtonBack, kLanguageTag);
+    const engine::Size size = button->getContentSize();
+    if (size.width > 0) button->setScaleX((right - left) / size.width);
+    button->setPosition(left, y);
+    engine::Label* caption =
+        engine::Label::createWithTTF(settings::languageCaption(settings::storedLanguage()), kFont, kTurnTimeFontSize);
+    caption->setPosition(left + (right - left) * 0.5f, y);
+    onReleased(button, kLanguageTag, [](ZMButton*) {
+        const std::string next = settings::nextLanguage(settings::storedLanguage());
+        store().setStringForKey(settings::kLanguageKey, next);
+        settings::applyLanguage(next);
+        ZMSceneMenu::rebuildWithSettingsOpen();
+    });
+    panel.addChild(button);
+    panel.addChild(caption);
+}
+
+// What an icon does, in small letters under it.
+void addIconCaption(engine::Sprite& panel, const ZMButton& button, const char* key) {
+    engine::Label* caption =
+        engine::Label::createWithTTF(LanguageManager::getInstance()->getStringForKey(key), kFont, kIconCaptionSize);
+    caption->setAnchorPoint({0.5f, 1});
+    const engine::Size size = button.getContentSize();
+    caption->setPosition(button.getPositionX() + size.width * 0.5f, button.getPositionY() - size.height * 0.5f - 1);
+    panel.addChild(caption);
 }
 
 void closeSettings(engine::Sprite* panel) {
@@ -231,6 +263,15 @@ void fillPanel(engine::Sprite* panel) {
     music->setPosition(privacy->getPositionX(), gap + 2 * music->getContentSize().height);
     panel->addChild(music);
 
+    const std::pair<ZMButton*, const char*> captions[] = {{sound, "set_sound"},     {cockroach, "set_cockroach"},
+                                                          {carpet, "set_carpet"},   {privacy, "set_privacy"},
+                                                          {music, "set_music"}};
+    for (const auto& [button, key] : captions) addIconCaption(*panel, *button, key);
+
+    // Beside the player's name, below the close cross.
+    const float languageY = panelSize.height - closeSize.height - 14;
+    addLanguageButton(*panel, panelSize.width * 0.5f, panelSize.width - closeSize.width * 0.5f, languageY);
+
     if (ZMJNIHelper::isDesktop()) {
         const float y = gap + 2 * sound->getContentSize().height;
         addTurnTimeButton(*panel, sound->getPositionX(),
@@ -242,6 +283,7 @@ void fillPanel(engine::Sprite* panel) {
         consent->setPosition(carpet->getPositionX(), gap + 2 * consent->getContentSize().height);
         onReleased(consent, kConsentTag, [](ZMButton*) { ZMJNIHelper::consent(); });
         panel->addChild(consent);
+        addIconCaption(*panel, *consent, "set_consent");
     }
 }
 
@@ -260,6 +302,40 @@ std::string turnTimeCaption(int choice) {
                                   ? texts.getStringForKey("turn_time_none")
                                   : std::to_string(seconds) + texts.getStringForKey("turn_time_seconds");
     return inPlayerDirection(texts.getStringForKey("turn_time") + " " + value);
+}
+
+std::string nextLanguage(const std::string& choice) {
+    if (choice == "en") return "fr";
+    if (choice == "fr") return "ar";
+    if (choice == "ar") return "";
+    return "en";
+}
+
+std::string languageCaption(const std::string& choice) {
+    const LanguageManager& texts = *LanguageManager::getInstance();
+    const std::string name = choice == "en"   ? "English"
+                             : choice == "fr" ? "Fran\u00e7ais"
+                             : choice == "ar" ? "\u0627\u0644\u0639\u0631\u0628\u064a\u0629"
+                                              : texts.getStringForKey("language_system");
+    return inPlayerDirection(texts.getStringForKey("language") + " " + name);
+}
+
+void applyLanguage(const std::string& choice) {
+    if (choice.empty()) {
+        engine::clearDeviceLanguage();
+    } else {
+        engine::setDeviceLanguage(choice);
+    }
+    LanguageManager::getInstance()->load(engine::deviceLanguage());
+}
+
+std::string storedLanguage() {
+    const std::string choice = store().getStringForKey(kLanguageKey, "");
+    return choice == "en" || choice == "fr" || choice == "ar" ? choice : "";
+}
+
+void closeDialog(engine::Sprite* panel) {
+    if (panel) closeSettings(panel);
 }
 
 }  // namespace settings

@@ -1,9 +1,9 @@
 #include "server/session.h"
 
+#include "server/frame_checks.h"
 #include "server/service.h"
 
 #include <algorithm>
-#include <set>
 #include <sys/random.h>
 
 namespace server {
@@ -13,9 +13,6 @@ using host::wire::Frame;
 using host::wire::Op;
 
 constexpr int kPullBatch = 64;
-// The message types of a match (6: a seat let its answer window close); anything else is refused.
-const std::set<int> kRelayedTypes{0, 2, 3, 4, 5, 6, 15, 17, 18};
-
 // Session tokens are secrets (they resume a session) and match ids are seen by players: both
 // come straight from the kernel's generator, so that no id tells anything about another.
 std::string randomId(int bytes) {
@@ -129,22 +126,9 @@ void Session::handle(const Frame& frame) {
     }
 }
 
-namespace {
-// The magic and version of a handshake; the refusal reason, empty when they are right.
-std::string checkGreeting(const Frame& frame, std::size_t fields) {
-    if (frame.fields.size() != fields || frame.fields[0] != host::wire::kMagic) return "bad handshake";
-    if (host::wire::number(frame.fields[1]) != host::wire::kVersion)
-        return "unsupported protocol version " + frame.fields[1].substr(0, 8);
-    return {};
-}
-}  // namespace
-
 void Session::hello(const Frame& frame) {
-    if (auto problem = checkGreeting(frame, 5); !problem.empty()) return refuse(problem);
+    if (auto problem = helloProblem(frame); !problem.empty()) return refuse(problem);
     const auto& id = frame.fields[2];
-    if (id.empty() || id.size() > host::wire::kMaxIdBytes) return refuse("bad player id");
-    if (frame.fields[3].size() > host::wire::kMaxNameBytes) return refuse("name too long");
-    if (frame.fields[4].size() > host::wire::kMaxPhotoBytes) return refuse("picture too large");
     playerId_ = id;
     token_ = randomId(16);
     state_ = State::Idle;
@@ -160,15 +144,9 @@ void Session::hello(const Frame& frame) {
 }
 
 void Session::resume(const Frame& frame) {
-    if (auto problem = checkGreeting(frame, 4); !problem.empty()) return refuse(problem);
+    if (auto problem = resumeProblem(frame); !problem.empty()) return refuse(problem);
     const std::string token = frame.fields[2];
     const std::string cursor = frame.fields[3].empty() ? "0-0" : frame.fields[3];
-    // Tokens are ours (32 hex digits) and cursors stream ids: nothing else reaches a key name.
-    const auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
-    const auto idChar = [&](char c) { return (c >= '0' && c <= '9') || c == '-'; };
-    if (token.size() != 32 || !std::all_of(token.begin(), token.end(), hex) || cursor.size() > 40 ||
-        !std::all_of(cursor.begin(), cursor.end(), idChar))
-        return refuse("bad handshake");
     awaiting_ = true;
     service_.store().resume(token, [self = shared_from_this(), token, cursor](RedisValue reply) {
         self->awaiting_ = false;
@@ -201,42 +179,38 @@ void Session::quick() {
 }
 
 void Session::action(const Frame& frame) {
-    const auto code = frame.fields.empty() ? std::nullopt : host::wire::number(frame.fields[0]);
-    const auto a = frame.fields.size() > 1 ? host::wire::number(frame.fields[1]) : std::nullopt;
-    const auto b = frame.fields.size() > 2 ? host::wire::number(frame.fields[2]) : std::nullopt;
-    if (frame.fields.size() != 3 || !code || !a || !b) return refuse("malformed action");
+    if (auto problem = actionProblem(frame); !problem.empty()) return refuse(problem);
+    const long long code = *host::wire::number(frame.fields[0]);
+    const long long a = *host::wire::number(frame.fields[1]);
+    const long long b = *host::wire::number(frame.fields[2]);
     auto failed = [self = shared_from_this()](RedisValue reply) {
         if (reply.isError()) self->shutDown("store unavailable", false);
     };
-    switch (*code) {
+    switch (code) {
     case 0:
         if (state_ == State::Waiting || state_ == State::Paired) state_ = State::Idle;
         return service_.store().abandon(token_, failed);
     case 1:
     case 10:
         if (state_ == State::Paired) state_ = State::Idle;
-        return service_.store().end(token_, "", *code == 1 ? "left" : "result", static_cast<int>(*a),
-                                    static_cast<int>(*b), "", failed);
+        return service_.store().end(token_, "", code == 1 ? "left" : "result", static_cast<int>(a),
+                                    static_cast<int>(b), "", failed);
     default: return refuse("unknown action");
     }
 }
 
 void Session::send(const Frame& frame) {
-    if (frame.fields.size() != 4) return refuse("malformed message");
-    const auto sequence = host::wire::number(frame.fields[1]);
-    const auto type = host::wire::number(frame.fields[2]);
-    if (!sequence || *sequence <= 0 || !type) return refuse("malformed message");
-    if (frame.fields[3].size() > host::wire::kMaxPayloadBytes) return refuse("message too large");
-    if (!kRelayedTypes.contains(static_cast<int>(*type))) return refuse("unknown message type");
+    if (auto problem = sendProblem(frame); !problem.empty()) return refuse(problem);
+    const long long sequence = *host::wire::number(frame.fields[1]);
+    const int type = static_cast<int>(*host::wire::number(frame.fields[2]));
     if (matchId_.empty() || frame.fields[0] != matchId_) return refuse("message to a match it is not in");
-    if (*type == 17 && !dealer_) return refuse("stock from the non-dealer");
-    const long long seq = *sequence;
-    service_.store().send(token_, matchId_, seq, static_cast<int>(*type), frame.fields[3],
-                          [self = shared_from_this(), seq](RedisValue reply) {
+    if (type == 17 && !dealer_) return refuse("stock from the non-dealer");
+    service_.store().send(token_, matchId_, sequence, type, frame.fields[3],
+                          [self = shared_from_this(), sequence](RedisValue reply) {
                               if (reply.isError()) return self->shutDown("store unavailable", false);
                               if (isText(reply, "notyours")) return self->refuse("message to a match it is not in");
                               if (isText(reply, "notdealer")) return self->refuse("stock from the non-dealer");
-                              self->write({Op::Ack, {std::to_string(seq)}});
+                              self->write({Op::Ack, {std::to_string(sequence)}});
                           });
 }
 

@@ -149,6 +149,8 @@ class DirectorGeometry : public EngineTest, public ::testing::WithParamInterface
 
 TEST_P(DirectorGeometry, FixedHeightShowsTheWholeDesignHeight) {
     director().setFrameSize(GetParam().frame);
+    // Scenes laid out from now on, for the frame's shape (the running one keeps its own).
+    director().releaseLayout();
     EXPECT_EQ(director().getFrameSize(), GetParam().frame);
     EXPECT_NEAR(director().getVisibleSize().width, GetParam().win.width, 1e-3);
     EXPECT_EQ(director().getVisibleSize().height, 320);
@@ -166,6 +168,50 @@ INSTANTIATE_TEST_SUITE_P(Frames, DirectorGeometry,
                                            GeometryCase{{1280, 720}, {1280.0f / 720 * 320, 320}, {0, 320}},
                                            GeometryCase{{2048, 1536}, {2048.0f / 1536 * 320, 320}, {0, 320}},
                                            GeometryCase{{960, 640}, {480, 320}, {0, 320}}));
+
+// A frame that changes under a running scene: the scene keeps the size it was laid out for,
+// drawn as large as fits and centred, until the layout is released for the new shape.
+TEST_F(DirectorTest, AResizedFrameKeepsTheRunningLayoutScaledToFitAndCentred) {
+    struct Case {
+        Size frame;
+        float pixelsPerPoint;
+        Vec2 offset;  // pixels from the left and the bottom
+    };
+    // Laid out at 960 x 640 pixels: 480 x 320 points.
+    const Case cases[] = {
+        {{800, 600}, 800.0f / 480, {0, (600 - 320 * 800.0f / 480) / 2}},
+        {{1280, 800}, 2.5f, {(1280 - 480 * 2.5f) / 2, 0}},
+        {{1920, 1080}, 1080.0f / 320, {(1920 - 480 * 1080.0f / 320) / 2, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.frame.width << "x" << c.frame.height);
+        director().setFrameSize({960, 640});
+        director().releaseLayout();
+        int told = 0;
+        const int observer = director().addFrameSizeObserver([&told] { ++told; });
+        director().setFrameSize(c.frame);
+        director().setFrameSize(c.frame);
+        director().removeFrameSizeObserver(observer);
+        EXPECT_EQ(told, 1) << "told of changes only";
+        EXPECT_TRUE(director().isLayoutKept());
+        EXPECT_EQ(director().getWinSize(), Size(480, 320));
+        EXPECT_NEAR(director().getPixelsPerPoint(), c.pixelsPerPoint, 1e-3);
+        EXPECT_NEAR(director().getFrameOffset().x, c.offset.x, 1e-3);
+        EXPECT_NEAR(director().getFrameOffset().y, c.offset.y, 1e-3);
+        // The frame's centre is the layout's centre; its corners lie in the bars or on the edge.
+        const Vec2 centre = director().convertFrameToWorld({c.frame.width / 2, c.frame.height / 2});
+        EXPECT_NEAR(centre.x, 240, 1e-3);
+        EXPECT_NEAR(centre.y, 160, 1e-3);
+        const Vec2 topLeft = director().convertFrameToWorld({0, 0});
+        EXPECT_LE(topLeft.x, 0.001f);
+        EXPECT_GE(topLeft.y, 319.999f);
+
+        director().releaseLayout();
+        EXPECT_NEAR(director().getWinSize().width, c.frame.width / c.frame.height * 320, 1e-3);
+        EXPECT_NEAR(director().getFrameOffset().x, 0, 1e-3);
+        EXPECT_NEAR(director().getFrameOffset().y, 0, 1e-3);
+    }
+}
 
 TEST_F(DirectorTest, ContentScaleFactorIsKeptAsSet) {
     director().setContentScaleFactor(1024.0f / 480);

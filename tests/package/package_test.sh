@@ -28,10 +28,11 @@ done
 
 root=$work/root
 dpkg -x "$deb" "$root"
-for file in usr/games/ronda usr/games/ronda-sim etc/ronda/remote-config.json usr/share/ronda/locales/en.json \
+for file in usr/games/ronda usr/games/ronda-sim usr/games/ronda-server etc/ronda/remote-config.json usr/share/ronda/locales/en.json \
             usr/share/applications/ronda.desktop usr/share/metainfo/ronda.metainfo.xml \
             usr/share/icons/hicolor/48x48/apps/ronda.png usr/share/icons/hicolor/256x256/apps/ronda.png \
-            usr/share/man/man6/ronda.6.gz usr/share/man/man6/ronda-sim.6.gz usr/share/doc/ronda/copyright; do
+            usr/share/man/man6/ronda.6.gz usr/share/man/man6/ronda-sim.6.gz usr/share/man/man6/ronda-server.6.gz \
+            usr/share/doc/ronda/copyright; do
   [ -f "$root/$file" ] || fail "the package lacks /$file"
 done
 # Fonts are links into Debian's font packages, not copies.
@@ -69,6 +70,14 @@ run HOME="$work/home-b" XDG_DATA_HOME="$work/xdg-b" "$root/usr/games/ronda" --he
   fail "the installed game did not run for the second user"
 [ -f "$work/xdg-b/ronda/Resources/res1024/dot.png" ] || fail "the second user's data is not in XDG_DATA_HOME"
 [ "$(find "$work/home-a" -newer menu.png | wc -l)" = "$before" ] || fail "the second user wrote into the first one's data"
+
+# The service starts from the package: its help names every option its manual page describes.
+help=$(run "$root/usr/games/ronda-server" --help) || fail "the installed ronda-server --help failed"
+for option in --listen --redis --instance --verbose --help; do
+  [[ $help == *"$option"* ]] || fail "ronda-server --help lacks $option: $help"
+  zcat "$root/usr/share/man/man6/ronda-server.6.gz" | grep -qF -- "${option//-/\\-}" ||
+    fail "the ronda-server manual page lacks $option"
+done
 
 # The simulator plays a few matches to their results.
 run HOME="$work/home-a" "$root/usr/games/ronda-sim" --matches 3 --seed 5 --json >sim.json 2>/dev/null ||

@@ -71,6 +71,10 @@ const HostileCase kCases[] = {
      [](Client& c, const std::string& match) { c.send(Op::Send, {match, "1", "17", "1_7;"}); }, "stock from the non-dealer"},
     {"unknown type", true, [](Client& c, const std::string& match) { c.send(Op::Send, {match, "1", "99", ""}); },
      "unknown message type"},
+    // 2^32 + 3: a relayed type once cut to 32 bits, which the service must not do.
+    {"type past 32 bits", true,
+     [](Client& c, const std::string& match) { c.send(Op::Send, {match, "1", "4294967299", "01_1"}); },
+     "unknown message type"},
     {"oversized payload", true,
      [](Client& c, const std::string& match) { c.send(Op::Send, {match, "1", "3", std::string(2000, '1')}); },
      "message too large"},

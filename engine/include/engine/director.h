@@ -55,16 +55,31 @@ public:
     void setDrawFunction(std::function<void(Scene&)> draw) { draw_ = std::move(draw); }
 
     // --- screen geometry, in points unless named pixels ---
-    // The view's size in pixels.
+    // The view's size in pixels. A change while a scene runs keeps the size that scene was
+    // laid out for: it is drawn scaled to fit the new frame and centred, until the layout is
+    // released for the new shape (releaseLayout).
     void setFrameSize(const Size& pixels);
     const Size& getFrameSize() const { return frameSize_; }
     // Fixed-height policy: the whole design height is shown and the width follows the
     // frame's aspect ratio.
     void setDesignResolutionSize(float width, float height);
     const Size& getDesignResolutionSize() const { return designSize_; }
+    // The size scenes are laid out for: the kept layout, else the frame's own shape.
     Size getWinSize() const;
     Size getVisibleSize() const { return getWinSize(); }
     Vec2 getVisibleOrigin() const { return {0, 0}; }
+    // The size a scene laid out now for the frame's shape would have.
+    Size getFrameShapedSize() const;
+    // Scenes made from now on follow the frame's shape again.
+    void releaseLayout() { keptLayout_ = false; }
+    // Told, from setFrameSize, each time the frame's size changes; the id removes it.
+    int addFrameSizeObserver(std::function<void()> observer);
+    void removeFrameSizeObserver(int id);
+    bool isLayoutKept() const { return keptLayout_; }
+    // Pixels per point, and where the laid-out area starts in the frame (pixels from the
+    // left and from the bottom); the area is centred when the shapes differ.
+    float getPixelsPerPoint() const;
+    Vec2 getFrameOffset() const;
     // A point of the view in pixels (origin top left, y down) in world points.
     Vec2 convertFrameToWorld(Vec2 pixel) const;
     // Pixels of the loaded images per point; set by start-up, read by the image loaders.
@@ -83,7 +98,6 @@ private:
     Director() = default;
     void applySceneChange();
     void purge();
-    float frameScale() const;
 
     std::vector<RefPtr<Scene>> stack_;
     RefPtr<Scene> running_;
@@ -97,6 +111,10 @@ private:
     std::function<void(Scene&)> draw_;
     Size frameSize_{480, 320};
     Size designSize_{480, 320};
+    bool keptLayout_ = false;
+    std::vector<std::pair<int, std::function<void()>>> frameSizeObservers_;
+    int nextObserverId_ = 1;
+    Size layoutSize_;
     float contentScaleFactor_ = 1;
     Scheduler scheduler_;
     EventDispatcher dispatcher_;

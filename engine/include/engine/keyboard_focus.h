@@ -41,6 +41,9 @@ public:
     // What the game alone knows: whether a node that hears touches would choose anything now
     // (a card that is not the player's to play would not). Unset: every such node may.
     void setChoosable(std::function<bool(const Node*)> choosable) { choosable_ = std::move(choosable); }
+    // An arrow the scene takes for itself (a list that pages), given the focused node or null;
+    // true: taken, the focus stays. Unset: every arrow moves the focus.
+    void setArrowTaker(std::function<bool(KeyCode, const Node* focused)> taker) { arrowTaker_ = std::move(taker); }
 
     // What may be chosen now, front to back.
     std::vector<Target> targets() const;
@@ -59,6 +62,7 @@ private:
 
     Director& director_;
     std::function<bool(const Node*)> choosable_;
+    std::function<bool(KeyCode, const Node*)> arrowTaker_;
     RefPtr<EventListener> listener_;
     RefPtr<Node> focused_;
     RefPtr<DrawNode> frame_;

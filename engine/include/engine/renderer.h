@@ -33,8 +33,10 @@ struct Viewport {
     int pixelWidth = 480;
     int pixelHeight = 320;
     float pixelsPerPoint = 1;
+    // Where the points' origin lies in the frame: pixels from the left and from the bottom.
+    Vec2 offset;
 
-    // The director's frame size and design resolution.
+    // The director's frame size and layout.
     static Viewport fromDirector();
 };
 

@@ -1,6 +1,7 @@
 // Two copies of the game on one data directory: while a first copy holds it, the game program
 // started again says, in the player's language, that the game is already running, and exits
 // without touching the directory; once the first copy has ended, the program starts.
+#include "game_run.h"
 #include "lock_holder.h"
 
 #include <gtest/gtest.h>
@@ -10,47 +11,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct GameRun {
-    int exitCode = -1;
-    std::string standardError;
-};
-
-// The game program with `arguments`, its standard error read to the end.
-GameRun runGame(const std::vector<std::string>& arguments) {
-    std::vector<std::string> argv{RONDA_PROGRAM};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    int errors[2];
-    if (::pipe(errors) != 0) return {};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(errors[1], STDERR_FILENO);
-        ::close(errors[0]);
-        ::close(errors[1]);
-        std::vector<char*> args;
-        for (std::string& a : argv) args.push_back(a.data());
-        args.push_back(nullptr);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ::execv(args[0], args.data());
-        ::_exit(127);
-    }
-    ::close(errors[1]);
-    GameRun run;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(errors[0], buffer, sizeof buffer)) > 0;) run.standardError.append(buffer, n);
-    ::close(errors[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 std::string packagedText(const std::string& language, const char* key) {
     std::ifstream in(fs::path(RONDA_BINARY_DIR) / "package" / "locales" / (language + ".json"), std::ios::binary);

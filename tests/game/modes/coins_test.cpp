@@ -127,9 +127,12 @@ TEST_F(Coins, AWinOrADrawPaysThePrizeAndALossOrNoEntryPaysNothing) {
 
         ZMFunctions::getInstance()->winningDialog(c.key);
         EXPECT_EQ(balance(), 500 + c.gain);
-        const auto& rain = s.rootLayer(10)->getChildren();
+        // The rain falls behind the dialog, so that it never hides the title or the names.
+        const auto& rain = s.dialogPanel->getChildren();
         EXPECT_EQ(std::count_if(rain.begin(), rain.end(),
-                                [](auto* n) { return dynamic_cast<engine::ParticleRain*>(n) != nullptr; }),
+                                [](auto* n) {
+                                    return dynamic_cast<engine::ParticleRain*>(n) != nullptr && n->getLocalZOrder() < 0;
+                                }),
                   c.rain ? 3 : 0);
         const auto look = ronda::modes::resultLook(c.key, c.zorbat, draw);
         const auto& requests = engine::AudioEngine::getInstance()->recordedRequests();

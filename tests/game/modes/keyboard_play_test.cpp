@@ -87,7 +87,8 @@ TEST_F(KeyboardPlay, AWholeMatchIsPlayedFromTheMenuAndBackByKeysAlone) {
 
     engine::Node* back = dialogPanel()->getChildByTag(ZMResultDialog::kBackButtonTag);
     ASSERT_NE(back, nullptr);
-    ASSERT_TRUE(focusOn([&](engine::Node* n) { return n == back; }, engine::KeyCode::Down, engine::KeyCode::Up))
+    // "Play again" stands beside it, so the walk goes sideways as well as up and down.
+    ASSERT_TRUE(focusOn([&](engine::Node* n) { return n == back; }, engine::KeyCode::Left, engine::KeyCode::Right))
         << "the result's back button is never focused";
     press(engine::KeyCode::Enter);
     harness->advance(1.5);

@@ -335,6 +335,129 @@ TEST_F(MenuTest, TheBackKeyEndsTheApplication) {
     EXPECT_TRUE(engine::Director::getInstance()->hasEnded());
 }
 
+TEST_F(MenuTest, EachEntrySaysWhatItIsUnderItsPicture) {
+    ZMHomeMenu online = entry(10), compete = entry(10);
+    online.setOnline(true);
+    compete.setCompete(true);
+    ZMHomeMenu two = entry(10), three = entry(10), four = entry(10);
+    three.setNPlayers(3);
+    four.setNPlayers(4);
+    useList({two, three, four, online, compete});
+    ZMSceneMenu* menu = runMenu();
+    const std::vector<std::string> expected = {"1 computer", "2 computers", "3 computers", "online", "competition"};
+    const auto& buttons = menu->getEntryButtons();
+    ASSERT_EQ(buttons.size(), expected.size());
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const auto* caption = dynamic_cast<const engine::Label*>(buttons[i]->getChildByTag(ZMSceneMenu::kEntryCaptionTag));
+        ASSERT_NE(caption, nullptr) << i;
+        EXPECT_EQ(caption->getString(), expected[i]);
+        // Under the picture, inside the screen.
+        const engine::Vec2 top = caption->convertToWorldSpace({0, caption->getContentSize().height});
+        EXPECT_LE(top.y, buttons[i]->convertToWorldSpace({0, 0}).y + 0.5f) << expected[i];
+    }
+}
+
+// A click on a side entry, a turn of the wheel and the arrows each move the list one entry;
+// the ends stop it, and a dialog keeps the list still.
+TEST_F(MenuTest, SideClicksTheWheelAndTheArrowsMoveTheList) {
+    const std::vector<ZMHomeMenu> entries(4, entry(10));
+    useList(entries);
+    ZMSceneMenu* menu = runMenu();
+    expectSelected(*menu, 0);
+
+    tapOn(*menu->getEntryButtons()[1]);
+    harness->advance(1.5);
+    expectSelected(*menu, 1);
+    EXPECT_TRUE(menu->getLaunchRequests().empty()) << "a side click only brings the entry to the centre";
+    const float range = menu->getGameList()->getInnerContainerSize().width - 480;
+    EXPECT_NEAR(listOffset(*menu), -range / 3, 0.01f);
+
+    harness->scrollWheel({240, 160}, -1);
+    harness->advance(1.5);
+    expectSelected(*menu, 2);
+    harness->scrollWheel({240, 160}, 1);
+    harness->advance(1.5);
+    expectSelected(*menu, 1);
+
+    struct Arrow {
+        engine::KeyCode key;
+        const engine::Node* focused;
+        bool taken;
+        int selected;
+    };
+    const Arrow arrows[] = {
+        {engine::KeyCode::Right, nullptr, true, 2},
+        {engine::KeyCode::Right, menu->getEntryButtons()[2], true, 3},
+        {engine::KeyCode::Right, nullptr, false, 3},  // the last entry
+        {engine::KeyCode::Up, nullptr, false, 3},
+        {engine::KeyCode::Left, menu->getPopupPanel(), false, 3},  // the focus is elsewhere
+        {engine::KeyCode::Left, nullptr, true, 2},
+    };
+    for (const Arrow& a : arrows) {
+        EXPECT_EQ(ZMSceneMenu::takeArrow(a.key, a.focused), a.taken) << static_cast<int>(a.key);
+        harness->advance(1.5);
+        expectSelected(*menu, a.selected);
+    }
+
+    menu->openSettings();
+    harness->advance(0.5);
+    EXPECT_FALSE(ZMSceneMenu::takeArrow(engine::KeyCode::Left, nullptr)) << "a dialog keeps the list still";
+    harness->scrollWheel({240, 160}, 1);
+    harness->advance(1.5);
+    expectSelected(*menu, 2);
+}
+
+// The dialogs Escape closes on the desktop, each opened as the player would open it.
+struct EscapeCase {
+    const char* dialog;
+    engine::Sprite* (*open)(ZMSceneMenu& menu, UiTest& test);
+};
+std::ostream& operator<<(std::ostream& out, const EscapeCase& c) { return out << c.dialog; }
+
+class EscapeOnTheMenu : public MenuTest, public ::testing::WithParamInterface<EscapeCase> {
+public:
+    void tapEntry(ZMSceneMenu& menu) { tapOn(*menu.getEntryButtons()[0]); }
+};
+
+TEST_P(EscapeOnTheMenu, ClosesTheOpenDialogFirstAndOnlyTheBareMenuEndsTheGame) {
+    storeBalance(0);  // too few coins for the entry's fee
+    useList({entry(50)});
+    ZMSceneMenu* menu = runMenu();
+    engine::Sprite* panel = GetParam().open(*menu, *this);
+    harness->advance(0.5);
+    ASSERT_TRUE(panel->isVisible());
+    ASSERT_TRUE(menu->isDialogOpen());
+
+    harness->releaseBackKey();
+    harness->advance(0.5);
+    EXPECT_FALSE(engine::Director::getInstance()->hasEnded()) << "the first Escape only closes";
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(menu->isDialogOpen());
+    EXPECT_EQ(menu->getDialogLayer()->getChildByTag(ZMSceneMenu::kDialogOverlayTag), nullptr);
+
+    harness->releaseBackKey();
+    harness->advance(0);
+    EXPECT_TRUE(engine::Director::getInstance()->hasEnded()) << "Escape on the bare menu ends the game";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MenuDialogs, EscapeOnTheMenu,
+    ::testing::Values(
+        EscapeCase{"settings",
+                   [](ZMSceneMenu& menu, UiTest&) {
+                       menu.openSettings();
+                       return menu.getSettingsPanel();
+                   }},
+        EscapeCase{"not enough coins",
+                   [](ZMSceneMenu& menu, UiTest& test) {
+                       static_cast<EscapeOnTheMenu&>(test).tapEntry(menu);
+                       return menu.getPopupPanel();
+                   }},
+        EscapeCase{"online not set up", [](ZMSceneMenu& menu, UiTest&) {
+                       menu.onlineNotSetUpDialog();
+                       return menu.getPopupPanel();
+                   }}));
+
 TEST_F(MenuTest, EveryTwoSecondsWhileOnlineTheAdvertisingStateIsRefreshed) {
     struct Case {
         bool online;

@@ -1,5 +1,7 @@
 // The settings dialog opened from the menu: its switches and carpet cycle stored at once, the
 // privacy page, the consent button of the European Economic Area, and its overlay.
+#include "app/LanguageManager.h"
+#include "engine/device_language.h"
 #include "engine/texture_cache.h"
 #include "engine/user_default.h"
 #include "host/url_opener.h"
@@ -9,6 +11,7 @@
 #include "ui/ZMSettingsDialog.h"
 #include "ui_fixture.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -186,6 +189,76 @@ TEST_F(SettingsTest, OnlyInTheEconomicAreaIsThereAConsentButtonAndItAsksTheHostF
         tapOn(*consent);
         EXPECT_EQ(host::recordedHostCalls(), (std::vector<host::HostCall>{{"consent", {}}}));
     }
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int kLanguageTag = 5019;
+
+std::vector<std::string> panelTexts(const engine::Node& panel) {
+    std::vector<std::string> texts;
+    for (const engine::Node* child : panel.getChildren())
+        if (const auto* label = dynamic_cast<const engine::Label*>(child)) texts.push_back(label->getString());
+    return texts;
+}
+
+class LanguageSetting : public SettingsTest {
+protected:
+    void TearDown() override {
+        engine::clearDeviceLanguage();
+        LanguageManager::getInstance()->load(engine::deviceLanguage());
+        SettingsTest::TearDown();
+    }
+};
+
+TEST_F(LanguageSetting, EachIconSaysWhatItDoes) {
+    engine::Sprite* panel = openSettings();
+    const std::vector<std::string> texts = panelTexts(*panel);
+    for (const char* caption : {"Sounds", "Music", "Cockroach", "Carpet", "Privacy"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), caption), texts.end()) << caption;
+}
+
+// Each press steps system, English, French, Arabic, system; the choice is stored and the
+// menu is built again at once in it, its settings still open.
+TEST_F(LanguageSetting, TheLanguageButtonStepsThroughTheLanguagesAndAppliesEachAtOnce) {
+    engine::setDeviceLanguage("en");
+    LanguageManager::getInstance()->load("en");
+    engine::UserDefault::getInstance()->setStringForKey(settings::kLanguageKey, "");
+    openSettings();
+    struct Step {
+        const char* stored;
+        const char* language;
+        const char* entryCaption;
+    };
+    const Step steps[] = {
+        {"en", "en", "1 computer"},
+        {"fr", "fr", "1 ordinateur"},
+        {"ar", "ar", "\u062d\u0627\u0633\u0648\u0628 \u0648\u0627\u062d\u062f"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.stored);
+        engine::Node* button = runningMenu()->getSettingsPanel()->getChildByTag(kLanguageTag);
+        ASSERT_NE(button, nullptr);
+        tapOn(*button);
+        harness->advance(0.5);
+        EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey(settings::kLanguageKey), step.stored);
+        EXPECT_EQ(LanguageManager::getInstance()->languageCode(), step.language);
+        ZMSceneMenu* shown = runningMenu();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->getSettingsPanel()->isVisible()) << "the settings stay open";
+        const auto* caption =
+            dynamic_cast<const engine::Label*>(shown->getEntryButtons()[0]->getChildByTag(ZMSceneMenu::kEntryCaptionTag));
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->getString(), step.entryCaption);
+    }
+    // Back to the system's language.
+    tapOn(*runningMenu()->getSettingsPanel()->getChildByTag(kLanguageTag));
+    harness->advance(0.5);
+    EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey(settings::kLanguageKey, "unset"), "");
+    const std::string system = engine::deviceLanguage();
+    EXPECT_EQ(LanguageManager::getInstance()->languageCode(), system == "fr" || system == "ar" ? system : "en");
 }
 
 }  // namespace
