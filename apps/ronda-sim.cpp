@@ -3,6 +3,7 @@
 // reports results, points and speed.
 //
 //   ronda-sim --matches 1000 --seats 3 --seed 7 --json
+//   ronda-sim --core --matches 100000 --json     (the rules alone, the same matches)
 //
 // The exit status is 0 when every match reached its result, 1 when one was stuck, 2 for a
 // bad command line.
@@ -10,6 +11,7 @@
 #include "app/ProgramFiles.h"
 #include "app/RondaProgram.h"
 #include "engine/log.h"
+#include "sim/CoreMatch.h"
 #include "sim/MatchSimulator.h"
 
 #include <rapidjson/ostreamwrapper.h>
@@ -25,6 +27,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,16 +46,19 @@ struct SimOptions {
     int width = 480, height = 320;
     bool json = false;
     bool showVersion = false;
+    bool core = false;
 };
 
 const char* const kUsage =
-    "usage: ronda-sim [--matches N] [--seats 2|3|4] [--seed S] [--playthrough FILE] [--json]\n"
+    "usage: ronda-sim [--matches N] [--seats 2|3|4] [--seed S] [--playthrough FILE] [--json] [--core]\n"
     "                 [--package DIR] [--config FILE] [--size WIDTHxHEIGHT] [--version]\n"
     "  --matches N         matches to play (default 100)\n"
     "  --seats 2|3|4       seats at the table, the local player included (default 2)\n"
     "  --seed S            seed of the whole run: one seed, one sequence of matches (default 1)\n"
     "  --playthrough FILE  writes the first match's playthrough to FILE\n"
     "  --json              one JSON object on standard output instead of the summary\n"
+    "  --core              plays on the rules alone, without the game's scenes: the same\n"
+    "                      matches, seed for seed, much faster\n"
     "  --package DIR       the asset package (default: RONDA_PACKAGE_DIR, else the build's,\n"
     "                      else the installed one)\n"
     "  --config FILE       the remote-configuration document with the game list (default: the\n"
@@ -79,8 +85,8 @@ std::optional<SimOptions> parse(const std::vector<std::string_view>& args, std::
         const std::string_view arg = args[i];
         const bool hasValue = i + 1 < args.size();
         const std::string_view value = hasValue ? args[i + 1] : std::string_view{};
-        if (arg == "--json") {
-            o.json = true;
+        if (arg == "--json" || arg == "--core") {
+            (arg == "--json" ? o.json : o.core) = true;
             continue;
         }
         if (arg == "--version") {
@@ -269,14 +275,17 @@ int main(int argc, char** argv) {
     // Headless: no window, silent audio.
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("SDL_VIDEODRIVER", "dummy", 0);
-    ronda::sim::MatchSimulator simulator(
-        {.packageDirectory = package.string(),
-         .configDocument = config.string(),
-         .frameSize = {static_cast<float>(o.width), static_cast<float>(o.height)},
-         .seats = o.seats});
-    if (!simulator.launched()) {
-        std::fprintf(stderr, "ronda-sim: the game did not reach its main menu (package %s)\n", package.c_str());
-        return 1;
+    std::unique_ptr<ronda::sim::MatchSimulator> simulator;
+    if (!o.core) {
+        simulator = std::make_unique<ronda::sim::MatchSimulator>(ronda::sim::SimulatorOptions{
+            .packageDirectory = package.string(),
+            .configDocument = config.string(),
+            .frameSize = {static_cast<float>(o.width), static_cast<float>(o.height)},
+            .seats = o.seats});
+        if (!simulator->launched()) {
+            std::fprintf(stderr, "ronda-sim: the game did not reach its main menu (package %s)\n", package.c_str());
+            return 1;
+        }
     }
 
     const bool showProgress = isatty(STDERR_FILENO);
@@ -287,7 +296,7 @@ int main(int argc, char** argv) {
         const std::uint32_t seed = ronda::sim::MatchSimulator::matchSeed(o.seed, static_cast<std::uint64_t>(i));
         ronda::sim::MatchOptions match{.seed = seed};
         if (i == 0 && !o.playthroughFile.empty()) match.log = &firstMatch;
-        totals.add(simulator.play(match), seed);
+        totals.add(o.core ? ronda::sim::playOnCore(o.seats, match) : simulator->play(match), seed);
         if (i == 0) totals.peakKbAfterFirstMatch = peakResidentKb();
         if (showProgress && (i + 1 == o.matches || (i + 1) % 50 == 0)) progress(i + 1, o.matches);
     }

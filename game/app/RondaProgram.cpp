@@ -25,6 +25,7 @@
 #include "host/clock.h"
 #include "host/data_directory_lock.h"
 #include "host/lifecycle.h"
+#include "rules/ZMRandom.h"
 #include "rules/ZMTouchListener.h"
 #include "sdk/config_json.h"
 
@@ -342,6 +343,8 @@ int runRonda(const RondaOptions& options, const fs::path& executable) {
         fail(transportError);
         return 1;
     }
+    // Without --seed every launch draws afresh.
+    if (!options.seed) ZMRandom::seedCRandFromClock();
     bool screenshotFailed = false, resultFailed = false;
     scheduleProgramSteps(options, screenshotFailed);
     scheduleUnattendedPlay(options, options.headless, resultFailed);

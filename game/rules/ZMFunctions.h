@@ -192,6 +192,13 @@ public:
     // The end of the remote seat's open answer window, while it waits for that seat's own
     // game to answer or pass; empty when no such window is open.
     static inline std::function<void()> remoteAnswerWindowClose;
+    // The end of the open answer window that a local seat answers, while it is pending; a
+    // touch on the answer that is cancelled runs it at once (closeLocalAnswerWindow).
+    static inline std::function<void()> localAnswerWindowClose;
+    // Drops the pending end of the open answer window (initStrNumbers does it too).
+    void stopAnswerWindowEnd();
+    // Runs the pending end of the local seat's answer window; false when none is pending.
+    bool closeLocalAnswerWindow();
 
     // Sends message `type` to the peer with the payload decimal(c) + decimal(a) + "_" +
     // decimal(b); nothing while no online game is under way (`onlinePlaying` false).

@@ -6,7 +6,9 @@
 #include "app/ZMShared.h"
 #include "engine/actions_compound.h"
 #include "engine/actions_instant.h"
+#include "engine/action_manager.h"
 #include "engine/actions_interval.h"
+#include "engine/director.h"
 #include "engine/label.h"
 #include "modes/ZMSoundEffects.h"
 #include "rules/ZMCardBean.h"
@@ -29,8 +31,17 @@ constexpr float kCountStarts[] = {0.0f, 1.0f, 1.9f};
 constexpr float kCountFade = 0.8f;
 constexpr float kCountGrow = 1.0f;
 constexpr float kCountScale = 2.5f;
+// The third label starts at 1.9 s and grows for 1 s.
+constexpr float kWindowLength = 1.9f + 1.0f;
 
 ZMShared& shared() { return *ZMShared::getInstance(); }
+
+// The end of the open answer window, an action on the table layer; kept so that it can be
+// dropped without reaching the layer, which a table gone may have left behind.
+engine::RefPtr<engine::Action>& windowEnd() {
+    static engine::RefPtr<engine::Action> end;
+    return end;
+}
 
 void hideLabel(engine::Label* label) {
     if (label) label->setVisible(false);
@@ -83,6 +94,7 @@ void ZMFunctions::darbaHandle(ZMCardZone* zone, ZMCardBean* card, ZMPlayerBean* 
     };
 
     remoteAnswerWindowClose = nullptr;
+    localAnswerWindowClose = nullptr;
     if (nextSeat->getCards().empty()) {
         ronda::view::runAfter(s.tableLayer, kNoWindowDelay, [=] {
             ZMPlaythrough::windowClosed(ZMPlaythrough::WindowEnd::Skipped);
@@ -110,7 +122,23 @@ void ZMFunctions::darbaHandle(ZMCardZone* zone, ZMCardBean* card, ZMPlayerBean* 
         };
     }
     remoteAnswerWindowClose = remoteAnswers ? std::function<void()>(expire) : nullptr;
+    if (!remoteAnswers) localAnswerWindowClose = close;
 
+    // The window ends on the table's clock, 2.9 s after it opens, whether or not its count
+    // labels could be made or run: they only show the count.
+    if (!remoteAnswers && s.tableLayer) {
+        auto end = engine::Sequence::create(engine::DelayTime::create(kWindowLength), engine::CallFunc::create([=] {
+            ZMShared& shared = *ZMShared::getInstance();
+            if (engine::Label* last = shared.countLabels.empty() ? nullptr : shared.countLabels.back().get()) {
+                last->setVisible(false);
+                last->stopAllActions();
+            }
+            localAnswerWindowClose = nullptr;
+            close();
+        }));
+        windowEnd() = end;
+        s.tableLayer->runAction(end);
+    }
     const engine::Vec2 at{zone->getZoneX(), zone->getZoneY()};
     for (std::size_t i = 0; i < s.countLabels.size(); ++i) {
         engine::Label* label = s.countLabels[i].get();
@@ -129,16 +157,6 @@ void ZMFunctions::darbaHandle(ZMCardZone* zone, ZMCardBean* card, ZMPlayerBean* 
         steps.push_back(engine::Spawn::create(engine::FadeOut::create(kCountFade),
                                               engine::ScaleTo::create(kCountGrow, kCountScale)));
         steps.push_back(engine::Hide::create());
-        if (i + 1 == s.countLabels.size()) {
-            steps.push_back(engine::CallFunc::create([=] {
-                ZMShared& shared = *ZMShared::getInstance();
-                if (engine::Label* last = shared.countLabels.back().get()) {
-                    last->setVisible(false);
-                    last->stopAllActions();
-                }
-                if (!remoteAnswers) close();
-            }));
-        }
         label->runAction(engine::Sequence::create(steps));
     }
 }
@@ -152,10 +170,26 @@ bool ZMFunctions::closeRemoteAnswerWindow() {
     return true;
 }
 
+void ZMFunctions::stopAnswerWindowEnd() {
+    if (!windowEnd()) return;
+    engine::Director::getInstance()->getActionManager()->removeAction(windowEnd().get());
+    windowEnd() = nullptr;
+}
+
+bool ZMFunctions::closeLocalAnswerWindow() {
+    if (!localAnswerWindowClose) return false;
+    const std::function<void()> close = std::move(localAnswerWindowClose);
+    localAnswerWindowClose = nullptr;
+    initStrNumbers();
+    close();
+    return true;
+}
+
 void ZMFunctions::onMissaOver() {
     ZMShared& s = shared();
     if (s.broomSprite) s.broomSprite->setVisible(false);
     s.lastPlayedCard = nullptr;
+    localAnswerWindowClose = nullptr;
     ZMSoundEffects::stopAll();
     changeHand();
 }

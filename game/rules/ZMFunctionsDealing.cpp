@@ -95,6 +95,9 @@ void ZMFunctions::dispatchCardsPlayer(ZMPlayerBean* seat, const std::string& mod
         ZMShared::getInstance()->playedFlag = true;
         ZMTouchListener::getInstance()->onTouchEndedPlay(touch, event, seat);
     };
+    listener->onTouchCancelled = [seat](engine::Touch* touch, engine::Event* event) {
+        ZMTouchListener::getInstance()->onTouchCancelledPlay(touch, event, seat);
+    };
 
     xdispatchs = 0;
 
@@ -148,18 +151,21 @@ void ZMFunctions::dispatchCardsPlayer(ZMPlayerBean* seat, const std::string& mod
 
 void ZMFunctions::animateDispatchedCard(ZMCardBean* card, ZMPlayerBean* seat) {
     const engine::Vec2 home{card->getInitX(), card->getInitY()};
-    auto landed = engine::CallFunc::create([this] { onDispatchFinished("CPU"); });
-    engine::Node* sprite = card->getAnimatedSprite();
-    if (sprite == nullptr) {
-        // Nothing to fly: the card still counts as landed, after the whole hand is laid out.
-        if (engine::Node* layer = shared().tableLayer) layer->runAction(landed);
-        return;
+    const bool local = seatIndex(seat) == 0;
+    // The landing counts on the table's clock, so that a card without a picture or a flight
+    // stopped early still lets the hand start: the local player's cards when their flight
+    // ends, the others' as their flight starts.
+    if (engine::Node* layer = shared().tableLayer) {
+        layer->runAction(engine::Sequence::create(engine::DelayTime::create(local ? kDealFlight : 0.0f),
+                                                  engine::CallFunc::create([this] { onDispatchFinished("CPU"); })));
     }
-    if (seatIndex(seat) == 0) {
-        sprite->runAction(engine::Sequence::create(engine::MoveTo::create(kDealFlight, home), landed));
+    engine::Node* sprite = card->getAnimatedSprite();
+    if (sprite == nullptr) return;
+    if (local) {
+        sprite->runAction(engine::MoveTo::create(kDealFlight, home));
     } else {
         sprite->runAction(engine::Spawn::create(engine::MoveTo::create(kDealFlight, home),
-                                                engine::ScaleTo::create(kDealFlight, 1), landed));
+                                                engine::ScaleTo::create(kDealFlight, 1)));
     }
 }
 

@@ -19,6 +19,9 @@ namespace {
 
 ZMShared& shared() { return *ZMShared::getInstance(); }
 
+// The decorations layer holds the tea tray alone.
+constexpr int kTrayLayer = 1;
+
 }  // namespace
 
 void ZMFunctions::onGameOver() {
@@ -54,6 +57,9 @@ void ZMFunctions::winningDialog(const std::string& key) { ZMResultDialog::open(k
 
 void ZMFunctions::drawSiniya() {
     ZMShared& s = shared();
+    // The tray belongs to one table: the shared tree outlives the tables, and trays left
+    // there piled up match after match (and every touch walked them all).
+    if (engine::Node* decorations = s.rootLayer(kTrayLayer)) decorations->removeAllChildren();
     if (ZMRandom::cRand() % 8 != 6) return;
     engine::Sprite* tray = engine::Sprite::create("img/siniyaatay.png");
     if (!tray || s.players.empty()) return;
@@ -72,5 +78,5 @@ void ZMFunctions::drawSiniya() {
         tray->setAnchorPoint({1, 0.5f});
         tray->setPosition(static_cast<float>(s.tableLeft) - s.cardWidth, s.visibleHeight * 0.5f);
     }
-    ronda::widgets::moveToRootLayer(tray, 1);
+    ronda::widgets::moveToRootLayer(tray, kTrayLayer);
 }

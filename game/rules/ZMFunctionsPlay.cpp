@@ -34,6 +34,7 @@ constexpr float kSideTurnTime = 0.2f;
 constexpr float kBurstDelay = 0.2f;
 constexpr float kShakeStep = 0.05f;
 constexpr float kBroomFrameTime = 0.025f;
+constexpr int kBroomFrames = 27;
 
 ZMShared& shared() { return *ZMShared::getInstance(); }
 
@@ -146,12 +147,10 @@ void ZMFunctions::onAnimatePlayedCard(ZMCardBean* card, float /*fromX*/, float t
         card->setAnimatedSprite(card->getAnimatedSpriteHidden());
         sprite->setVisible(true);
     }
-    if (!sprite) {  // a card without a picture still lands
-        onPathFinished(card, followCode, fromZone, toZone, seat, fromHand);
-        return;
+    if (sprite) {
+        ronda::widgets::moveToRootLayer(sprite.get(), kPlayedCardLayer, 1);
+        sprite->setTag(kPlayedCardTag);
     }
-    ronda::widgets::moveToRootLayer(sprite.get(), kPlayedCardLayer, 1);
-    sprite->setTag(kPlayedCardTag);
     s.tableCards.push_back(card);
 
     if (!s.players.empty()) s.players[0]->setMayMove(false);
@@ -170,7 +169,13 @@ void ZMFunctions::onAnimatePlayedCard(ZMCardBean* card, float /*fromX*/, float t
     if (emphasis.shakesTable) shakeTable();
     ZMSoundEffects::play(ZMSoundEffects::kDraw);
 
+    // The card lands on the table's clock when its flight would end, whether it has a picture
+    // to fly and whatever becomes of the flight: the sprite only shows the move.
     const float moveTime = emphasis.growTime + kShrinkTime;
+    ronda::view::runAfter(s.tableLayer, moveTime, [this, card, followCode, fromZone, toZone, seat, fromHand] {
+        onPathFinished(card, followCode, fromZone, toZone, seat, fromHand);
+    });
+    if (!sprite) return;
     engine::FiniteTimeAction* motion = engine::MoveTo::create(moveTime, {toX, toY});
     if (fromHand) {
         const float start = sprite->getScale();
@@ -182,10 +187,7 @@ void ZMFunctions::onAnimatePlayedCard(ZMCardBean* card, float /*fromX*/, float t
     } else {
         motion = engine::EaseExponentialOut::create(motion);
     }
-    sprite->runAction(engine::Sequence::create(
-        motion, engine::CallFunc::create([this, card, followCode, fromZone, toZone, seat, fromHand] {
-            onPathFinished(card, followCode, fromZone, toZone, seat, fromHand);
-        })));
+    sprite->runAction(motion);
 }
 
 void ZMFunctions::onPathFinished(ZMCardBean* card, int followCode, ZMCardZone* fromZone, ZMCardZone* toZone,
@@ -223,17 +225,16 @@ void ZMFunctions::onPathFinished(ZMCardBean* card, int followCode, ZMCardZone* f
         ZMPlaythrough::award(seatAt, ronda::rules::kMissaPoints, "missa");
         printScore(seat, ronda::rules::kMissaPoints);
         seat->setMissa(seat->getMissa() + 1);
+        // The turn passes when the broom's frames have played, on the table's clock: without a
+        // broom, or with its animation stopped, the missa lasts as long.
+        ronda::view::runAfter(s.tableLayer, kBroomFrameTime * static_cast<float>(kBroomFrames),
+                              [this] { onMissaOver(); });
         engine::Sprite* broom = s.broomSprite.get();
-        if (!broom) {
-            onMissaOver();
-            return;
-        }
+        if (!broom) return;
         std::vector<engine::Ref*> frames;
         for (const auto& frame : s.broomFrames) frames.push_back(frame.get());
         broom->setVisible(true);
-        broom->runAction(engine::Sequence::create(
-            engine::Animate::create(engine::Animation::create(frames, kBroomFrameTime)),
-            engine::CallFunc::create([this] { onMissaOver(); })));
+        broom->runAction(engine::Animate::create(engine::Animation::create(frames, kBroomFrameTime)));
         return;
     }
 

@@ -124,9 +124,11 @@ bool ZMFunctions::processRTBeforeDispatch(bool /*flag*/, const std::string& mode
     auto dealNext = [this, mode] {
         if (mode == "CPU") dispatchCardsProcess();
     };
+    // The next hand comes when the board has gone, on the table's clock: a board that could
+    // not be made, or whose moves were stopped, holds the deal as long.
+    ronda::view::runAfter(s.tableLayer, 3 * kBoardMove + kBoardStay, dealNext);
     engine::Sprite* board = s.announcementBoard.get();
-    if (!board) {  // no board to show: keep its timing
-        ronda::view::runAfter(s.tableLayer, 4 * kBoardMove + kBoardStay, dealNext);
+    if (!board) {
         record.init();
         return true;
     }
@@ -148,10 +150,9 @@ bool ZMFunctions::processRTBeforeDispatch(bool /*flag*/, const std::string& mode
     board->runAction(engine::Sequence::create(
         engine::MoveTo::create(kBoardMove, {x, s.visibleHeight * 0.5f + 50}),
         engine::MoveTo::create(kBoardMove, {x, s.visibleHeight * 0.5f}), engine::DelayTime::create(kBoardStay),
-        engine::MoveTo::create(kBoardMove, {x, -1.5f * size.height}), engine::CallFunc::create([titleLabel, lineLabel, dealNext] {
+        engine::MoveTo::create(kBoardMove, {x, -1.5f * size.height}), engine::CallFunc::create([titleLabel, lineLabel] {
             titleLabel->removeFromParent();
             lineLabel->removeFromParent();
-            dealNext();
         })));
     record.init();
     return true;

@@ -218,6 +218,7 @@ ZMFrameList ZMFunctions::getSFrames(const std::string& format, int count) {
 }
 
 void ZMFunctions::initStrNumbers() {
+    stopAnswerWindowEnd();
     for (const auto& label : shared().countLabels) {
         if (!label) continue;
         label->stopAllActions();

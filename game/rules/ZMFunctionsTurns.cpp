@@ -131,12 +131,15 @@ void ZMFunctions::activatePlayer() {
                 ring->runAction(engine::Sequence::create(
                     engine::DelayTime::create(std::max(0.0f, timeOutAt - ZMTurnClock::kWarningSeconds)),
                     engine::CallFunc::create([ring] { warnOfTimeOut(*ring); })));
-            ring->runAction(engine::Sequence::create(
-                engine::DelayTime::create(timeOutAt), engine::CallFunc::create([seat] { onTurnClockOver(seat); })));
         } else {
             ring->setPercentage(100);  // no limit: the ring only shows whose turn it is
         }
     }
+    // The time-out runs on the table's clock: a seat without a ring, or a ring stopped early,
+    // still has its turn end on time.
+    if (const std::optional<int> limit = ZMTurnClock::secondsAtTable(s.onlineMode); limit && s.tableLayer)
+        ZMTurnClock::startTimeOut(*s.tableLayer, ronda::rules::timeOutCheckAt(static_cast<float>(*limit)),
+                                  [seat] { onTurnClockOver(seat); });
     s.playedFlag = false;
 }
 

@@ -112,6 +112,15 @@ void ZMTouchListener::onTouchEndedPlay(engine::Touch* touch, engine::Event* even
     touchedCard = nullptr;
 }
 
+void ZMTouchListener::onTouchCancelledPlay(engine::Touch*, engine::Event*, ZMPlayerBean*) {
+    ZMShared& s = shared();
+    const bool stoppedWindow = touchedCard && s.lastPlayedCard && answerCountedFor == s.lastPlayedCard;
+    touchedCard = nullptr;
+    if (!stoppedWindow) return;
+    answerCountedFor = nullptr;
+    ZMFunctions::getInstance()->closeLocalAnswerWindow();
+}
+
 bool ZMTouchListener::onTouchBeganBack(engine::Touch* touch, engine::Event* event) {
     engine::Node* target = event ? event->getCurrentTarget() : nullptr;
     if (target == nullptr || target->getTag() != kBackButtonTag || !touchInside(touch, target)) return false;

@@ -27,6 +27,9 @@ public:
     bool onTouchBeganPlay(engine::Touch* touch, engine::Event* event, ZMPlayerBean* seat);
     // Plays the touched card when the touch ends inside it.
     void onTouchEndedPlay(engine::Touch* touch, engine::Event* event, ZMPlayerBean* seat);
+    // A touch the system took away: no play. When it had stopped an answer window's count,
+    // the window ends as if it had run out, rather than staying open with nobody to close it.
+    void onTouchCancelledPlay(engine::Touch* touch, engine::Event* event, ZMPlayerBean* seat);
     // The result dialog's back button (tag 303): a touch inside it closes the dialog and
     // leaves the table at once.
     bool onTouchBeganBack(engine::Touch* touch, engine::Event* event);

@@ -100,3 +100,19 @@ TEST(MusicDraw, FollowsTheDeviceSeedAndCoversOneToTen) {
 }
 
 }  // namespace
+
+// Each launch seeds the C library generator from the clock, so that two launches at
+// different moments draw differently and one moment always draws the same.
+TEST(CRand, IsSeededFromTheClockAtLaunch) {
+    const auto drawsAt = [](std::int64_t tick) {
+        ZMRandom::setClock([tick] { return tick; });
+        ZMRandom::seedCRandFromClock();
+        std::vector<int> draws;
+        for (int i = 0; i < 4; ++i) draws.push_back(ZMRandom::cRand());
+        return draws;
+    };
+    const std::vector<int> first = drawsAt(1'700'000'000'123);
+    EXPECT_EQ(drawsAt(1'700'000'000'123), first);
+    EXPECT_NE(drawsAt(1'700'000'005'456), first);
+    ZMRandom::setClock({});
+}

@@ -1,14 +1,26 @@
 #include "rules/decisions/computer_choice.h"
 
-#include <algorithm>
+#include <cstdint>
 
 namespace ronda::rules {
 
 namespace {
-bool onTable(const Table& table, int rank) {
-    return std::any_of(table.begin(), table.end(),
-                                [rank](const auto& held) { return held && held->rank == rank; });
-}
+// The ranks lying on the table, one bit each for the codes 0-31 (every card's), so that each
+// hand card is looked up once; any other rank is looked for on the table itself.
+struct TableRanks {
+    const Table& table;
+    std::uint32_t bits = 0;
+    explicit TableRanks(const Table& t) : table(t) {
+        for (const auto& held : table)
+            if (held && held->rank >= 0 && held->rank < 32) bits |= 1u << held->rank;
+    }
+    bool has(int rank) const {
+        if (rank >= 0 && rank < 32) return (bits >> rank & 1u) != 0;
+        for (const auto& held : table)
+            if (held && held->rank == rank) return true;
+        return false;
+    }
+};
 }  // namespace
 
 std::optional<int> computerChoice(const ComputerView& view, const std::function<int()>& randomDraw) {
@@ -24,12 +36,13 @@ std::optional<int> computerChoice(const ComputerView& view, const std::function<
     // In an answer window the rank to answer stands in for the previous seat's laid card.
     const std::optional<int> darbaRank = answering ? view.answerRank : view.previousLaid;
     std::optional<int> choice;
+    const TableRanks tableRanks(view.table);
     for (int i = 0; i < static_cast<int>(hand.size()); ++i) {
         if (darbaRank && hand[i].rank == *darbaRank) {
             choice = i;
             break;
         }
-        if (!answering && onTable(view.table, hand[i].rank)) choice = i;
+        if (!answering && tableRanks.has(hand[i].rank)) choice = i;
     }
 
     if (choice || answering) return choice;

@@ -1,14 +1,16 @@
 #include "rules/decisions/ronda_tringa.h"
 
-#include <map>
+#include <cstddef>
 
 namespace ronda::rules {
 
 Combination detectCombination(std::span<const Card> hand) {
     Combination combination;
-    std::map<int, int> countOfRank;
-    for (const Card& card : hand) {
-        const int count = ++countOfRank[card.rank];
+    // A hand holds three cards: counting the earlier cards of each rank is enough.
+    for (std::size_t i = 0; i < hand.size(); ++i) {
+        const Card& card = hand[i];
+        int count = 1;
+        for (std::size_t k = 0; k < i; ++k) count += hand[k].rank == card.rank;
         if (count == 3) {
             combination.tringa = card.rank;
             combination.ronda = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "rules/decisions/card.h"
@@ -16,5 +17,10 @@ struct SlotChoice {
 // The table never holds a rank twice, so a full table always has the matching slot; only a
 // table breaking that rule can leave no slot, which gives nothing.
 std::optional<SlotChoice> chooseSlot(const Table& table, const SlotOrder& order, int rank);
+
+// The same choice with the order shuffledSlotOrder(seed) gives, shuffling only as far as the
+// walk looks: a capture needs no order at all (its rank lies in one slot), and a laid card
+// goes to the first empty slot of the order, which the shuffle fixes from the front.
+std::optional<SlotChoice> chooseSlotForSeed(const Table& table, std::uint32_t seed, int rank);
 
 }  // namespace ronda::rules

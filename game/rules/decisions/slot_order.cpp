@@ -2,14 +2,14 @@
 
 #include <numeric>
 
-#include "rules/ZMRandom.h"
+#include "rules/min_std.h"
 
 namespace ronda::rules {
 
 SlotOrder shuffledSlotOrder(std::uint32_t seed) {
     SlotOrder order;
     std::iota(order.begin(), order.end(), 0);
-    ZMRandom::shuffleFromFront(order, seed);
+    shuffleFromFront(order, seed);
     return order;
 }
 

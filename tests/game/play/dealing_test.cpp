@@ -5,7 +5,10 @@
 #include "engine/progress_timer.h"
 #include "engine/texture_cache.h"
 #include "game/play/table_fixture.h"
+#include "rules/ZMCardBean.h"
+#include "rules/ZMCardSprite.h"
 #include "rules/ZMFunctions.h"
+#include "rules/ZMPlayerBean.h"
 #include "rules/ZMPlaythrough.h"
 #include "rules/decisions/hand_layout.h"
 
@@ -65,6 +68,20 @@ TEST_F(Dealing, TheSeatAfterTheDealerMovesOnceTheLastCardLands) {
         EXPECT_EQ(hand(1).size(), c.computerPlaysAfterOneSecond ? 2u : 3u);
         EXPECT_EQ(hand(0).size(), 3u);
     }
+}
+
+// The hand starts on the table's clock: card flights stopped early (or cards without a
+// picture) still let the first seat move when the hand has landed.
+TEST_F(Dealing, StoppedFlightsStillStartTheHand) {
+    prepare(2, 1, "1o 2o 3o 4b 5b 6b");
+    controller().dispatchCardsProcess();
+    ZMShared& s = shared();
+    for (ZMPlayerBean* seat : s.players)
+        for (ZMCardBean* card : seat->getCards()) card->getAnimatedSprite()->stopAllActions();
+    table.harness().advance(0.49);
+    EXPECT_FALSE(s.players[0]->isMayMove());
+    table.harness().advance(0.02);
+    EXPECT_TRUE(s.players[0]->isMayMove());
 }
 
 TEST_F(Dealing, CardsFlyToTheirHomesFaceUpForTheLocalPlayerOnly) {

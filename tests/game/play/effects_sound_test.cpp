@@ -242,6 +242,19 @@ TEST(TableEffects, TheTeaTraySitsBesideTheTableOnOneTableInEight) {
     }
 }
 
+// The shared tree outlives the tables: a new table's draw takes away the tray of the last.
+TEST(TableEffects, ANewTableTakesAwayTheTrayOfTheLast) {
+    PlayTable t(2);
+    const std::filesystem::path tray = std::filesystem::path(t.harness.writableDirectory()) / "img/siniyaatay.png";
+    std::filesystem::create_directories(tray.parent_path());
+    ASSERT_EQ(IMG_SavePNG(engine::createImage(40, 30).get(), tray.c_str()), 0);
+    for (bool drawn : {true, true, true, false}) {
+        ZMRandom::seedCRand(trayDrawSeed(drawn));
+        t.f.drawSiniya();
+        EXPECT_EQ(t.s.rootLayer(1)->getChildren().size(), drawn ? 1u : 0u);
+    }
+}
+
 TEST(TableEffects, CleaningHidesTheEffectSpritesAndResetsTheCountLabels) {
     PlayTable t(2);
     t.s.broomSprite->setVisible(true);

@@ -195,5 +195,34 @@ TEST(TouchInAnswerWindow, OnlyTheWindowsRankIsTakenAndItCountsOnce) {
     EXPECT_NE(log.text().find("award seat=0 points=8 reason=chain"), std::string::npos) << log.text();
 }
 
+// The same window, and the touch on the answer is cancelled (the system took it away): the
+// window ends as if it had run out, and seat 2's chain goes on to its award.
+TEST(TouchInAnswerWindow, ACancelledTouchOnTheAnswerEndsTheWindow) {
+    TableFixture table;
+    ZMPlaythrough::Recorder log;
+    table.seat(3);
+    ZMShared& s = shared();
+    table.giveHand(0, "3b 10c 12e");
+    table.giveHand(1, "10o");
+    table.giveHand(2, "10b 1b");
+    ZMPlaythrough::install(&log);
+    s.currentIndex = 1;
+    s.players[1]->setMayMove(true);
+    ZMFunctions::getInstance()->playDevice(s.players[1], 2);
+    ASSERT_TRUE(table.runUntil([&] { return s.lastPlayedCard != nullptr; }, 10)) << log.text();
+    auto& h = table.harness();
+    h.advance(0.5);
+    const engine::Vec2 answer = TableFixture::screenPoint(TableFixture::card("10c"));
+    h.touchDown(answer);
+    EXPECT_EQ(s.sameRankCount, 1);
+    h.touchCancel(answer);
+    EXPECT_EQ(s.lastPlayedCard, nullptr) << "the window is over";
+    EXPECT_EQ(s.sameRankCount, 0);
+    EXPECT_NE(log.text().find("window close expired"), std::string::npos) << log.text();
+    EXPECT_EQ(s.players[0]->getCards().size(), 3u) << "no play";
+    ASSERT_TRUE(table.runUntil([&] { return log.text().find("award seat=2") != std::string::npos; }, 10)) << log.text();
+    EXPECT_NE(log.text().find("award seat=2 points=3 reason=chain"), std::string::npos) << log.text();
+}
+
 }  // namespace
 }  // namespace ronda::play_test

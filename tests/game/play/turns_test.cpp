@@ -15,6 +15,7 @@
 #include "rules/ZMRandom.h"
 #include "rules/ZMTurnClock.h"
 #include "rules/ZMFunctionsWidgets.h"
+#include "rules/decisions/turn_clock.h"
 
 #include <algorithm>
 #include <optional>
@@ -129,6 +130,31 @@ TEST(TurnClock, TheChosenTurnTimeAtComputerTablesAndTheWarningBeforeIt) {
         s.onlineMode = false;
         ZMTurnClock::storeComputerTableChoice(ZMTurnClock::kConfiguredTime);
         ZMTurnClock::setSource({});
+    }
+}
+
+// The turn ends on the table's clock: a ring that is missing, or whose actions were stopped,
+// does not keep the local player's turn open for ever.
+TEST(TurnClock, TimesOutWithoutItsRing) {
+    for (const bool removed : {true, false}) {
+        SCOPED_TRACE(removed ? "no ring" : "ring stopped");
+        TableFixture table;
+        table.seat(2);
+        table.giveHand(0, "1o 2o 3o");
+        table.giveHand(1, "4b 5b 6b");
+        ZMShared& s = shared();
+        s.currentIndex = 0;
+        s.players[0]->setMayMove(true);
+        engine::RefPtr<engine::ProgressTimer> ring(s.players[0]->getAvatarPrsTimer());
+        if (removed) s.players[0]->setAvatarPrsTimer(nullptr);
+        controller().activatePlayer();
+        if (!removed) ring->stopAllActions();
+        const double timeOut = ronda::rules::timeOutCheckAt(static_cast<float>(ZMTurnClock::seconds()));
+        table.harness().advance(timeOut - 0.1);
+        EXPECT_EQ(s.players[0]->getCards().size(), 3u);
+        table.harness().advance(0.2);
+        EXPECT_EQ(s.players[0]->getCards(), TableFixture::cards("2o 3o")) << "played for the player";
+        if (removed) s.players[0]->setAvatarPrsTimer(ring.get());
     }
 }
 

@@ -1,0 +1,524 @@
+#include "rules/match.h"
+
+#include "rules/decisions/capture_points.h"
+#include "rules/decisions/computer_choice.h"
+#include "rules/decisions/darba.h"
+#include "rules/decisions/follow_on.h"
+#include "rules/decisions/last_hand_sweep.h"
+#include "rules/decisions/opening_cards.h"
+#include "rules/decisions/result_key.h"
+#include "rules/decisions/ronda_announcement.h"
+#include "rules/decisions/seat_order.h"
+#include "rules/decisions/slot_choice.h"
+#include "rules/decisions/slot_order.h"
+#include "rules/decisions/turn_clock.h"
+#include "rules/min_std.h"
+
+#include <algorithm>
+
+namespace ronda::rules {
+namespace {
+
+// The table's durations, as its actions run them (single-precision seconds).
+constexpr float kDealDelay = 0.5f;
+constexpr float kDealFlight = 0.5f;
+constexpr float kFirstComputerMoveDelay = 1.0f;
+constexpr float kComputerMoveDelay = 1.5f;
+constexpr float kComputerAnswerDelay = 0.5f;
+constexpr float kShrinkTime = 0.1f;
+constexpr float kChainStepDelay = 0.3f;
+constexpr float kNoWindowDelay = 1.5f;
+constexpr float kWindowLength = 1.9f + 1.0f;  // the third count label starts at 1.9 s, grows 1 s
+constexpr float kBroomTime = 27 * 0.025f;
+constexpr float kBoardTime = 0.2f + 0.2f + 2.0f + 0.2f;
+constexpr float kGameOverDelay = 1.0f;
+constexpr int kHandSize = 3;
+constexpr int kCodes[] = {1, 2, 3, 4, 5, 6, 7, 10, 11, 12};
+// Suit indices in the pack's building order: "bastos1", "oros1", "copas1", "espadas1".
+constexpr int kPackSuits[] = {0, 1, 3, 2};
+
+float flightSeconds(PlayKind kind) { return playEmphasis(kind).growTime + kShrinkTime; }
+
+// The slot of the card a capture of `rank` follows on to next, or -1: the first step of
+// followOnSlots(), without building the whole run.
+int followerSlot(const Table& table, int rank) {
+    const std::optional<int> follower = followingRank(rank);
+    if (!follower) return -1;
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        if (table[slot] && table[slot]->rank == *follower) return slot;
+    return -1;
+}
+
+}  // namespace
+
+std::vector<Card> Match::pack() {
+    std::vector<Card> cards;
+    cards.reserve(40);
+    for (int suit : kPackSuits)
+        for (int code : kCodes) cards.push_back({suit, code});
+    return cards;
+}
+
+Match Match::start(const MatchSetup& setup, Draws draws, std::vector<Event>& events) {
+    Match m;
+    m.setup_ = setup;
+    m.draws_ = std::move(draws);
+    const int seats = static_cast<int>(setup.seats.size());
+    m.seats_.resize(seats);
+    for (int i = 0; i < seats; ++i) {
+        m.seats_[i].kind = setup.seats[i];
+        m.seats_[i].hand.reserve(kHandSize);
+        m.seats_[i].points.reserve(48);
+        m.seats_[i].won.reserve(40);
+    }
+    m.timers_.reserve(8);
+    m.chainPile_.reserve(16);
+    m.dealer_ = setup.dealer ? *setup.dealer : (seats > 0 ? m.draws_.cRand() % seats : 0);
+    m.current_ = nextSeat(m.dealer_, seats);
+    std::vector<Card> stock = setup.stock;
+    if (stock.empty()) {
+        stock = pack();
+        shuffleFromFront(stock, m.draws_.clockSeed());
+    }
+    OpeningDeal opening = layOpeningCards(std::move(stock), shuffledSlotOrder(m.draws_.clockSeed()));
+    m.table_ = opening.table;
+    m.stock_ = std::move(opening.stock);
+    m.setup_.stock.clear();
+    events.push_back({.kind = EventKind::Opening, .seat = m.dealer_});
+    m.schedule(kDealDelay, Step::Deal);
+    return m;
+}
+
+// ---- time ------------------------------------------------------------------------------
+
+void Match::schedule(double delay, Step step, int seat) { schedule(delay, step, seat, Flight{}); }
+
+void Match::schedule(double delay, Step step, int seat, const Flight& flight) {
+    timers_.push_back({now_ + delay, timerOrder_++, step, seat, flight});
+}
+
+void Match::cancel(Step step) {
+    std::erase_if(timers_, [step](const Timer& t) { return t.step == step; });
+}
+
+std::optional<double> Match::nextDue() const {
+    if (timers_.empty()) return std::nullopt;
+    const auto first = std::min_element(timers_.begin(), timers_.end(), [](const Timer& a, const Timer& b) {
+        return a.at < b.at || (a.at == b.at && a.order < b.order);
+    });
+    return std::max(0.0, first->at - now_);
+}
+
+void Match::advance(double seconds, std::vector<Event>& events) {
+    const double until = now_ + std::max(0.0, seconds);
+    while (!timers_.empty()) {
+        const auto first = std::min_element(timers_.begin(), timers_.end(), [](const Timer& a, const Timer& b) {
+            return a.at < b.at || (a.at == b.at && a.order < b.order);
+        });
+        if (first->at > until) break;
+        const Timer due = *first;
+        timers_.erase(first);
+        now_ = std::max(now_, due.at);
+        run(due, events);
+    }
+    now_ = until;
+}
+
+std::vector<Event> Match::advance(double seconds) {
+    std::vector<Event> events;
+    advance(seconds, events);
+    return events;
+}
+
+void Match::run(const Timer& timer, std::vector<Event>& events) {
+    switch (timer.step) {
+        case Step::Deal: dealHand(events); break;
+        case Step::DealLanded:
+            seats_[current_].mayMove = true;
+            if (!setup_.online && seats_[current_].kind == SeatKind::Computer)
+                schedule(kFirstComputerMoveDelay, Step::ComputerPlays);
+            break;
+        case Step::Landed: land(timer.flight, events); break;
+        case Step::ChainMove: startFlight(timer.flight, events); break;
+        case Step::ComputerPlays: computerPlays(timer.seat, events); break;
+        case Step::WindowEnds:
+            current_ = previousSeat(current_, seatCount());
+            events.push_back({.kind = EventKind::WindowClosed, .end = WindowEnd::Expired});
+            if (setup_.online && !chain_.remoteAnswers) events.push_back({.kind = EventKind::WindowPassed});
+            resumeChain(events);
+            break;
+        case Step::WindowSkipped:
+            events.push_back({.kind = EventKind::WindowClosed, .end = WindowEnd::Skipped});
+            resumeChain(events);
+            break;
+        case Step::MissaOver: endPlay(events); break;
+        case Step::GameOver: finish(events); break;
+        case Step::TurnClock: turnClockOver(timer.seat, events); break;
+    }
+}
+
+// ---- dealing and turns -----------------------------------------------------------------
+
+void Match::dealHand(std::vector<Event>& events) {
+    current_ = nextSeat(dealer_, seatCount());
+    if (stock_.empty()) {
+        roundOver_ = true;
+        schedule(kGameOverDelay, Step::GameOver);
+        return;
+    }
+    events.push_back({.kind = EventKind::Dealt, .seat = current_, .count = static_cast<int>(stock_.size())});
+    const auto dealOne = [&](int index) {
+        SeatState& s = seats_[index];
+        s.mayMove = false;
+        s.lastLaid.reset();
+        const auto taken = std::min<std::size_t>(kHandSize, stock_.size());
+        s.hand.assign(stock_.begin(), stock_.begin() + static_cast<std::ptrdiff_t>(taken));
+        stock_.erase(stock_.begin(), stock_.begin() + static_cast<std::ptrdiff_t>(taken));
+        const Combination combination = detectCombination(s.hand);
+        s.ronda = combination.ronda;
+        s.tringa = combination.tringa;
+        Event hand{.kind = EventKind::Hand, .seat = index, .count = static_cast<int>(taken)};
+        std::copy(s.hand.begin(), s.hand.end(), hand.cards.begin());
+        hand.ronda = s.ronda;
+        hand.tringa = s.tringa;
+        events.push_back(hand);
+    };
+    if (setup_.dealOrder.empty()) {
+        for (int i = 0; i < seatCount(); ++i) dealOne(i);
+    } else {
+        for (int index : setup_.dealOrder)
+            if (index >= 0 && index < seatCount()) dealOne(index);
+    }
+
+    std::array<Combination, kMaxSeats> combinations{};
+    for (int i = 0; i < seatCount(); ++i) combinations[i] = {seats_[i].ronda, seats_[i].tringa};
+    outcome_ = compareCombinations(std::span(combinations.data(), seats_.size()));
+    if (outcome_.paidAtOnce) award(outcome_.best, outcome_.score, outcome_.key, events);
+    if (setup_.dealOrder.empty()) startTurn(events);
+    schedule(kDealFlight, Step::DealLanded);
+}
+
+void Match::dealIfHandsEmpty(std::vector<Event>& events) {
+    for (const SeatState& s : seats_)
+        if (!s.hand.empty()) return;
+    darbaPending_ = false;
+    const CombinationOutcome outcome = std::exchange(outcome_, {});
+    if (!paysBeforeNextHand(outcome)) {
+        dealHand(events);
+        return;
+    }
+    Event announced{.kind = EventKind::Announcement, .points = outcome.score, .reason = outcome.key};
+    for (int winner : outcome.winners) {
+        award(winner, outcome.score, outcome.key, events);
+        announced.seats[announced.count++] = winner;
+    }
+    announced.eachWinner = namesEachWinner(outcome);
+    events.push_back(announced);
+    schedule(kBoardTime, Step::Deal);
+}
+
+void Match::startTurn(std::vector<Event>& events) {
+    events.push_back({.kind = EventKind::Turn, .seat = current_});
+    cancel(Step::TurnClock);
+    if (setup_.turnSeconds) schedule(timeOutCheckAt(*setup_.turnSeconds), Step::TurnClock, current_);
+    playedFlag_ = false;
+}
+
+void Match::passTurn(std::vector<Event>& events) {
+    current_ = nextSeat(current_, seatCount());
+    startTurn(events);
+    SeatState& s = seats_[current_];
+    if (s.hand.empty()) {
+        dealIfHandsEmpty(events);
+        return;
+    }
+    s.mayMove = true;
+    if (setup_.online || s.kind != SeatKind::Computer) return;
+    schedule(kComputerMoveDelay, Step::ComputerPlays);
+}
+
+void Match::turnClockOver(int seat, std::vector<Event>& events) {
+    if (playedFlag_) {
+        playedFlag_ = false;
+        return;
+    }
+    if (seats_[seat].kind != SeatKind::Local) return;
+    // Online, a clock left running past the local seat's turn plays nothing.
+    if (setup_.online && (current_ != seat || !seats_[seat].mayMove)) return;
+    playedFlag_ = false;
+    SeatState& s = seats_[seat];
+    s.mayMove = false;
+    if (setup_.online) ++s.timeOuts;
+    events.push_back({.kind = EventKind::TimeOut, .seat = seat, .count = s.timeOuts});
+    if (timeOutMark(s.timeOuts).matchLost) {
+        roundOver_ = true;
+        finished_ = true;
+        resultKey_ = "slYouLose";
+        timers_.clear();
+        Event result{.kind = EventKind::Result, .count = seatCount(), .reason = resultKey_};
+        for (int i = 0; i < seatCount(); ++i) result.seats[i] = seats_[i].score;
+        events.push_back(result);
+        return;
+    }
+    lastPlayedCard_.reset();
+    if (s.hand.empty()) return;
+    playCard(s.hand.front(), seat, PlaySource::TimeOut, events);
+}
+
+void Match::computerPlays(int seatIndex, std::vector<Event>& events) {
+    if (seatIndex < 0) {
+        seatIndex = current_;
+        if (seats_[current_].kind == SeatKind::Local) return;
+    }
+    SeatState& s = seats_[seatIndex];
+    if (!s.mayMove) return;
+    playedFlag_ = true;
+    seats_[0].mayMove = false;
+    if (s.hand.empty()) return;
+    // In an answer window the card to answer stands as the previous seat's laid card.
+    SeatState& previous = seats_[previousSeat(seatIndex, seatCount())];
+    if (lastPlayedCard_) previous.lastLaid = lastPlayedCard_;
+    ComputerView view{s.hand, s.tringa != 0, table_, std::nullopt, std::nullopt};
+    if (previous.lastLaid) view.previousLaid = previous.lastLaid->rank;
+    if (lastPlayedCard_) view.answerRank = lastPlayedCard_->rank;
+    const std::optional<int> choice = computerChoice(view, draws_.cRand);
+    darbaPending_ = false;
+    if (lastPlayedCard_) {
+        if (!choice) return;
+        ++sameRankCount_;
+    }
+    playCard(s.hand[*choice], seatIndex, PlaySource::Computer, events);
+}
+
+// ---- plays -----------------------------------------------------------------------------
+
+std::optional<int> Match::answerRank() const {
+    if (!lastPlayedCard_) return std::nullopt;
+    return lastPlayedCard_->rank;
+}
+
+std::optional<int> Match::previousLaidRank(int seat) const {
+    if (lastPlayedCard_) return lastPlayedCard_->rank;
+    const SeatState& previous = seats_[previousSeat(seat, seatCount())];
+    if (previous.lastLaid) return previous.lastLaid->rank;
+    return std::nullopt;
+}
+
+bool Match::localSeatMayMove() const {
+    return !finished_ && current_ == 0 && seats_[0].mayMove && !seats_[0].hand.empty();
+}
+
+bool Match::mayPlay(int seatIndex, const Card& card) const {
+    if (finished_ || seatIndex != current_ || seatIndex < 0 || seatIndex >= seatCount()) return false;
+    const SeatState& s = seats_[seatIndex];
+    if (s.kind == SeatKind::Computer || !s.mayMove) return false;
+    if (std::find(s.hand.begin(), s.hand.end(), card) == s.hand.end()) return false;
+    return !lastPlayedCard_ || card.rank == lastPlayedCard_->rank;
+}
+
+std::vector<Card> Match::legalPlays(int seatIndex) const {
+    std::vector<Card> plays;
+    if (seatIndex < 0 || seatIndex >= seatCount()) return plays;
+    for (const Card& card : seats_[seatIndex].hand)
+        if (mayPlay(seatIndex, card)) plays.push_back(card);
+    return plays;
+}
+
+bool Match::apply(const Play& play, std::vector<Event>& events) {
+    if (play.pass) {
+        // Only a remote seat's own window waits for its pass.
+        if (!chain_.remoteAnswers || !lastPlayedCard_ || play.seat != current_) return false;
+        chain_.remoteAnswers = false;
+        current_ = previousSeat(current_, seatCount());
+        events.push_back({.kind = EventKind::WindowClosed, .end = WindowEnd::Expired});
+        resumeChain(events);
+        return true;
+    }
+    if (!mayPlay(play.seat, play.card)) return false;
+    playedFlag_ = true;
+    if (lastPlayedCard_) {
+        // The answer stops the window's count at once.
+        cancel(Step::WindowEnds);
+        chain_.remoteAnswers = false;
+        ++sameRankCount_;
+    }
+    const PlaySource source = seats_[play.seat].kind == SeatKind::Remote ? PlaySource::Remote : PlaySource::Local;
+    playCard(play.card, play.seat, source, events);
+    return true;
+}
+
+std::vector<Event> Match::apply(const Play& play) {
+    std::vector<Event> events;
+    apply(play, events);
+    return events;
+}
+
+void Match::playCard(Card card, int seatIndex, PlaySource source, std::vector<Event>& events) {
+    const std::optional<SlotChoice> choice = chooseSlotForSeed(table_, draws_.clockSeed(), card.rank);
+    if (!choice) return;  // only a table breaking the one-card-per-rank rule leaves no slot
+    events.push_back({.kind = EventKind::Played, .seat = seatIndex, .card = card, .slot = choice->slot,
+                      .captures = choice->captures, .source = source});
+    const std::size_t played = events.size() - 1;
+    chain_.matched = choice->captures;
+    chain_.plied = false;
+    if (choice->captures) {
+        const bool answering = lastPlayedCard_.has_value();
+        if (answering) events.push_back({.kind = EventKind::WindowClosed, .end = WindowEnd::Answered});
+        scoreValue_ += captureAward(answering);
+        lastCapturer_ = current_;
+        std::array<std::optional<int>, kMaxSeats> lastLaid{};
+        for (int i = 0; i < seatCount(); ++i)
+            if (seats_[i].lastLaid) lastLaid[i] = seats_[i].lastLaid->rank;
+        if (isDarba(seatIndex, card.rank, std::span(lastLaid.data(), seats_.size()))) darbaPending_ = true;
+        clearLastLaid();
+    } else {
+        seats_[seatIndex].lastLaid = card;
+    }
+    seats_[0].mayMove = false;
+    SeatState& s = seats_[seatIndex];
+    s.mayMove = false;
+    if (!roundOver_) std::erase(s.hand, card);
+    inFlight_ = card;
+    const PlayKind kind = playKind(darbaPending_, sameRankCount_);
+    const float seconds = flightSeconds(kind);
+    events[played].playKind = kind;
+    events[played].seconds = seconds;
+    schedule(seconds, Step::Landed, -1, {card, seatIndex, -1, choice->slot, 0, true});
+}
+
+void Match::startFlight(const Flight& flight, std::vector<Event>& events) {
+    seats_[0].mayMove = false;
+    seats_[flight.seat].mayMove = false;
+    const PlayKind kind = playKind(darbaPending_, sameRankCount_);
+    const float seconds = flightSeconds(kind);
+    events.push_back({.kind = EventKind::Moved, .seat = flight.seat, .card = flight.card, .slot = flight.fromSlot,
+                      .toSlot = flight.toSlot, .playKind = kind, .seconds = seconds});
+    schedule(seconds, Step::Landed, -1, flight);
+}
+
+void Match::land(const Flight& flight, std::vector<Event>& events) {
+    if (flight.fromHand) inFlight_.reset();
+    if (flight.toSlot >= 0) {
+        if (table_[flight.toSlot]) chainPile_.push_back(*table_[flight.toSlot]);
+        table_[flight.toSlot] = flight.card;
+    } else {
+        std::vector<Card>& won = seats_[flight.seat].won;
+        won.insert(won.end(), chainPile_.begin(), chainPile_.end());
+        won.push_back(flight.card);
+        chainPile_.clear();
+    }
+    if (flight.fromSlot >= 0) table_[flight.fromSlot].reset();
+    if (roundOver_) return;
+    const int seatIndex = flight.seat;
+    if (!chain_.matched || chain_.plied) {
+        if (chain_.plied) clearLastLaid();
+        award(seatIndex, std::exchange(scoreValue_, 0), "chain", events);
+        if (!tableEmpty()) {
+            endPlay(events);
+            return;
+        }
+        events.push_back({.kind = EventKind::Missa, .seat = seatIndex});
+        award(seatIndex, kMissaPoints, "missa", events);
+        ++seats_[seatIndex].missas;
+        schedule(kBroomTime, Step::MissaOver);
+        return;
+    }
+    if (const std::optional<int> bonus = windowBonus(darbaPending_, sameRankCount_)) {
+        ++seats_[seatIndex].darbas;
+        scoreValue_ += *bonus;
+        lastPlayedCard_ = flight.card;
+        const int answerSeat = nextSeat(seatIndex, seatCount());
+        current_ = answerSeat;
+        seats_[answerSeat].mayMove = true;
+        if (seats_[answerSeat].kind == SeatKind::Computer && !setup_.online)
+            schedule(kComputerAnswerDelay, Step::ComputerPlays, answerSeat);
+        darbaPending_ = false;
+        openWindow(flight.toSlot, flight.card, seatIndex, answerSeat, events);
+    } else {
+        stepChain(flight.toSlot, flight.card, seatIndex, flight.followCode, events);
+    }
+    clearLastLaid();
+}
+
+void Match::stepChain(int slot, const Card& card, int seatIndex, int followCode, std::vector<Event>& events) {
+    const int rank = followCode != 0 ? followCode : card.rank;
+    if (const int next = followerSlot(table_, rank); next >= 0) {
+        scoreValue_ += kFollowOnPoints;
+        events.push_back({.kind = EventKind::FollowOn, .seat = seatIndex, .card = card, .slot = slot, .toSlot = next,
+                          .taken = *table_[next]});
+        schedule(kChainStepDelay, Step::ChainMove, -1, {card, seatIndex, slot, next, *followingRank(rank), false});
+        return;
+    }
+    if (!chain_.matched || chain_.plied) return;
+    chain_.plied = true;
+    events.push_back({.kind = EventKind::ToBadge, .seat = seatIndex, .card = card, .slot = slot});
+    schedule(kChainStepDelay, Step::ChainMove, -1, {card, seatIndex, slot, -1, 0, false});
+}
+
+void Match::openWindow(int slot, const Card& card, int seatIndex, int answerSeat, std::vector<Event>& events) {
+    cancel(Step::WindowEnds);
+    events.push_back({.kind = EventKind::WindowOpened, .seat = answerSeat, .slot = slot, .holder = seatIndex,
+                      .rank = card.rank, .answers = sameRankCount_});
+    chain_.windowSlot = slot;
+    chain_.windowCard = card;
+    chain_.windowHolder = seatIndex;
+    chain_.remoteAnswers = false;
+    if (seats_[answerSeat].hand.empty()) {
+        schedule(kNoWindowDelay, Step::WindowSkipped);
+        return;
+    }
+    // Online, only the answering seat's own game closes its window: a remote seat's stays
+    // open until its answer or its pass arrives.
+    chain_.remoteAnswers = setup_.online && seats_[answerSeat].kind == SeatKind::Remote;
+    if (!chain_.remoteAnswers) schedule(kWindowLength, Step::WindowEnds);
+}
+
+void Match::resumeChain(std::vector<Event>& events) {
+    sameRankCount_ = 0;
+    seats_[chain_.windowHolder].mayMove = false;
+    lastPlayedCard_.reset();
+    chain_.remoteAnswers = false;
+    stepChain(chain_.windowSlot, chain_.windowCard, chain_.windowHolder, 0, events);
+}
+
+void Match::endPlay(std::vector<Event>& events) {
+    lastPlayedCard_.reset();
+    passTurn(events);
+}
+
+void Match::finish(std::vector<Event>& events) {
+    roundOver_ = true;
+    const std::vector<int> swept = sweptSlots(table_);
+    for (int slot : swept) {
+        seats_[lastCapturer_].won.push_back(*table_[slot]);
+        table_[slot].reset();
+    }
+    const int taken = static_cast<int>(swept.size());
+    events.push_back({.kind = EventKind::Sweep, .seat = lastCapturer_, .count = taken});
+    award(lastCapturer_, taken, "sweep", events);
+    std::array<int, kMaxSeats> scores{};
+    for (int i = 0; i < seatCount(); ++i) scores[i] = seats_[i].score;
+    resultKey_ = rules::resultKey(std::span(scores.data(), seats_.size()));
+    finished_ = true;
+    timers_.clear();
+    events.push_back({.kind = EventKind::Result, .count = seatCount(), .reason = resultKey_, .seats = scores});
+}
+
+void Match::award(int seatIndex, int points, std::string_view reason, std::vector<Event>& events) {
+    // A chain that gathered nothing is noted with 0; a sweep of an empty table is not.
+    if (points < 1 && reason != "chain") return;
+    SeatState& s = seats_[seatIndex];
+    s.points.push_back(points);
+    s.score += points;
+    if (points >= 1) events.push_back({.kind = EventKind::Award, .seat = seatIndex, .points = points, .reason = reason});
+}
+
+void Match::clearLastLaid() {
+    for (SeatState& s : seats_) s.lastLaid.reset();
+}
+
+bool Match::tableEmpty() const {
+    return std::none_of(table_.begin(), table_.end(), [](const auto& slot) { return slot.has_value(); });
+}
+
+}  // namespace ronda::rules

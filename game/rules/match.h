@@ -1,0 +1,197 @@
+#pragma once
+// One match of Ronda as a plain value: the pack, the stock, the ten table slots, the seats
+// with their hands and points, whose turn it is, the answer window, the time-outs, the
+// deferred ronda/tringa payment and the result. Nothing here draws, plays a sound or waits:
+// the table shows the events and asks for the next ones.
+//
+//     Match match = Match::start(setup, draws, events);      // the dealer lays four cards
+//     match.advance(seconds, events);   // clocks: deals, landings, windows, computer seats
+//     if (match.mayPlay(0, card)) match.apply(Play{0, card}, events);
+//
+// Every timed step happens after the durations the table animates: a card thrown from a hand
+// is in flight 0.3 to 0.5 s, a capture steps on after 0.3 s and flies 0.3 s, an answer
+// window lasts 2.9 s (1.5 s with nobody to answer), the broom of a missa 0.675 s, a deferred
+// announcement 2.6 s, the deal 0.5 s; computer seats play 1.5 s into their turn (1 s after a
+// hand has landed, 0.5 s into an answer window). Time only moves through advance().
+
+#include "rules/decisions/card.h"
+#include "rules/decisions/ronda_tringa.h"
+#include "rules/match_event.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace ronda::rules {
+
+enum class SeatKind { Local, Computer, Remote };
+
+// The random sources a match draws from, in the order the table has always drawn them: the
+// C library's generator (the first dealer, a computer seat's random card) and the seed of the
+// minimal-standard generator (the stock shuffle, the opening slots, every slot choice).
+struct Draws {
+    std::function<int()> cRand;
+    std::function<std::uint32_t()> clockSeed;
+};
+
+struct MatchSetup {
+    // Seat 0 is the local player; seats in turn order. 2 to 4 seats.
+    std::vector<SeatKind> seats{SeatKind::Local, SeatKind::Computer};
+    // The turn clock T in seconds; the time-out comes at max(T, 11) s. None: no time limit
+    // (a computer table where the player chose so).
+    std::optional<float> turnSeconds = 15.0f;
+    // Online: no seat plays by itself, the seats are dealt in `dealOrder` and the local
+    // seat's time-outs count (the sixth loses the match).
+    bool online = false;
+    std::vector<int> dealOrder;
+    // Given by the dealing peer online; else drawn: the dealer by cRand, the stock shuffled.
+    std::optional<int> dealer;
+    std::vector<Card> stock;
+};
+
+struct Play {
+    int seat = 0;
+    Card card{};
+    // A remote seat lets its answer window pass (its card is not used).
+    bool pass = false;
+};
+
+struct SeatState {
+    SeatKind kind = SeatKind::Computer;
+    std::vector<Card> hand;
+    std::vector<int> points;  // every award; the score is their sum
+    std::vector<Card> won;    // the cards of its finished captures and of the last sweep
+    int score = 0;
+    int ronda = 0, tringa = 0;
+    std::optional<Card> lastLaid;  // the card the seat laid on its last play, until a capture
+    bool mayMove = false;
+    int timeOuts = 0;
+    int darbas = 0, missas = 0;
+};
+
+class Match {
+public:
+    // The pack in its building order: "bastos1", "oros1", "copas1", "espadas1", each 1-7, 10-12.
+    static std::vector<Card> pack();
+
+    // Seats the table, chooses the dealer, shuffles and lays the opening cards (Opening);
+    // the first hand is dealt 0.5 s later.
+    static Match start(const MatchSetup& setup, Draws draws, std::vector<Event>& events);
+
+    // Whether `seat` may play `card` now: its turn, its card, and in an answer window only
+    // a card of the window's rank. Computer seats play by themselves.
+    bool mayPlay(int seat, const Card& card) const;
+    // The cards `seat` may play now, in hand order.
+    std::vector<Card> legalPlays(int seat) const;
+    // Plays it; a play that may not be made changes nothing and returns false.
+    bool apply(const Play& play, std::vector<Event>& events);
+    std::vector<Event> apply(const Play& play);
+
+    // Moves the match's clock on by `seconds`, running every step that falls due on the way.
+    void advance(double seconds, std::vector<Event>& events);
+    std::vector<Event> advance(double seconds);
+    // Seconds until the next timed step, if any is pending.
+    std::optional<double> nextDue() const;
+
+    double now() const { return now_; }
+    bool finished() const { return finished_; }
+    std::string_view resultKey() const { return resultKey_; }
+    int seatCount() const { return static_cast<int>(seats_.size()); }
+    const SeatState& seat(int index) const { return seats_[index]; }
+    int currentSeat() const { return current_; }
+    int dealer() const { return dealer_; }
+    const Table& table() const { return table_; }
+    const std::vector<Card>& stock() const { return stock_; }
+    // The card thrown from a hand that has not landed yet.
+    const std::optional<Card>& inFlight() const { return inFlight_; }
+    // The cards taken by the capture in progress, which go to its holder when it finishes.
+    const std::vector<Card>& chainPile() const { return chainPile_; }
+    // The rank of the open answer window.
+    std::optional<int> answerRank() const;
+    int answersMade() const { return sameRankCount_; }
+    // The card the seat before `seat` has just laid, as a computer seat sees it (the open
+    // window's card stands for it).
+    std::optional<int> previousLaidRank(int seat) const;
+    // The local seat may play: its turn, it may move and it holds a card.
+    bool localSeatMayMove() const;
+
+private:
+    enum class Step { Deal, Landed, DealLanded, ChainMove, ComputerPlays, WindowEnds, WindowSkipped, MissaOver,
+                      GameOver, TurnClock };
+    struct Flight {
+        Card card{};
+        int seat = 0;
+        int fromSlot = -1;
+        int toSlot = -1;  // -1: the score badge
+        int followCode = 0;
+        bool fromHand = false;
+    };
+    struct Timer {
+        double at = 0;
+        std::uint64_t order = 0;
+        Step step{};
+        int seat = -1;  // ComputerPlays: -1 for the seat to move; TurnClock: the ring's seat
+        Flight flight;
+    };
+    // The capture chain in progress.
+    struct Chain {
+        bool matched = false;
+        bool plied = false;
+        int windowSlot = -1;  // the open window: its slot, card and holder
+        Card windowCard{};
+        int windowHolder = -1;
+        bool remoteAnswers = false;
+    };
+
+    void schedule(double delay, Step step, int seat = -1);
+    void schedule(double delay, Step step, int seat, const Flight& flight);
+    void cancel(Step step);
+    void run(const Timer& timer, std::vector<Event>& events);
+
+    void dealHand(std::vector<Event>& events);
+    void dealIfHandsEmpty(std::vector<Event>& events);
+    void startTurn(std::vector<Event>& events);
+    void passTurn(std::vector<Event>& events);
+    void computerPlays(int seat, std::vector<Event>& events);
+    void turnClockOver(int seat, std::vector<Event>& events);
+    void playCard(Card card, int seat, PlaySource source, std::vector<Event>& events);
+    void startFlight(const Flight& flight, std::vector<Event>& events);
+    void land(const Flight& flight, std::vector<Event>& events);
+    void stepChain(int slot, const Card& card, int seat, int followCode, std::vector<Event>& events);
+    void openWindow(int slot, const Card& card, int seat, int answerSeat, std::vector<Event>& events);
+    void resumeChain(std::vector<Event>& events);
+    void endPlay(std::vector<Event>& events);
+    void finish(std::vector<Event>& events);
+    void award(int seat, int points, std::string_view reason, std::vector<Event>& events);
+    void clearLastLaid();
+    bool tableEmpty() const;
+
+    MatchSetup setup_;
+    Draws draws_;
+    std::vector<SeatState> seats_;
+    std::vector<Card> stock_;
+    Table table_{};
+    int dealer_ = 0;
+    int current_ = 0;
+    int lastCapturer_ = 0;
+    int scoreValue_ = 0;
+    bool darbaPending_ = false;
+    std::optional<Card> lastPlayedCard_;  // the open window's card
+    int sameRankCount_ = 0;
+    bool playedFlag_ = false;
+    bool roundOver_ = false;
+    bool finished_ = false;
+    std::string_view resultKey_;
+    CombinationOutcome outcome_;
+    Chain chain_;
+    std::optional<Card> inFlight_;
+    std::vector<Card> chainPile_;
+    double now_ = 0;
+    std::uint64_t timerOrder_ = 0;
+    std::vector<Timer> timers_;
+};
+
+}  // namespace ronda::rules

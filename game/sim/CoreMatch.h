@@ -1,0 +1,32 @@
+#pragma once
+// Complete matches against the computer played on the rules alone: no engine, no scene, no
+// menu. The same seed gives the same match as the scene-driven MatchSimulator: the rules
+// draw from the same sources in the same order, and the draws that the table's decorations
+// take from the C library generator between them are taken here too (TableDraws).
+//
+//     ronda::sim::MatchReport report = ronda::sim::playOnCore(3, {.seed = 42});
+
+#include "rules/match.h"
+#include "sim/MatchSimulator.h"
+
+namespace ronda::sim {
+
+// The C library draws of the computer table besides the rules': the tea tray once per table,
+// the cockroach's chance at each computer play while it is not running, and the particles of
+// the burst on a darba or an answer.
+class TableDraws {
+public:
+    explicit TableDraws(std::function<int()> cRand) : cRand_(std::move(cRand)) {}
+    void tableOpened();
+    void onEvent(const rules::Event& event, double now);
+
+private:
+    std::function<int()> cRand_;
+    double cockroachRunsUntil_ = -1;
+};
+
+// Plays one match of `seats` seats: every seat chooses by the computer player's rule.
+// `options.step` is not used: the match jumps from one timed step to the next.
+MatchReport playOnCore(int seats, const MatchOptions& options);
+
+}  // namespace ronda::sim
