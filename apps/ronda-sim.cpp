@@ -46,12 +46,13 @@ struct SimOptions {
     int width = 480, height = 320;
     bool json = false;
     bool showVersion = false;
+    bool verbose = false;
     bool core = false;
 };
 
 const char* const kUsage =
     "usage: ronda-sim [--matches N] [--seats 2|3|4] [--seed S] [--playthrough FILE] [--json] [--core]\n"
-    "                 [--package DIR] [--config FILE] [--size WIDTHxHEIGHT] [--version]\n"
+    "                 [--package DIR] [--config FILE] [--size WIDTHxHEIGHT] [--verbose] [--version]\n"
     "  --matches N         matches to play (default 100)\n"
     "  --seats 2|3|4       seats at the table, the local player included (default 2)\n"
     "  --seed S            seed of the whole run: one seed, one sequence of matches (default 1)\n"
@@ -64,6 +65,7 @@ const char* const kUsage =
     "  --config FILE       the remote-configuration document with the game list (default: the\n"
     "                      remote-config.json beside the program, else /etc/ronda's)\n"
     "  --size WxH          frame size in pixels (default 480x320); the height picks the image set\n"
+    "  --verbose           the game's log on standard error (only warnings and errors without it)\n"
     "  --version           prints the version and the commit it was built from\n";
 
 template <typename Number>
@@ -91,6 +93,10 @@ std::optional<SimOptions> parse(const std::vector<std::string_view>& args, std::
         }
         if (arg == "--version") {
             o.showVersion = true;
+            continue;
+        }
+        if (arg == "--verbose") {
+            o.verbose = true;
             continue;
         }
         if (arg != "--matches" && arg != "--seats" && arg != "--seed" && arg != "--playthrough" && arg != "--package" &&
@@ -254,6 +260,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const SimOptions& o = *parsed;
+    if (!o.verbose) engine::log::setLevel(engine::log::Level::Warn);
     if (o.showVersion) {
         std::printf("ronda-sim %s\n", rondaVersionText());
         return 0;

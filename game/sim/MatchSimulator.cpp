@@ -16,6 +16,7 @@
 #include "engine/sprite.h"
 #include "engine/user_default.h"
 #include "host/settings.h"
+#include "sdk/ad_pages.h"
 #include "sdk/remote_config.h"
 #include "modes/RondaCPUScene.h"
 #include "modes/ZMResultDialog.h"
@@ -269,6 +270,14 @@ void MatchSimulator::playOn(const MatchOptions& options, MatchReport& report, in
 
 bool MatchSimulator::backToMenu() {
     harness_->advance(1);  // the dialog slides in
+    // An interstitial shown over the result takes every touch until it is closed.
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (engine::Node* page = scene ? scene->getChildByTag(sdk::ads::kAdPageTag) : nullptr) {
+        if (engine::Node* close = page->getChildByTag(sdk::ads::kAdCloseTag)) {
+            harness_->tap(centreOf(*close));
+            harness_->advance(0.5);
+        }
+    }
     engine::Sprite* panel = ZMShared::getInstance()->dialogPanel.get();
     engine::Node* back = panel ? panel->getChildByTag(ZMResultDialog::kBackButtonTag) : nullptr;
     if (!back) return false;
