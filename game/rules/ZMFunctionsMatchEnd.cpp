@@ -3,6 +3,8 @@
 
 #include "rules/ZMFunctions.h"
 
+#include <algorithm>
+
 #include "app/ZMShared.h"
 #include "engine/sprite.h"
 #include "modes/ZMResultDialog.h"
@@ -71,12 +73,14 @@ void ZMFunctions::drawSiniya() {
                               s.players[3]->getpY() - s.cardWidth * 0.5f);
         } else {
             const engine::Sprite* badge = s.players[2]->getScoreSprite();
-            tray->setAnchorPoint({0, 0.5f});
-            tray->setPosition(badge->getPositionX() + badge->getContentSize().width + 20, s.visibleHeight - 10);
+            tray->setAnchorPoint({0, 1});
+            tray->setPosition(badge->getPositionX() + badge->getContentSize().width + 20, s.visibleHeight);
         }
     } else {
+        // Left of the table, but never past the screen's left edge on a narrow screen.
         tray->setAnchorPoint({1, 0.5f});
-        tray->setPosition(static_cast<float>(s.tableLeft) - s.cardWidth, s.visibleHeight * 0.5f);
+        const float right = std::max(static_cast<float>(s.tableLeft) - s.cardWidth, tray->getContentSize().width);
+        tray->setPosition(right, s.visibleHeight * 0.5f);
     }
     ronda::widgets::moveToRootLayer(tray, kTrayLayer);
 }
