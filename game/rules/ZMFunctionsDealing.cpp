@@ -202,8 +202,10 @@ void ZMFunctions::dealerCardsVerso() {
     if (dealer->getBarhand()) dealer->getBarhand()->setVisible(true);
 
     // The pile lies beside the dealer's score box, 5 points from its edge, whatever the box's
-    // anchor; the side seats' pile lies turned, under the box, against the screen's edge.
+    // anchor; the side seats' pile lies turned against the screen's edge: on the left under
+    // the box, on the right above the picture, as the leave button holds the corner below.
     const engine::Rect badge = dealer->getScoreSprite() ? dealer->getScoreSprite()->getBoundingBox() : engine::Rect{};
+    const engine::Rect picture = dealer->getAvatar() ? dealer->getAvatar()->getBoundingBox() : engine::Rect{};
     constexpr float kPileGap = 5;
     switch (dealer->getZmposition()) {
         case 'b':
@@ -215,7 +217,7 @@ void ZMFunctions::dealerCardsVerso() {
             s.dealerPile->setRotation(0);
             break;
         case 'r':
-            s.dealerPile->setPosition(s.visibleWidth - h * 0.5f, badge.minY() - kPileGap - w * 0.5f);
+            s.dealerPile->setPosition(s.visibleWidth - h * 0.5f, picture.maxY() + kPileGap + w * 0.5f);
             s.dealerPile->setRotation(-90);
             break;
         default:  // left

@@ -66,11 +66,11 @@ void ZMFunctions::drawSiniya() {
     engine::Sprite* tray = engine::Sprite::create("img/siniyaatay.png");
     if (!tray || s.players.empty()) return;
     if (s.players.size() == 4) {
-        if (s.dealerIndex == 1) {
-            const engine::Sprite* badge = s.players[0]->getScoreSprite();
-            tray->setAnchorPoint({1, 1});
-            tray->setPosition(badge->getPositionX() - badge->getContentSize().width - 20,
-                              s.players[3]->getpY() - s.cardWidth * 0.5f);
+        // Clear of the dealer's pile: it lies by the top score box or in the top-right corner
+        // when the top or the right seat deals, and in the bottom-left corner otherwise.
+        if (s.dealerIndex == 1 || s.dealerIndex == 2) {
+            tray->setAnchorPoint({0, 0});
+            tray->setPosition(0, 0);
         } else {
             const engine::Sprite* badge = s.players[2]->getScoreSprite();
             tray->setAnchorPoint({0, 1});

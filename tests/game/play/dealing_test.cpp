@@ -172,15 +172,16 @@ TEST_F(Dealing, ThePileLiesBesideTheDealersBadgeAndOnlyTheDealersBarShows) {
         s.dealerIndex = dealer;
         controller().dealerCardsVerso();
         const engine::Size pile = s.dealerPile->getContentSize();
-        // 5 points clear of the score box's edge; the side seats' turned pile under the box,
-        // inside the screen.
+        // 5 points clear of the score box's edge, or on the right of the picture's, inside the
+        // screen.
         const engine::Rect b = s.players[dealer]->getScoreSprite()->getBoundingBox();
+        const engine::Rect picture = s.players[dealer]->getAvatar()->getBoundingBox();
         const struct {
             engine::Vec2 at;
             float rotation;
         } expected[] = {
             {{b.minX() - 5 - pile.width * 0.5f, pile.height * 0.5f}, 0},                      // bottom
-            {{s.visibleWidth - pile.height * 0.5f, b.minY() - 5 - pile.width * 0.5f}, -90},   // right
+            {{s.visibleWidth - pile.height * 0.5f, picture.maxY() + 5 + pile.width * 0.5f}, -90},  // right
             {{b.maxX() + 5 + pile.width * 0.5f, s.visibleHeight - pile.height * 0.5f}, 0},    // top
             {{pile.height * 0.5f, b.minY() - 5 - pile.width * 0.5f}, -90},                    // left
         };

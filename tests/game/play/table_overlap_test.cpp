@@ -61,13 +61,12 @@ struct Case {
     std::vector<int> dealers;
 };
 
-// Every seat count at every shape, with the dealers whose table is laid out cleanly so far:
-// the right seat's pile still meets the leave button, and at four seats the tray meets the
-// left score box or the top pile (and at 4:3 the bottom pile meets the left score box).
+// At 4:3 with four seats the bottom-left corner is still too narrow: the bottom seat's pile
+// meets the left score box, and the tray (right or top dealer) the bottom score box.
 const Case kCases[] = {
-    {"4:3", {800, 600}, 2, {0, 1}},   {"4:3", {800, 600}, 3, {0, 2}},   {"4:3", {800, 600}, 4, {3}},
-    {"3:2", {960, 640}, 2, {0, 1}},   {"3:2", {960, 640}, 3, {0, 2}},   {"3:2", {960, 640}, 4, {0, 3}},
-    {"16:9", {1920, 1080}, 2, {0, 1}}, {"16:9", {1920, 1080}, 3, {0, 2}}, {"16:9", {1920, 1080}, 4, {0, 3}},
+    {"4:3", {800, 600}, 2, {0, 1}},    {"4:3", {800, 600}, 3, {0, 1, 2}},    {"4:3", {800, 600}, 4, {3}},
+    {"3:2", {960, 640}, 2, {0, 1}},    {"3:2", {960, 640}, 3, {0, 1, 2}},    {"3:2", {960, 640}, 4, {0, 1, 2, 3}},
+    {"16:9", {1920, 1080}, 2, {0, 1}}, {"16:9", {1920, 1080}, 3, {0, 1, 2}}, {"16:9", {1920, 1080}, 4, {0, 1, 2, 3}},
 };
 constexpr const char* kHands[] = {"1b 2b 3b", "4b 5b 6b", "7b 10b 11b", "1c 2c 3c"};
 constexpr const char* kTableCards = "1o 2o 3o 4o 5o 6o 7o 10o 11o 12o";
