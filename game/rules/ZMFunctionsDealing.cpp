@@ -201,27 +201,27 @@ void ZMFunctions::dealerCardsVerso() {
     ZMPlayerBean* dealer = s.players[s.dealerIndex];
     if (dealer->getBarhand()) dealer->getBarhand()->setVisible(true);
 
-    engine::Vec2 badge;
-    engine::Size badgeSize;
-    if (engine::Sprite* scoreSprite = dealer->getScoreSprite()) {
-        badge = scoreSprite->getPosition();
-        badgeSize = scoreSprite->getContentSize();
-    }
+    // The pile lies beside the dealer's score box, 5 points from its edge, whatever the box's
+    // anchor; the side seats' pile lies turned against the screen's edge: on the left under
+    // the box, on the right above the picture, as the leave button holds the corner below.
+    const engine::Rect badge = dealer->getScoreSprite() ? dealer->getScoreSprite()->getBoundingBox() : engine::Rect{};
+    const engine::Rect picture = dealer->getAvatar() ? dealer->getAvatar()->getBoundingBox() : engine::Rect{};
+    constexpr float kPileGap = 5;
     switch (dealer->getZmposition()) {
         case 'b':
-            s.dealerPile->setPosition(badge.x - w - 5, h * 0.5f);
+            s.dealerPile->setPosition(badge.minX() - kPileGap - w * 0.5f, h * 0.5f);
             s.dealerPile->setRotation(0);
             break;
         case 't':
-            s.dealerPile->setPosition(badge.x + badgeSize.width + 5, s.visibleHeight - h * 0.5f);
+            s.dealerPile->setPosition(badge.maxX() + kPileGap + w * 0.5f, s.visibleHeight - h * 0.5f);
             s.dealerPile->setRotation(0);
             break;
         case 'r':
-            s.dealerPile->setPosition(s.visibleWidth - h * 0.5f + 10, badge.y - w - 5);
+            s.dealerPile->setPosition(s.visibleWidth - h * 0.5f, picture.maxY() + kPileGap + w * 0.5f);
             s.dealerPile->setRotation(-90);
             break;
         default:  // left
-            s.dealerPile->setPosition(h * 0.5f - 10, badge.y + badgeSize.height + 5);
+            s.dealerPile->setPosition(h * 0.5f, badge.minY() - kPileGap - w * 0.5f);
             s.dealerPile->setRotation(-90);
             break;
     }

@@ -3,6 +3,8 @@
 
 #include "rules/ZMFunctions.h"
 
+#include <algorithm>
+
 #include "app/ZMShared.h"
 #include "engine/sprite.h"
 #include "modes/ZMResultDialog.h"
@@ -64,19 +66,21 @@ void ZMFunctions::drawSiniya() {
     engine::Sprite* tray = engine::Sprite::create("img/siniyaatay.png");
     if (!tray || s.players.empty()) return;
     if (s.players.size() == 4) {
-        if (s.dealerIndex == 1) {
-            const engine::Sprite* badge = s.players[0]->getScoreSprite();
-            tray->setAnchorPoint({1, 1});
-            tray->setPosition(badge->getPositionX() - badge->getContentSize().width - 20,
-                              s.players[3]->getpY() - s.cardWidth * 0.5f);
+        // Clear of the dealer's pile: it lies by the top score box or in the top-right corner
+        // when the top or the right seat deals, and in the bottom-left corner otherwise.
+        if (s.dealerIndex == 1 || s.dealerIndex == 2) {
+            tray->setAnchorPoint({0, 0});
+            tray->setPosition(0, 0);
         } else {
             const engine::Sprite* badge = s.players[2]->getScoreSprite();
-            tray->setAnchorPoint({0, 0.5f});
-            tray->setPosition(badge->getPositionX() + badge->getContentSize().width + 20, s.visibleHeight - 10);
+            tray->setAnchorPoint({0, 1});
+            tray->setPosition(badge->getPositionX() + badge->getContentSize().width + 20, s.visibleHeight);
         }
     } else {
+        // Left of the table, but never past the screen's left edge on a narrow screen.
         tray->setAnchorPoint({1, 0.5f});
-        tray->setPosition(static_cast<float>(s.tableLeft) - s.cardWidth, s.visibleHeight * 0.5f);
+        const float right = std::max(static_cast<float>(s.tableLeft) - s.cardWidth, tray->getContentSize().width);
+        tray->setPosition(right, s.visibleHeight * 0.5f);
     }
     ronda::widgets::moveToRootLayer(tray, kTrayLayer);
 }

@@ -172,17 +172,18 @@ TEST_F(Dealing, ThePileLiesBesideTheDealersBadgeAndOnlyTheDealersBarShows) {
         s.dealerIndex = dealer;
         controller().dealerCardsVerso();
         const engine::Size pile = s.dealerPile->getContentSize();
-        const engine::Sprite* badge = s.players[dealer]->getScoreSprite();
-        const engine::Vec2 b = badge->getPosition();
-        const engine::Size bs = badge->getContentSize();
+        // 5 points clear of the score box's edge, or on the right of the picture's, inside the
+        // screen.
+        const engine::Rect b = s.players[dealer]->getScoreSprite()->getBoundingBox();
+        const engine::Rect picture = s.players[dealer]->getAvatar()->getBoundingBox();
         const struct {
             engine::Vec2 at;
             float rotation;
         } expected[] = {
-            {{b.x - pile.width - 5, pile.height * 0.5f}, 0},                       // bottom
-            {{s.visibleWidth - pile.height * 0.5f + 10, b.y - pile.width - 5}, -90},  // right
-            {{b.x + bs.width + 5, s.visibleHeight - pile.height * 0.5f}, 0},         // top
-            {{pile.height * 0.5f - 10, b.y + bs.height + 5}, -90},                  // left
+            {{b.minX() - 5 - pile.width * 0.5f, pile.height * 0.5f}, 0},                      // bottom
+            {{s.visibleWidth - pile.height * 0.5f, picture.maxY() + 5 + pile.width * 0.5f}, -90},  // right
+            {{b.maxX() + 5 + pile.width * 0.5f, s.visibleHeight - pile.height * 0.5f}, 0},    // top
+            {{pile.height * 0.5f, b.minY() - 5 - pile.width * 0.5f}, -90},                    // left
         };
         EXPECT_EQ(s.dealerPile->getPosition(), expected[dealer].at);
         EXPECT_EQ(s.dealerPile->getRotation(), expected[dealer].rotation);

@@ -210,8 +210,9 @@ TEST(TableEffects, TheTeaTraySitsBesideTheTableOnOneTableInEight) {
     };
     const Case cases[] = {
         {"two seats: left of the table", 2, 1, true, {1, 0.5f}},
-        {"four seats, seat 1 deals: below the left seat's hand", 4, 1, true, {1, 1}},
-        {"four seats, another dealer: beside the top badge", 4, 2, true, {0, 0.5f}},
+        {"four seats, seat 1 deals: in the bottom-left corner", 4, 1, true, {0, 0}},
+        {"four seats, seat 2 deals: in the bottom-left corner", 4, 2, true, {0, 0}},
+        {"four seats, another dealer: beside the top badge", 4, 3, true, {0, 1}},
         {"not drawn", 2, 0, false, {}},
     };
     for (const Case& c : cases) {
@@ -229,14 +230,14 @@ TEST(TableEffects, TheTeaTraySitsBesideTheTableOnOneTableInEight) {
         if (!c.drawn) continue;
         const engine::Node* placed = decorations.front();
         EXPECT_EQ(placed->getAnchorPoint(), c.anchor);
-        const engine::Sprite* badge0 = t.seat(0)->getScoreSprite();
         engine::Vec2 expected{static_cast<float>(t.s.tableLeft) - t.s.cardWidth, t.s.visibleHeight * 0.5f};
-        if (c.seats == 4 && c.dealer == 1) {
-            expected = {badge0->getPositionX() - badge0->getContentSize().width - 20,
-                        t.seat(3)->getpY() - t.s.cardWidth * 0.5f};
+        // With four seats the tray keeps clear of the dealer's pile, which lies by the top
+        // score box or in the top-right corner when seat 2 or seat 1 deals.
+        if (c.seats == 4 && (c.dealer == 1 || c.dealer == 2)) {
+            expected = {0, 0};
         } else if (c.seats == 4) {
             const engine::Sprite* badge2 = t.seat(2)->getScoreSprite();
-            expected = {badge2->getPositionX() + badge2->getContentSize().width + 20, t.s.visibleHeight - 10};
+            expected = {badge2->getPositionX() + badge2->getContentSize().width + 20, t.s.visibleHeight};
         }
         EXPECT_EQ(placed->getPosition(), expected);
     }

@@ -65,7 +65,7 @@ ZMCardBean* cardOfValue(const rules::Card& value) {
 
 }  // namespace
 
-TableFixture::TableFixture() {
+TableFixture::TableFixture(engine::Size frame) : harness_(engine::Harness::Options{frame, {}}) {
     installPackagedAssets(harness_.writableDirectory());
     ZMShared& s = shared();
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();

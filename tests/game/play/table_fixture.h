@@ -37,7 +37,8 @@ struct TableOptions {
 
 class TableFixture {
 public:
-    TableFixture();
+    // `frame` is the window's size in pixels; the visible size follows from its shape.
+    explicit TableFixture(engine::Size frame = {480, 320});
     ~TableFixture();
     TableFixture(const TableFixture&) = delete;
     TableFixture& operator=(const TableFixture&) = delete;

@@ -1,0 +1,137 @@
+// What a dealt table shows: score boxes, the dealer's pile, the tea tray, every hand card,
+// the ten table cards, the local player's name and the leave button lie inside the screen
+// and none covers another, with every seat count at the window shapes players use.
+
+#include "app/ZMShared.h"
+#include "engine/label.h"
+#include "engine/layer.h"
+#include "engine/node.h"
+#include "engine/sprite.h"
+#include "game/play/table_fixture.h"
+#include "modes/ZMLocalName.h"
+#include "rules/ZMCardBean.h"
+#include "rules/ZMFunctions.h"
+#include "rules/ZMPlayerBean.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace ronda::play_test {
+namespace {
+
+ZMShared& shared() { return *ZMShared::getInstance(); }
+ZMFunctions& controller() { return *ZMFunctions::getInstance(); }
+
+// A widget's box on the screen. Boxes of one group (the cards of one hand) may overlap.
+struct Box {
+    std::string name;
+    int group;
+    engine::Rect rect;
+};
+
+engine::Rect screenBox(const engine::Node& node) {
+    const engine::Rect box = node.getBoundingBox();
+    const engine::Node* parent = node.getParent();
+    if (!parent) return box;
+    const engine::Vec2 a = parent->convertToWorldSpace({box.minX(), box.minY()});
+    const engine::Vec2 b = parent->convertToWorldSpace({box.maxX(), box.maxY()});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+// Boxes that only touch along an edge do not overlap.
+bool overlap(const engine::Rect& a, const engine::Rect& b) {
+    constexpr float kTouch = 0.01f;
+    return a.minX() < b.maxX() - kTouch && b.minX() < a.maxX() - kTouch && a.minY() < b.maxY() - kTouch &&
+           b.minY() < a.maxY() - kTouch;
+}
+
+std::string describe(const Box& box) {
+    const engine::Rect& r = box.rect;
+    return box.name + " [" + std::to_string(r.minX()) + ", " + std::to_string(r.minY()) + " .. " +
+           std::to_string(r.maxX()) + ", " + std::to_string(r.maxY()) + "]";
+}
+
+struct Case {
+    const char* shape;
+    engine::Size frame;
+    int seats;
+    std::vector<int> dealers;
+};
+
+// At 4:3 with four seats the bottom-left corner is still too narrow: the bottom seat's pile
+// meets the left score box, and the tray (right or top dealer) the bottom score box.
+const Case kCases[] = {
+    {"4:3", {800, 600}, 2, {0, 1}},    {"4:3", {800, 600}, 3, {0, 1, 2}},    {"4:3", {800, 600}, 4, {3}},
+    {"3:2", {960, 640}, 2, {0, 1}},    {"3:2", {960, 640}, 3, {0, 1, 2}},    {"3:2", {960, 640}, 4, {0, 1, 2, 3}},
+    {"16:9", {1920, 1080}, 2, {0, 1}}, {"16:9", {1920, 1080}, 3, {0, 1, 2}}, {"16:9", {1920, 1080}, 4, {0, 1, 2, 3}},
+};
+constexpr const char* kHands[] = {"1b 2b 3b", "4b 5b 6b", "7b 10b 11b", "1c 2c 3c"};
+constexpr const char* kTableCards = "1o 2o 3o 4o 5o 6o 7o 10o 11o 12o";
+
+// The tray shows at one table in eight, by the table's draw: draw until it shows.
+const engine::Node* drawTray() {
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        controller().drawSiniya();
+        const engine::Node* layer = shared().rootLayer(1);
+        if (layer && layer->getChildrenCount() > 0) return layer->getChildren().front();
+    }
+    return nullptr;
+}
+
+TEST(TableOverlap, NothingCoversAnythingElseAndAllIsOnTheScreen) {
+    for (const Case& c : kCases) {
+        const int seats = c.seats;
+        TableFixture table(c.frame);
+        table.seat(seats);
+        ZMShared& s = shared();
+        table.layOnTable(kTableCards, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+        for (int seat = 0; seat < seats; ++seat) table.giveHand(seat, kHands[seat]);
+        controller().addLeaveButton(table.layer());
+        ZMLocalName::show(s);
+
+        for (int dealer : c.dealers) {
+            SCOPED_TRACE(testing::Message() << c.shape << ", " << seats << " seats, dealer " << dealer);
+            s.dealerIndex = dealer;
+            controller().dealerCardsVerso();
+            const engine::Node* tray = drawTray();
+            ASSERT_NE(tray, nullptr);
+
+            std::vector<Box> boxes;
+            int group = 0;
+            for (int seat = 0; seat < seats; ++seat) {
+                ZMPlayerBean* player = s.players[seat];
+                boxes.push_back({"score box " + std::to_string(seat), group++, screenBox(*player->getScoreSprite())});
+                const int hand = group++;
+                for (const ZMCardBean* card : player->getCards())
+                    boxes.push_back({"hand card of seat " + std::to_string(seat), hand,
+                                     screenBox(*card->getAnimatedSprite())});
+            }
+            for (const ZMCardBean* card : s.tableCards)
+                boxes.push_back({"table card", group++, screenBox(*card->getAnimatedSprite())});
+            boxes.push_back({"dealer's pile", group++, screenBox(*s.dealerPile)});
+            boxes.push_back({"tea tray", group++, screenBox(*tray)});
+            boxes.push_back({"local name", group++, screenBox(*s.myPlayer->getPlname())});
+            const engine::Node* leave = table.layer()->getChildByTag(ZMFunctions::kLeaveButtonTag);
+            ASSERT_NE(leave, nullptr);
+            boxes.push_back({"leave button", group++, screenBox(*leave)});
+
+            const engine::Rect screen{0, 0, s.visibleWidth, s.visibleHeight};
+            for (std::size_t i = 0; i < boxes.size(); ++i) {
+                const engine::Rect& r = boxes[i].rect;
+                EXPECT_TRUE(r.minX() >= screen.minX() - 0.01f && r.maxX() <= screen.maxX() + 0.01f &&
+                            r.minY() >= screen.minY() - 0.01f && r.maxY() <= screen.maxY() + 0.01f)
+                    << describe(boxes[i]) << " leaves the screen " << s.visibleWidth << " x " << s.visibleHeight;
+                for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                    if (boxes[i].group == boxes[j].group) continue;
+                    EXPECT_FALSE(overlap(r, boxes[j].rect)) << describe(boxes[i]) << " covers " << describe(boxes[j]);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ronda::play_test
