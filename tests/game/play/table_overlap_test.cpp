@@ -58,15 +58,12 @@ struct Case {
     const char* shape;
     engine::Size frame;
     int seats;
-    std::vector<int> dealers;
 };
 
-// At 4:3 with four seats the bottom-left corner is still too narrow: the bottom seat's pile
-// meets the left score box, and the tray (right or top dealer) the bottom score box.
 const Case kCases[] = {
-    {"4:3", {800, 600}, 2, {0, 1}},    {"4:3", {800, 600}, 3, {0, 1, 2}},    {"4:3", {800, 600}, 4, {3}},
-    {"3:2", {960, 640}, 2, {0, 1}},    {"3:2", {960, 640}, 3, {0, 1, 2}},    {"3:2", {960, 640}, 4, {0, 1, 2, 3}},
-    {"16:9", {1920, 1080}, 2, {0, 1}}, {"16:9", {1920, 1080}, 3, {0, 1, 2}}, {"16:9", {1920, 1080}, 4, {0, 1, 2, 3}},
+    {"4:3", {800, 600}, 2},    {"4:3", {800, 600}, 3},    {"4:3", {800, 600}, 4},
+    {"3:2", {960, 640}, 2},    {"3:2", {960, 640}, 3},    {"3:2", {960, 640}, 4},
+    {"16:9", {1920, 1080}, 2}, {"16:9", {1920, 1080}, 3}, {"16:9", {1920, 1080}, 4},
 };
 constexpr const char* kHands[] = {"1b 2b 3b", "4b 5b 6b", "7b 10b 11b", "1c 2c 3c"};
 constexpr const char* kTableCards = "1o 2o 3o 4o 5o 6o 7o 10o 11o 12o";
@@ -92,7 +89,7 @@ TEST(TableOverlap, NothingCoversAnythingElseAndAllIsOnTheScreen) {
         controller().addLeaveButton(table.layer());
         ZMLocalName::show(s);
 
-        for (int dealer : c.dealers) {
+        for (int dealer = 0; dealer < seats; ++dealer) {
             SCOPED_TRACE(testing::Message() << c.shape << ", " << seats << " seats, dealer " << dealer);
             s.dealerIndex = dealer;
             controller().dealerCardsVerso();
@@ -112,6 +109,15 @@ TEST(TableOverlap, NothingCoversAnythingElseAndAllIsOnTheScreen) {
             for (const ZMCardBean* card : s.tableCards)
                 boxes.push_back({"table card", group++, screenBox(*card->getAnimatedSprite())});
             boxes.push_back({"dealer's pile", group++, screenBox(*s.dealerPile)});
+            // The last hand's pile takes the place of the first, turned the same way.
+            const engine::Vec2 pileAt = s.dealerPile->getPosition();
+            const float pileTurn = s.dealerPile->getRotation();
+            const std::vector<ZMCardBean*> stock = s.stock;
+            s.stock.resize(3 * seats);
+            controller().dealerCardsVersoHide();
+            s.stock = stock;
+            EXPECT_EQ(s.dealerPile->getPosition(), pileAt);
+            EXPECT_EQ(s.dealerPile->getRotation(), pileTurn);
             boxes.push_back({"tea tray", group++, screenBox(*tray)});
             boxes.push_back({"local name", group++, screenBox(*s.myPlayer->getPlname())});
             const engine::Node* leave = table.layer()->getChildByTag(ZMFunctions::kLeaveButtonTag);
