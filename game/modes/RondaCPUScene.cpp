@@ -3,6 +3,7 @@
 
 #include "app/FirebaseHelper.h"
 #include "app/GAHelper.h"
+#include "app/ZMJNIHelper.h"
 #include "app/ZMShared.h"
 #include "app/ZMSharedPrefs.h"
 #include "engine/actions_compound.h"
@@ -217,5 +218,5 @@ void RondaCPUScene::visit(engine::Renderer& renderer, const engine::AffineTransf
 }
 
 void RondaCPUScene::onKeyReleased(engine::KeyCode keyCode, engine::Event*) {
-    if (keyCode == engine::KeyCode::Back) controller().askToLeave();
+    if (keyCode == engine::KeyCode::Back) controller().onTableBackKey(ZMJNIHelper::isDesktop());
 }

@@ -459,8 +459,5 @@ void RondaOnlineScene::update(float dt) {
 }
 
 void RondaOnlineScene::onKeyReleased(engine::KeyCode keyCode, engine::Event*) {
-    if (keyCode != engine::KeyCode::Back) return;
-    const engine::Sprite* panel = shared().dialogPanel.get();
-    if (panel && panel->isVisible()) return;
-    controller().onOpenGPGBackDialog();
+    if (keyCode == engine::KeyCode::Back) controller().onTableBackKey(ZMJNIHelper::isDesktop());
 }

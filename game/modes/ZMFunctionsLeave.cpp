@@ -74,6 +74,12 @@ void holdTable(bool hold) {
     tableHeld = hold;
 }
 
+// "No": the confirmation goes and the match resumes.
+void stayAtTable() {
+    ZMDialogPanel::park(shared().dialogPanel.get());
+    holdTable(false);
+}
+
 }  // namespace
 
 void ZMFunctions::addLeaveButton(engine::Node* table) {
@@ -100,6 +106,15 @@ void ZMFunctions::askToLeave() {
     const engine::Sprite* panel = shared().dialogPanel.get();
     if (panel && panel->isVisible()) return;
     onOpenGPGBackDialog();
+}
+
+void ZMFunctions::onTableBackKey(bool desktop) {
+    const engine::Sprite* panel = shared().dialogPanel.get();
+    if (desktop && ZMDialogPanel::confirmsLeaving(panel)) {
+        stayAtTable();
+        return;
+    }
+    askToLeave();
 }
 
 void ZMFunctions::onOpenGPGBackDialog() {
@@ -132,10 +147,7 @@ void ZMFunctions::onOpenGPGBackDialog() {
         panel->addChild(part.button);
         panel->addChild(part.caption);
     }
-    listenOn(no.button, kNoButtonTag, [] {
-        ZMDialogPanel::park(shared().dialogPanel.get());
-        holdTable(false);
-    });
+    listenOn(no.button, kNoButtonTag, stayAtTable);
     holdTable(true);
     listenOn(yes.button, kYesButtonTag, [] {
         const engine::Sprite* dialog = shared().dialogPanel.get();

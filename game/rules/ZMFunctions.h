@@ -248,6 +248,9 @@ public:
     void addLeaveButton(engine::Node* table);
     // The leave confirmation, unless a dialog already shows.
     void askToLeave();
+    // The Back key at a table: asks to leave; while a dialog shows it does nothing, except
+    // that on the desktop (Escape) it answers the leave confirmation "No".
+    void onTableBackKey(bool desktop);
     // The leave confirmation on the dialog panel; a computer table waits while it shows.
     void onOpenGPGBackDialog();
     // Leaves the table for the menu underneath.

@@ -208,10 +208,21 @@ void ZMFunctions::dealerCardsVerso() {
     const engine::Rect picture = dealer->getAvatar() ? dealer->getAvatar()->getBoundingBox() : engine::Rect{};
     constexpr float kPileGap = 5;
     switch (dealer->getZmposition()) {
-        case 'b':
-            s.dealerPile->setPosition(badge.minX() - kPileGap - w * 0.5f, h * 0.5f);
-            s.dealerPile->setRotation(0);
+        case 'b': {
+            // Where the left seat's score box leaves no room above the corner (four seats on
+            // a narrow screen), the pile lies turned in the corner under that box.
+            const float uprightLeft = badge.minX() - kPileGap - w;
+            const engine::Sprite* leftBadge = s.players.size() == 4 ? s.players[3]->getScoreSprite() : nullptr;
+            const engine::Rect left = leftBadge ? leftBadge->getBoundingBox() : engine::Rect{};
+            if (leftBadge && uprightLeft < left.maxX() && left.minY() < h) {
+                s.dealerPile->setPosition(h * 0.5f, w * 0.5f);
+                s.dealerPile->setRotation(-90);
+            } else {
+                s.dealerPile->setPosition(uprightLeft + w * 0.5f, h * 0.5f);
+                s.dealerPile->setRotation(0);
+            }
             break;
+        }
         case 't':
             s.dealerPile->setPosition(badge.maxX() + kPileGap + w * 0.5f, s.visibleHeight - h * 0.5f);
             s.dealerPile->setRotation(0);
@@ -238,8 +249,7 @@ void ZMFunctions::dealerCardsVersoHide() {
     if (static_cast<int>(s.stock.size()) != 3 * seatCount()) return;
     engine::Sprite* last = ronda::widgets::spriteOrBlank(kPileLast);
     last->setPosition(s.dealerPile->getPosition());
-    const char side = s.players[s.dealerIndex]->getZmposition();
-    last->setRotation(side == 'r' || side == 'l' ? -90 : 0);
+    last->setRotation(s.dealerPile->getRotation());
     ronda::widgets::detach(s.dealerPile);
     s.dealerPile = last;
     ronda::widgets::moveToRootLayer(last, kPileLayer, 1);

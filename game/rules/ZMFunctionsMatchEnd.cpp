@@ -23,6 +23,8 @@ ZMShared& shared() { return *ZMShared::getInstance(); }
 
 // The decorations layer holds the tea tray alone.
 constexpr int kTrayLayer = 1;
+// The least room the tray leaves beside a score box.
+constexpr float kTrayGap = 2;
 
 }  // namespace
 
@@ -71,6 +73,10 @@ void ZMFunctions::drawSiniya() {
         if (s.dealerIndex == 1 || s.dealerIndex == 2) {
             tray->setAnchorPoint({0, 0});
             tray->setPosition(0, 0);
+            // A narrow screen leaves the corner a little short of the tray: it shrinks to fit.
+            const float room = s.players[0]->getScoreSprite()->getBoundingBox().minX() - kTrayGap;
+            const float width = tray->getContentSize().width;
+            if (width > room && room > 0) tray->setScale(room / width);
         } else {
             const engine::Sprite* badge = s.players[2]->getScoreSprite();
             tray->setAnchorPoint({0, 1});

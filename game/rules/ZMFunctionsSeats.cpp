@@ -12,6 +12,8 @@
 #include "rules/ZMFunctionsWidgets.h"
 #include "rules/ZMPlayerBean.h"
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 using namespace ronda::widgets;
@@ -34,6 +36,16 @@ constexpr float kDotRadius = 2.5f;
 constexpr int kTimeOutDots = 5;
 constexpr float kOpponentScale = 0.7f;
 constexpr float kGap = 10;
+constexpr float kNameFontSize = 15;
+// A side seat's turned name lies this far from its hand, or in the middle of the strip
+// between the hand and the table where that strip is narrower.
+constexpr float kSideNameOffset = kGap + 8;
+// The letters of a name, from the top of a capital to the foot of a "j", take this much of
+// the font size; a name keeps a point clear on each side of the strip.
+constexpr float kNameLettersPerPoint = 1.15f;
+constexpr float kNameClearance = 1;
+// Below this a name could not be read: on a screen narrower than 4:3 it may touch the table.
+constexpr float kSmallestNameFontSize = 8;
 
 ZMShared& shared() { return *ZMShared::getInstance(); }
 
@@ -139,6 +151,7 @@ struct SideLayout {
     engine::Vec2 bonusAnchor, bonusAt;
     engine::Vec2 nameAnchor, nameAt;
     float nameRotation;
+    float nameSize = kNameFontSize;
 };
 
 // `picture` is the picture's displayed size, `badge` the side of the score badge.
@@ -150,6 +163,14 @@ SideLayout sideLayout(char side, engine::Size picture, float badge) {
     const float sideHandTop = s.sideHandY + 2 * (card + kGap) + card * 0.5f;
     const float sideHandBottom = s.sideHandY - card * 0.5f;
     const float sideHandMiddle = (sideHandTop + sideHandBottom) * 0.5f;
+    // The narrower of the two strips between a side hand and the table's outer columns; with
+    // no table laid out yet there is nothing to keep clear of.
+    const float narrower = std::min(s.columnX[0] - s.cardWidth * 0.5f - (s.leftHandX + cardLong * 0.5f),
+                                    (s.rightHandX - cardLong * 0.5f) - (s.columnX[4] + s.cardWidth * 0.5f));
+    const float strip = narrower > 0 ? narrower : std::numeric_limits<float>::max();
+    const float nameOffset = cardLong * 0.5f + std::min(kSideNameOffset, strip * 0.5f);
+    const float sideNameSize = std::clamp((strip - 2 * kNameClearance) / kNameLettersPerPoint, kSmallestNameFontSize,
+                                          kNameFontSize);
     SideLayout l{};
     switch (side) {
         case 't':
@@ -177,8 +198,9 @@ SideLayout sideLayout(char side, engine::Size picture, float badge) {
             l.bonusAnchor = {1, 1};
             l.bonusAt = {w - badge - 2, l.badgeAt.y};
             l.nameAnchor = {0.5f, 0.5f};
-            l.nameAt = {s.rightHandX - cardLong * 0.5f - kGap - 8, sideHandMiddle};
+            l.nameAt = {s.rightHandX - nameOffset, sideHandMiddle};
             l.nameRotation = -90;
+            l.nameSize = sideNameSize;
             break;
         default:  // 'l'
             l.hand = {s.leftHandX, s.sideHandY};
@@ -191,8 +213,9 @@ SideLayout sideLayout(char side, engine::Size picture, float badge) {
             l.bonusAnchor = {0, 1};
             l.bonusAt = {badge + 2, l.badgeAt.y};
             l.nameAnchor = {0.5f, 0.5f};
-            l.nameAt = {s.leftHandX + cardLong * 0.5f + kGap + 8, sideHandMiddle};
+            l.nameAt = {s.leftHandX + nameOffset, sideHandMiddle};
             l.nameRotation = 90;
+            l.nameSize = sideNameSize;
             break;
     }
     return l;
@@ -330,7 +353,7 @@ void ZMFunctions::seatPlayers(const OpponentIdentity& identity) {
                                                  : engine::Vec2{box.minX(), box.maxY()};
         opponent->setDotsOver(makeDotStrip(picture, stripAt, kOpponentScale));
 
-        engine::Label* nameLabel = gameLabel(name, 15);
+        engine::Label* nameLabel = gameLabel(name, l.nameSize);
         nameLabel->setTextColor(engine::Color4B::BLACK);
         nameLabel->setAnchorPoint(l.nameAnchor);
         nameLabel->setPosition(l.nameAt);

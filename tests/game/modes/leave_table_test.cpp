@@ -1,6 +1,7 @@
 // Leaving a computer table with the Back key or the leave button: the confirmation, its two
-// answers, the match waiting under it, and the key and button doing nothing while a dialog
-// shows; no tap reaching the table just after a dialog closed by itself.
+// answers (Escape on the desktop as "No"), the match waiting under it, and the key and button
+// doing nothing more while a dialog shows; no tap reaching the table just after a dialog
+// closed by itself.
 
 #include "engine/audio_engine.h"
 #include "engine/label.h"
@@ -82,22 +83,39 @@ TEST_F(LeaveTable, TheBackKeyAsksFirstNoKeepsPlayingAndYesLeavesForTheSameMenu) 
     EXPECT_FALSE(dialogPanel()->isVisible());
 }
 
-TEST_F(LeaveTable, TheBackKeyDoesNothingWhileADialogShows) {
+// On the desktop Escape (the Back key there) answers the confirmation "No"; a device's Back
+// does nothing while it shows. Neither closes the result dialog.
+TEST_F(LeaveTable, EscapeAnswersNoOnTheDesktopAndADevicesBackDoesNothingWhileADialogShows) {
     openTable();
     pressBack();
     ASSERT_EQ(dialogPanel()->getTag(), kConfirmTag);
     // Opened again, the panel would jump back below the screen to slide in.
-    harness->releaseBackKey();
+    ZMFunctions::getInstance()->onTableBackKey(false);
     harness->advance(0);
-    EXPECT_EQ(dialogPanel()->getPosition(), screenMiddle()) << "the confirmation is not opened again";
-    tapOn(*dialogPanel()->getChildByTag(kNoTag));
+    EXPECT_TRUE(dialogPanel()->isVisible());
+    EXPECT_EQ(dialogPanel()->getPosition(), screenMiddle()) << "a device's Back: the confirmation stays as it is";
+
+    const auto cardsInHands = [] {
+        std::size_t count = 0;
+        for (ZMPlayerBean* seat : ZMShared::getInstance()->players) count += seat->getCards().size();
+        return count;
+    };
+    const std::size_t held = cardsInHands();
+    pressBack();
+    EXPECT_FALSE(dialogPanel()->isVisible()) << "Escape closes the confirmation";
+    EXPECT_NE(runningTable(), nullptr);
+    EXPECT_TRUE(harness->advanceUntil([&] { return cardsInHands() < held; }, 60, 0)) << "the match resumes";
 
     ASSERT_FALSE(playToResult().empty());
-    pressBack();
-    EXPECT_EQ(dialogPanel()->getTag(), ZMResultDialog::kPanelTag) << "the result dialog stays";
-    EXPECT_EQ(dialogPanel()->getPosition(), screenMiddle());
-    EXPECT_NE(dialogPanel()->getChildByTag(ZMResultDialog::kBackButtonTag), nullptr);
-    EXPECT_NE(runningTable(), nullptr);
+    for (const bool desktop : {false, true}) {
+        SCOPED_TRACE(desktop ? "desktop" : "device");
+        ZMFunctions::getInstance()->onTableBackKey(desktop);
+        harness->advance(0.5);
+        EXPECT_EQ(dialogPanel()->getTag(), ZMResultDialog::kPanelTag) << "the result dialog stays";
+        EXPECT_EQ(dialogPanel()->getPosition(), screenMiddle());
+        EXPECT_NE(dialogPanel()->getChildByTag(ZMResultDialog::kBackButtonTag), nullptr);
+        EXPECT_NE(runningTable(), nullptr);
+    }
 }
 
 TEST_F(LeaveTable, ATapOnTheConfirmationDoesNotReachTheHandBeneathIt) {

@@ -1,18 +1,22 @@
 // What a dealt table shows: score boxes, the dealer's pile, the tea tray, every hand card,
-// the ten table cards, the local player's name and the leave button lie inside the screen
-// and none covers another, with every seat count at the window shapes players use.
+// the ten table cards, the players' names and pictures and the leave button lie inside the
+// screen and none covers another, with every seat count and dealer at the window shapes
+// players use.
 
 #include "app/ZMShared.h"
+#include "engine/director.h"
 #include "engine/label.h"
 #include "engine/layer.h"
 #include "engine/node.h"
 #include "engine/sprite.h"
+#include "engine/text_layout.h"
 #include "game/play/table_fixture.h"
 #include "modes/ZMLocalName.h"
 #include "rules/ZMCardBean.h"
 #include "rules/ZMFunctions.h"
 #include "rules/ZMPlayerBean.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,6 +45,34 @@ engine::Rect screenBox(const engine::Node& node) {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
 }
 
+// Where a label's letters show on the screen: a line of text is much taller than its letters
+// (the font's ascent and descent), so a name may lie close to a card without covering it.
+engine::Rect inkBox(const engine::Label& label) {
+    engine::TextStyle style;
+    style.font = label.getFontName();
+    style.fontSize = label.getFontSize();
+    const float scale = engine::Director::getInstance()->getContentScaleFactor();
+    const engine::RenderedText text = engine::renderText(label.getString(), style, scale);
+    SDL_Surface* image = text.image.get();
+    if (!image) return screenBox(label);
+    int top = image->h, bottom = -1, left = image->w, right = -1;
+    for (int y = 0; y < image->h; ++y)
+        for (int x = 0; x < image->w; ++x) {
+            const Uint8* pixel = static_cast<const Uint8*>(image->pixels) + y * image->pitch + x * 4;
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(*reinterpret_cast<const Uint32*>(pixel), image->format, &r, &g, &b, &a);
+            if (a == 0) continue;
+            top = std::min(top, y), bottom = std::max(bottom, y);
+            left = std::min(left, x), right = std::max(right, x);
+        }
+    if (bottom < 0) return {};
+    // Image rows run down from the label's top edge.
+    const float height = label.getContentSize().height;
+    const engine::Vec2 a = label.convertToWorldSpace({left / scale, height - (bottom + 1) / scale});
+    const engine::Vec2 b = label.convertToWorldSpace({(right + 1) / scale, height - top / scale});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
 // Boxes that only touch along an edge do not overlap.
 bool overlap(const engine::Rect& a, const engine::Rect& b) {
     constexpr float kTouch = 0.01f;
@@ -58,17 +90,16 @@ struct Case {
     const char* shape;
     engine::Size frame;
     int seats;
-    std::vector<int> dealers;
 };
 
-// At 4:3 with four seats the bottom-left corner is still too narrow: the bottom seat's pile
-// meets the left score box, and the tray (right or top dealer) the bottom score box.
 const Case kCases[] = {
-    {"4:3", {800, 600}, 2, {0, 1}},    {"4:3", {800, 600}, 3, {0, 1, 2}},    {"4:3", {800, 600}, 4, {3}},
-    {"3:2", {960, 640}, 2, {0, 1}},    {"3:2", {960, 640}, 3, {0, 1, 2}},    {"3:2", {960, 640}, 4, {0, 1, 2, 3}},
-    {"16:9", {1920, 1080}, 2, {0, 1}}, {"16:9", {1920, 1080}, 3, {0, 1, 2}}, {"16:9", {1920, 1080}, 4, {0, 1, 2, 3}},
+    {"4:3", {800, 600}, 2},    {"4:3", {800, 600}, 3},    {"4:3", {800, 600}, 4},
+    {"3:2", {960, 640}, 2},    {"3:2", {960, 640}, 3},    {"3:2", {960, 640}, 4},
+    {"16:9", {1920, 1080}, 2}, {"16:9", {1920, 1080}, 3}, {"16:9", {1920, 1080}, 4},
 };
 constexpr const char* kHands[] = {"1b 2b 3b", "4b 5b 6b", "7b 10b 11b", "1c 2c 3c"};
+// A capital and a descender: the widest a turned name gets across its strip.
+constexpr const char* kTallName = "Khadija";
 constexpr const char* kTableCards = "1o 2o 3o 4o 5o 6o 7o 10o 11o 12o";
 
 // The tray shows at one table in eight, by the table's draw: draw until it shows.
@@ -92,7 +123,7 @@ TEST(TableOverlap, NothingCoversAnythingElseAndAllIsOnTheScreen) {
         controller().addLeaveButton(table.layer());
         ZMLocalName::show(s);
 
-        for (int dealer : c.dealers) {
+        for (int dealer = 0; dealer < seats; ++dealer) {
             SCOPED_TRACE(testing::Message() << c.shape << ", " << seats << " seats, dealer " << dealer);
             s.dealerIndex = dealer;
             controller().dealerCardsVerso();
@@ -112,8 +143,24 @@ TEST(TableOverlap, NothingCoversAnythingElseAndAllIsOnTheScreen) {
             for (const ZMCardBean* card : s.tableCards)
                 boxes.push_back({"table card", group++, screenBox(*card->getAnimatedSprite())});
             boxes.push_back({"dealer's pile", group++, screenBox(*s.dealerPile)});
+            // The last hand's pile takes the place of the first, turned the same way.
+            const engine::Vec2 pileAt = s.dealerPile->getPosition();
+            const float pileTurn = s.dealerPile->getRotation();
+            const std::vector<ZMCardBean*> stock = s.stock;
+            s.stock.resize(3 * seats);
+            controller().dealerCardsVersoHide();
+            s.stock = stock;
+            EXPECT_EQ(s.dealerPile->getPosition(), pileAt);
+            EXPECT_EQ(s.dealerPile->getRotation(), pileTurn);
             boxes.push_back({"tea tray", group++, screenBox(*tray)});
             boxes.push_back({"local name", group++, screenBox(*s.myPlayer->getPlname())});
+            for (int seat = 1; seat < seats; ++seat) {
+                boxes.push_back({"picture of seat " + std::to_string(seat), group++,
+                                 screenBox(*s.players[seat]->getAvatar())});
+                engine::Label* name = s.players[seat]->getPlname();
+                name->setString(kTallName);
+                boxes.push_back({"name of seat " + std::to_string(seat), group++, inkBox(*name)});
+            }
             const engine::Node* leave = table.layer()->getChildByTag(ZMFunctions::kLeaveButtonTag);
             ASSERT_NE(leave, nullptr);
             boxes.push_back({"leave button", group++, screenBox(*leave)});
