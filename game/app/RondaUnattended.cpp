@@ -11,6 +11,7 @@
 #include "engine/scheduler.h"
 #include "engine/scroll_view.h"
 #include "engine/user_default.h"
+#include "host/identity.h"
 #include "host/direct_transport.h"
 #include "host/service_transport.h"
 #include "host/settings.h"
@@ -172,6 +173,7 @@ void scheduleUnattendedPlay(const RondaOptions& options, bool ends, bool& failed
         // Each shuffle seeds itself from the clock: one that moves on at each reading keeps
         // the run repeatable without giving every shuffle the same order.
         ZMRandom::setClock([tick = std::int64_t{*options.seed} * 7919]() mutable { return tick += 104729; });
+        host::seedNameDraws(*options.seed);
     }
     // The balance before the match: the one the menu shows before an entry is chosen.
     static std::int64_t coinsBefore = 0;

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <regex>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -18,6 +20,30 @@ TEST(Identity, IdentifiersAreNewVersionFourUuids) {
         seen.insert(id);
     }
     EXPECT_EQ(seen.size(), 50u);
+}
+
+TEST(Identity, AnIdentifierLeavesTheCGeneratorsSequenceAlone) {
+    // A seeded run must draw the same values whether or not an identifier is made meanwhile.
+    std::srand(7);
+    const int first = std::rand(), second = std::rand();
+    std::srand(7);
+    EXPECT_EQ(std::rand(), first);
+    host::genUUIDRandom();
+    EXPECT_EQ(std::rand(), second);
+}
+
+TEST(Identity, SeededNameDrawsRepeat) {
+    const auto draws = [] {
+        std::vector<std::string> names;
+        for (int i = 0; i < 20; ++i) names.push_back(host::genNameRandom());
+        return names;
+    };
+    host::seedNameDraws(11);
+    const std::vector<std::string> first = draws();
+    host::seedNameDraws(11);
+    EXPECT_EQ(draws(), first);
+    host::seedNameDraws(12);
+    EXPECT_NE(draws(), first);
 }
 
 TEST(Identity, NamesComeFromTheListWithZorbatOneDrawInEight) {

@@ -15,6 +15,8 @@ std::string genUUIDRandom();
 // A common Moroccan first name, or now and then (one time in eight) "Zorbat", the computer
 // character with his own voice lines.
 std::string genNameRandom();
+// Makes the name draws that follow repeatable (a run played again with the same seed).
+void seedNameDraws(std::uint32_t seed);
 
 // The name a random value stands for: "Zorbat" when value % 8 == 0, else a name of the list.
 std::string nameForDraw(std::uint32_t value);
