@@ -2,16 +2,16 @@
 // the ten table cards, the local player's name and the leave button lie inside the screen
 // and none covers another, with every seat count at the window shapes players use.
 
-#include "app/ZMShared.h"
+#include "base/ZMShared.h"
 #include "engine/label.h"
 #include "engine/layer.h"
 #include "engine/node.h"
 #include "engine/sprite.h"
 #include "game/play/table_fixture.h"
 #include "modes/ZMLocalName.h"
-#include "rules/ZMCardBean.h"
-#include "rules/ZMFunctions.h"
-#include "rules/ZMPlayerBean.h"
+#include "base/ZMCardBean.h"
+#include "table/ZMFunctions.h"
+#include "base/ZMPlayerBean.h"
 
 #include <gtest/gtest.h>
 
