@@ -40,6 +40,12 @@ void ZMCompetitionUtils::init() {
     record_ = {};
 }
 
+bool ZMCompetitionUtils::returnToBracket() const {
+    if (!bracketReturn_) return false;
+    bracketReturn_();
+    return true;
+}
+
 void ZMCompetitionUtils::initPlayers(int count) {
     competitors_.clear();
     std::vector<std::string>& names = ZMShared::getInstance()->computerNames;

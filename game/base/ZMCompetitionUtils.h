@@ -7,6 +7,7 @@
 #include "base/ZMCompetitionRecord.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,12 @@ public:
     ZMCompetitionRecord& getRecord() { return record_; }
     const ZMCompetitionRecord& getRecord() const { return record_; }
 
+    // Where a table leads after one of the competition's matches: the bracket scene sets its
+    // own reopening when it opens, so that the tables need no knowledge of it. init() keeps it.
+    void setBracketReturn(std::function<void()> show) { bracketReturn_ = std::move(show); }
+    // Leads back to the bracket; false while no bracket has set the way.
+    bool returnToBracket() const;
+
 private:
     ZMCompetitionUtils() { init(); }
 
@@ -70,4 +77,5 @@ private:
     std::vector<std::string> finalPair_;
     bool active_ = false;
     ZMCompetitionRecord record_;
+    std::function<void()> bracketReturn_;
 };

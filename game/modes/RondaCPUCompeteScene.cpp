@@ -118,6 +118,7 @@ bool RondaCPUCompeteScene::init() {
     bracketLayer_ = getChildByTag(kBracketLayerTag);
 
     s.tableLayer = this;
+    ZMCompetitionUtils::getInstance()->setBracketReturn(&RondaCPUCompeteScene::showAfterMatch);
     ZMFunctions::getInstance()->playMsc();
     initGame();
     return true;

@@ -11,7 +11,6 @@
 #include "engine/user_default.h"
 #include "table/ZMFunctions.h"
 #include "base/ZMRandom.h"
-#include "ui/ZMSceneMenu.h"
 
 #include <mutex>
 
@@ -70,6 +69,9 @@ void addGamePages(sdk::ads::Settings& settings) {
     settings.texts.rewardEarned = texts.getStringForKey("ad_page_reward");
 }
 
+// Set once, at load, by the main menu.
+void (*entryOpener)() = nullptr;
+
 // The reward of a watched rewarded advertisement, on the main thread.
 void grantReward() {
     ZMShared& shared = *ZMShared::getInstance();
@@ -77,7 +79,7 @@ void grantReward() {
         // With no entry to open, the watched advertisement still pays its coins.
         ZMFunctions::getInstance()->onRewardCoins(FirebaseHelper::getInstance()->getCoinsRewardMatch());
     } else {
-        ZMSceneMenu::launchSelectedEntry();
+        if (entryOpener) entryOpener();
     }
     shared.rewardIsCoins = false;
 }
@@ -229,6 +231,8 @@ void AdmobHelper::loadRewardedVideo() {
     ad->LoadAd(FirebaseHelper::getInstance()->getRewardedVideoAdUnit(), createAdRequest());
     ad->SetFullScreenContentListener(std::make_shared<RewardFullScreenContentListener>());
 }
+
+void AdmobHelper::setEntryOpener(void (*open)()) { entryOpener = open; }
 
 void AdmobHelper::showRewardedVideo() {
     if (!SHOW_ADS || !SHOW_REWARDED_ADS) return;

@@ -46,6 +46,10 @@ public:
     static void showInterstitialNative(int kind);
     static void loadRewardedVideo();
     static void showRewardedVideo();
+    // What a watched rewarded advertisement that pays for the selected game-list entry runs to
+    // open it: the main menu sets its own launch path at load, so that the ads need no
+    // knowledge of the menu. Without it only coin rewards are paid.
+    static void setEntryOpener(void (*open)());
     // Keeps rewardedVideoAdReady and the menu's watch-ad item up to date; the menu calls it
     // every 2 s while online. Starts the rewarded ad over after a failed load.
     static void updateState();

@@ -10,6 +10,7 @@
 #include "engine/director.h"
 #include "engine/event_listener_touch.h"
 #include "engine/label.h"
+#include "engine/layer.h"
 #include "engine/scheduler.h"
 #include "engine/sprite.h"
 #include "base/ZMCompetitionUtils.h"
@@ -24,8 +25,8 @@
 #include "base/ZMRandom.h"
 #include "table/ZMTouchListener.h"
 #include "table/ZMTurnClock.h"
+#include "base/ZMEntryChooser.h"
 #include "base/ZMHomeMenu.h"
-#include "ui/ZMSceneMenu.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -186,7 +187,7 @@ void playAgain(ZMHomeMenu* entry) {
     engine::MainThreadQueue& queue = engine::Director::getInstance()->getScheduler()->getMainThreadQueue();
     queue.post([&queue, entry] {
         queue.post([entry] {
-            if (auto* menu = dynamic_cast<ZMSceneMenu*>(shared().menuLayer)) menu->chooseEntry(entry);
+            if (auto* menu = dynamic_cast<ZMEntryChooser*>(shared().menuLayer)) menu->chooseEntry(entry);
         });
     });
 }
@@ -228,7 +229,7 @@ void addButtons(engine::Sprite* panel) {
         return ZMTouchListener::getInstance()->onTouchBeganBack(touch, event);
     };
     const float width = panel->getContentSize().width;
-    const bool offerAgain = shared().selectedEntry && dynamic_cast<ZMSceneMenu*>(shared().menuLayer) &&
+    const bool offerAgain = shared().selectedEntry && dynamic_cast<ZMEntryChooser*>(shared().menuLayer) &&
                             !ZMCompetitionUtils::getInstance()->isActive();
     if (!offerAgain) {
         addButton(panel, "ad_back", kBackButtonTag, width * 0.5f, back);

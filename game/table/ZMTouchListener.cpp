@@ -3,7 +3,6 @@
 #include "base/ZMShared.h"
 #include "engine/event.h"
 #include "engine/touch.h"
-#include "modes/RondaCPUCompeteScene.h"
 #include "base/ZMCompetitionUtils.h"
 #include "base/ZMCardSprite.h"
 #include "table/ZMDialogPanel.h"
@@ -131,10 +130,7 @@ bool ZMTouchListener::onTouchBeganBack(engine::Touch* touch, engine::Event* even
         panel->removeAllChildren();
     }
     // A competition match leads back to its bracket; every other table to the menu beneath it.
-    if (ZMCompetitionUtils::getInstance()->isActive()) {
-        RondaCPUCompeteScene::showAfterMatch();
-    } else {
-        ZMFunctions::getInstance()->backMenu();
-    }
+    ZMCompetitionUtils& competition = *ZMCompetitionUtils::getInstance();
+    if (!competition.isActive() || !competition.returnToBracket()) ZMFunctions::getInstance()->backMenu();
     return true;
 }

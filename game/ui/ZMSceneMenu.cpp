@@ -52,6 +52,10 @@ void pushWithFade(engine::Scene* scene) {
     engine::Director::getInstance()->pushScene(engine::TransitionFade::create(kFadeSeconds, scene));
 }
 
+// A watched advertisement that pays for the selected entry opens it through the menu's own
+// launch path, from the start of the program on.
+const bool entryOpenerSet = (AdmobHelper::setEntryOpener(&ZMSceneMenu::launchSelectedEntry), true);
+
 }  // namespace
 
 void ZMSceneMenu::setListSource(ListSource source) { listSource() = std::move(source); }
