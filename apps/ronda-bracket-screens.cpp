@@ -10,7 +10,7 @@
 // Exit status 0 when all three were written, 1 otherwise, 2 for a bad command line.
 
 #include "app/AppDelegate.h"
-#include "app/ZMShared.h"
+#include "base/ZMShared.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/harness.h"
@@ -18,8 +18,8 @@
 #include "engine/scene.h"
 #include "engine/screenshot.h"
 #include "modes/RondaCPUCompeteScene.h"
-#include "modes/ZMCompetitionUtils.h"
-#include "rules/ZMRandom.h"
+#include "base/ZMCompetitionUtils.h"
+#include "base/ZMRandom.h"
 #include "ui/ZMSceneMenu.h"
 
 #include <charconv>

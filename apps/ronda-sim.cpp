@@ -8,7 +8,7 @@
 // The exit status is 0 when every match reached its result, 1 when one was stuck, 2 for a
 // bad command line.
 
-#include "app/ProgramFiles.h"
+#include "base/ProgramFiles.h"
 #include "app/RondaProgram.h"
 #include "engine/log.h"
 #include "sim/CoreMatch.h"

@@ -1,4 +1,4 @@
-# The C++ tables of the asset catalogues (game/app/ZMBaseCatalogues.cpp includes them), written
+# The C++ tables of the asset catalogues (game/base/ZMBaseCatalogues.cpp includes them), written
 # from assets/data/catalogues.json by the same code that names the packaged files.
 # Debian's interpreter: the generator needs python3-pil, which other interpreters may lack.
 find_program(RONDA_PYTHON3 NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)

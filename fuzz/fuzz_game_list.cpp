@@ -1,5 +1,5 @@
 // The game list and the computer names, as texts inside the remote-configuration document.
-#include "app/FirebaseHelper.h"
+#include "base/FirebaseHelper.h"
 #include "sdk/config_json.h"
 
 #include "fuzz_scratch.h"

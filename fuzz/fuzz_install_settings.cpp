@@ -1,5 +1,5 @@
 // The installation's "install.cfg".
-#include "app/ZMInstallSettings.h"
+#include "base/ZMInstallSettings.h"
 
 #include "fuzz_scratch.h"
 

@@ -1,5 +1,5 @@
 // A locale file, found through the package directory as the game finds it.
-#include "app/LanguageManager.h"
+#include "base/LanguageManager.h"
 #include "engine/file_utils.h"
 
 #include "fuzz_scratch.h"

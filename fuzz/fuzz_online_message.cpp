@@ -1,7 +1,7 @@
 // The payloads of the online messages from the other player: a card played and the stock of
 // a deal. Whatever is read must be a card of the pack (and a stock every card once), and
 // must read back the same once written.
-#include "modes/decisions/online_wire.h"
+#include "table/decisions/online_wire.h"
 
 #include "fuzz_scratch.h"
 

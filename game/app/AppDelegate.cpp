@@ -1,17 +1,17 @@
 #include "app/AppDelegate.h"
 
-#include "app/AdmobHelper.h"
-#include "app/FirebaseHelper.h"
-#include "app/ResourceSet.h"
-#include "app/ZMNativeCallbacks.h"
-#include "app/ZMShared.h"
+#include "table/AdmobHelper.h"
+#include "base/FirebaseHelper.h"
+#include "base/ResourceSet.h"
+#include "base/ZMNativeCallbacks.h"
+#include "base/ZMShared.h"
 #include "app/ZMWaitScene.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/texture_cache.h"
 #include "engine/view.h"
 #include "host/sign_in.h"
-#include "rules/ZMFunctions.h"
+#include "table/ZMFunctions.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #include "app/RondaPlayEntries.h"
 
-#include "ui/ZMHomeMenu.h"
+#include "base/ZMHomeMenu.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "app/ZMWaitScene.h"
 
-#include "app/LanguageManager.h"
-#include "app/ZMBaseSQ.h"
-#include "app/ZMShared.h"
-#include "app/ZMSharedPrefs.h"
+#include "base/LanguageManager.h"
+#include "base/ZMBaseSQ.h"
+#include "base/ZMShared.h"
+#include "base/ZMSharedPrefs.h"
 #include "engine/button.h"
 #include "engine/director.h"
 #include "engine/label.h"
@@ -13,7 +13,7 @@
 #include "engine/sprite_batch_node.h"
 #include "engine/sprite_frame_cache.h"
 #include "engine/texture_cache.h"
-#include "rules/ZMFunctions.h"
+#include "table/ZMFunctions.h"
 #include "ui/ZMSceneMenu.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "modes/RondaCPUCompeteScene.h"
 
-#include "app/FirebaseHelper.h"
-#include "app/LanguageManager.h"
-#include "app/ZMShared.h"
-#include "app/ZMSharedPrefs.h"
+#include "base/FirebaseHelper.h"
+#include "base/LanguageManager.h"
+#include "base/ZMShared.h"
+#include "base/ZMSharedPrefs.h"
 #include "engine/actions_compound.h"
 #include "engine/actions_interval.h"
 #include "engine/button.h"
@@ -15,10 +15,10 @@
 #include "engine/sprite.h"
 #include "engine/transition.h"
 #include "modes/RondaCPUScene.h"
-#include "modes/ZMCompetitionUtils.h"
-#include "modes/ZMWinRain.h"
-#include "rules/ZMFunctions.h"
-#include "rules/ZMFunctionsWidgets.h"
+#include "base/ZMCompetitionUtils.h"
+#include "table/ZMWinRain.h"
+#include "table/ZMFunctions.h"
+#include "table/ZMFunctionsWidgets.h"
 
 #include <algorithm>
 
@@ -118,6 +118,7 @@ bool RondaCPUCompeteScene::init() {
     bracketLayer_ = getChildByTag(kBracketLayerTag);
 
     s.tableLayer = this;
+    ZMCompetitionUtils::getInstance()->setBracketReturn(&RondaCPUCompeteScene::showAfterMatch);
     ZMFunctions::getInstance()->playMsc();
     initGame();
     return true;

@@ -6,10 +6,10 @@
 // and leaving. Every message comes from a program we do not control: a text that does not
 // parse, or a move the remote seat cannot make, changes nothing. Main thread only.
 
-#include "app/ZMOnlineTable.h"
+#include "base/ZMOnlineTable.h"
 #include "engine/keyboard.h"
 #include "engine/layer.h"
-#include "modes/decisions/online_wire.h"
+#include "table/decisions/online_wire.h"
 
 #include <deque>
 #include <string>

@@ -1,12 +1,12 @@
 #include "modes/ZMAutoPlay.h"
 
-#include "app/ZMShared.h"
+#include "base/ZMShared.h"
 #include "engine/director.h"
 #include "engine/node.h"
 #include "engine/scheduler.h"
-#include "rules/ZMCardBean.h"
-#include "rules/ZMFunctions.h"
-#include "rules/ZMPlayerBean.h"
+#include "base/ZMCardBean.h"
+#include "table/ZMFunctions.h"
+#include "base/ZMPlayerBean.h"
 
 namespace ZMAutoPlay {
 

@@ -1,9 +1,9 @@
 #include "modes/ZMLocalName.h"
 
-#include "app/ZMShared.h"
+#include "base/ZMShared.h"
 #include "engine/label.h"
 #include "engine/sprite.h"
-#include "rules/ZMPlayerBean.h"
+#include "base/ZMPlayerBean.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #include "modes/ZMSaveNotice.h"
 
-#include "app/LanguageManager.h"
-#include "app/ZMShared.h"
+#include "base/LanguageManager.h"
+#include "base/ZMShared.h"
 #include "engine/label.h"
-#include "rules/ZMFunctions.h"
-#include "rules/ZMFunctionsWidgets.h"
+#include "table/ZMFunctions.h"
+#include "table/ZMFunctionsWidgets.h"
 
 #include <algorithm>
 

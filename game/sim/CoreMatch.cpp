@@ -1,6 +1,6 @@
 #include "sim/CoreMatch.h"
 
-#include "rules/ZMRandom.h"
+#include "base/ZMRandom.h"
 #include "rules/decisions/computer_choice.h"
 #include "rules/playthrough_text.h"
 

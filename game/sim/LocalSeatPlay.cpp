@@ -1,10 +1,10 @@
 #include "sim/LocalSeatPlay.h"
 
-#include "app/ZMShared.h"
-#include "rules/ZMCardBean.h"
-#include "rules/ZMPlayerBean.h"
-#include "rules/ZMRandom.h"
-#include "rules/ZMTableView.h"
+#include "base/ZMShared.h"
+#include "base/ZMCardBean.h"
+#include "base/ZMPlayerBean.h"
+#include "base/ZMRandom.h"
+#include "table/ZMTableView.h"
 #include "rules/decisions/computer_choice.h"
 #include "rules/decisions/seat_order.h"
 

@@ -8,7 +8,7 @@
 // the chain is cards. A ronda/tringa award between a deal line and the deal's first turn was
 // paid at once; any other was paid before the next hand.
 
-#include "rules/ZMPlaythrough.h"
+#include "table/ZMPlaythrough.h"
 
 #include <map>
 #include <string>

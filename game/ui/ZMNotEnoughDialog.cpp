@@ -1,6 +1,6 @@
 // The dialogs telling the player that an entry cannot be played (the balance does not pay
 // its fee, or online play is not set up) or that progress cannot be saved.
-#include "app/LanguageManager.h"
+#include "base/LanguageManager.h"
 #include "engine/sprite.h"
 #include "ui/ZMMenuDialogFrame.h"
 #include "ui/ZMSceneMenu.h"

@@ -1,10 +1,10 @@
 #include "ui/ZMSceneMenu.h"
 
-#include "app/AdmobHelper.h"
-#include "app/FirebaseHelper.h"
-#include "app/ZMJNIHelper.h"
-#include "app/ZMLog.h"
-#include "app/ZMShared.h"
+#include "table/AdmobHelper.h"
+#include "base/FirebaseHelper.h"
+#include "base/ZMJNIHelper.h"
+#include "base/ZMLog.h"
+#include "base/ZMShared.h"
 #include "engine/director.h"
 #include "engine/event_listener_keyboard.h"
 #include "engine/event_listener_mouse.h"
@@ -13,14 +13,14 @@
 #include "engine/scheduler.h"
 #include "engine/scroll_view.h"
 #include "engine/transition.h"
-#include "app/SplashLoadingScene.h"
+#include "modes/SplashLoadingScene.h"
 #include "host/online.h"
 #include "modes/RondaCPUScene.h"
 #include "modes/RondaOnlineScene.h"
-#include "modes/ZMCompetitionUtils.h"
-#include "rules/ZMFunctions.h"
+#include "base/ZMCompetitionUtils.h"
+#include "table/ZMFunctions.h"
 #include "ui/ZMButton.h"
-#include "ui/ZMHomeMenu.h"
+#include "base/ZMHomeMenu.h"
 #include "ui/ZMMenuDialogFrame.h"
 #include "ui/ZMSceneRules.h"
 #include "ui/ZMSettingsDialog.h"
@@ -51,6 +51,10 @@ std::function<void()>& adStateUpdate() {
 void pushWithFade(engine::Scene* scene) {
     engine::Director::getInstance()->pushScene(engine::TransitionFade::create(kFadeSeconds, scene));
 }
+
+// A watched advertisement that pays for the selected entry opens it through the menu's own
+// launch path, from the start of the program on.
+const bool entryOpenerSet = (AdmobHelper::setEntryOpener(&ZMSceneMenu::launchSelectedEntry), true);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 // the menu's dialogs are built on. Tables and the rules screen are pushed over it and pop
 // back to the same instance. Main thread only.
 
+#include "base/ZMEntryChooser.h"
 #include "engine/effect_manager.h"
 #include "engine/event.h"
 #include "engine/keyboard.h"
@@ -32,7 +33,7 @@ class ZMHomeMenu;
 // What choosing a game-list entry opens.
 enum class ZMLaunchTarget { ComputerTable, OnlineTable, Competition };
 
-class ZMSceneMenu : public engine::Layer {
+class ZMSceneMenu : public engine::Layer, public ZMEntryChooser {
 public:
     // Tags other screens and dialogs find the menu's nodes by.
     static constexpr int kLayerTag = 2022;
@@ -81,7 +82,7 @@ public:
     // Plays the entry of the button when the coins allow it.
     void touchMenuGamesEvent(ZMButton* button);
     // Plays `entry` when the coins allow it, else offers the coin dialogs; as its button would.
-    void chooseEntry(ZMHomeMenu* entry);
+    void chooseEntry(ZMHomeMenu* entry) override;
     // Pages the list to entry `index` as a swipe would (the command line's --play).
     void selectEntry(int index);
     // Pages one entry on (`step` 1) or back (-1) as a swipe would, unless a dialog shows or a

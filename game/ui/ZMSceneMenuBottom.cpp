@@ -1,10 +1,10 @@
 // The menu's bottom row of image buttons: sign-in, rules, watch an advertisement, spin wheel.
-#include "app/FirebaseHelper.h"
-#include "app/ZMShared.h"
+#include "base/FirebaseHelper.h"
+#include "base/ZMShared.h"
 #include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/menu_item_image.h"
-#include "rules/ZMFunctions.h"
+#include "table/ZMFunctions.h"
 #include "ui/ZMSceneMenu.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // Choosing a game-list entry: the entry fee against the balance, then the launch.
-#include "app/AdmobHelper.h"
-#include "app/FirebaseHelper.h"
-#include "app/ZMShared.h"
-#include "app/ZMSharedPrefs.h"
+#include "table/AdmobHelper.h"
+#include "base/FirebaseHelper.h"
+#include "base/ZMShared.h"
+#include "base/ZMSharedPrefs.h"
 #include "ui/ZMButton.h"
-#include "ui/ZMHomeMenu.h"
+#include "base/ZMHomeMenu.h"
 #include "ui/ZMSceneMenu.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The menu's game list: one button per entry side by side in a horizontal scroll view, the
 // selected one larger and touchable, paged one entry per drag of more than 100 points.
-#include "app/LanguageManager.h"
-#include "app/ZMTextDirection.h"
+#include "base/LanguageManager.h"
+#include "base/ZMTextDirection.h"
 #include "engine/scene.h"
 #include "engine/actions_compound.h"
 #include "engine/actions_interval.h"
@@ -11,7 +11,7 @@
 #include "engine/label.h"
 #include "engine/scroll_view.h"
 #include "ui/ZMButton.h"
-#include "ui/ZMHomeMenu.h"
+#include "base/ZMHomeMenu.h"
 #include "ui/ZMSceneMenu.h"
 
 #include <algorithm>

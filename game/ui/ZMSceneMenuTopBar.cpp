@@ -1,10 +1,10 @@
 // The menu's top bar: the player's avatar, then the balance on a dark strip ending in a coin.
-#include "app/FirebaseHelper.h"
-#include "app/ZMShared.h"
-#include "app/ZMSharedPrefs.h"
+#include "base/FirebaseHelper.h"
+#include "base/ZMShared.h"
+#include "base/ZMSharedPrefs.h"
 #include "engine/label.h"
-#include "rules/ZMFunctions.h"
-#include "ui/ZMNumberFormat.h"
+#include "table/ZMFunctions.h"
+#include "base/ZMNumberFormat.h"
 #include "ui/ZMSceneMenu.h"
 
 #include <string>

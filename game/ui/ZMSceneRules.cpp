@@ -1,8 +1,8 @@
 #include "ui/ZMSceneRules.h"
 
-#include "app/LanguageManager.h"
-#include "app/ZMJNIHelper.h"
-#include "app/ZMTextDirection.h"
+#include "base/LanguageManager.h"
+#include "base/ZMJNIHelper.h"
+#include "base/ZMTextDirection.h"
 #include "engine/director.h"
 #include "engine/event_listener_keyboard.h"
 #include "engine/event_listener_mouse.h"

@@ -1,12 +1,12 @@
 // The sign-in offer and the sign-out offer of the menu, and the choice between them.
-#include "app/FirebaseHelper.h"
-#include "app/LanguageManager.h"
-#include "app/ZMJNIHelper.h"
-#include "app/ZMShared.h"
-#include "app/ZMSharedPrefs.h"
+#include "base/FirebaseHelper.h"
+#include "base/LanguageManager.h"
+#include "base/ZMJNIHelper.h"
+#include "base/ZMShared.h"
+#include "base/ZMSharedPrefs.h"
 #include "engine/sprite.h"
 #include "engine/user_default.h"
-#include "rules/ZMFunctions.h"
+#include "table/ZMFunctions.h"
 #include "ui/ZMMenuDialogFrame.h"
 #include "ui/ZMSceneMenu.h"
 

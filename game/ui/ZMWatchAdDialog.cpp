@@ -1,12 +1,12 @@
 // The offer to watch a rewarded advertisement: for coins (the watch-ad item) or in place of an
 // entry fee the balance does not pay.
-#include "app/AdmobHelper.h"
-#include "app/LanguageManager.h"
-#include "app/ZMJNIHelper.h"
-#include "app/ZMShared.h"
-#include "app/ZMSharedPrefs.h"
-#include "rules/ZMFunctions.h"
-#include "ui/ZMHomeMenu.h"
+#include "table/AdmobHelper.h"
+#include "base/LanguageManager.h"
+#include "base/ZMJNIHelper.h"
+#include "base/ZMShared.h"
+#include "base/ZMSharedPrefs.h"
+#include "table/ZMFunctions.h"
+#include "base/ZMHomeMenu.h"
 #include "ui/ZMMenuDialogFrame.h"
 #include "ui/ZMSceneMenu.h"
 

@@ -2,8 +2,8 @@
 // The game's screens over the desktop ads service: a host clock the test sets, remote values
 // the test chooses, and AdmobHelper started on a service whose loads take no time.
 
-#include "app/AdmobHelper.h"
-#include "app/FirebaseHelper.h"
+#include "table/AdmobHelper.h"
+#include "base/FirebaseHelper.h"
 #include "engine/director.h"
 #include "game/ui/ui_fixture.h"
 #include "host/clock.h"

@@ -1,4 +1,4 @@
-#include "app/ZMShared.h"
+#include "base/ZMShared.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/harness.h"
@@ -9,7 +9,7 @@
 #include "engine/sprite_frame_cache.h"
 #include "engine/texture_cache.h"
 #include "engine/user_default.h"
-#include "rules/ZMFunctions.h"
+#include "table/ZMFunctions.h"
 
 #include <SDL2/SDL_image.h>
 #include <fmt/format.h>

@@ -1,11 +1,11 @@
 // kill -9 at random moments of coin changes and of the first-run copy: after each, the store
 // reads as the old or the new state (never damaged, never a lost or negative balance), and
 // the next launch ends with every asset copied as packaged.
-#include "app/ZMBaseCatalogues.h"
-#include "app/ZMBaseSQ.h"
-#include "app/ZMInstallSettings.h"
-#include "app/ZMShared.h"
-#include "app/ZMSharedPrefs.h"
+#include "base/ZMBaseCatalogues.h"
+#include "base/ZMBaseSQ.h"
+#include "base/ZMInstallSettings.h"
+#include "base/ZMShared.h"
+#include "base/ZMSharedPrefs.h"
 #include "engine/file_utils.h"
 #include "engine/user_default.h"
 

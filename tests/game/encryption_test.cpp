@@ -1,5 +1,5 @@
-#include "app/ZMEncryption.h"
-#include "app/ZMInstallSettings.h"
+#include "base/ZMEncryption.h"
+#include "base/ZMInstallSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "app/LanguageManager.h"
-#include "app/ZMTextDirection.h"
+#include "base/LanguageManager.h"
+#include "base/ZMTextDirection.h"
 #include "engine/file_utils.h"
 
 #include <gtest/gtest.h>

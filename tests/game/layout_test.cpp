@@ -1,4 +1,4 @@
-#include "app/TableLayout.h"
+#include "base/TableLayout.h"
 
 #include <gtest/gtest.h>
 

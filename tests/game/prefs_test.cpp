@@ -1,6 +1,6 @@
-#include "app/ZMEncryption.h"
-#include "app/ZMInstallSettings.h"
-#include "app/ZMSharedPrefs.h"
+#include "base/ZMEncryption.h"
+#include "base/ZMInstallSettings.h"
+#include "base/ZMSharedPrefs.h"
 #include "engine/user_default.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "rules/ZMRandom.h"
+#include "base/ZMRandom.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "engine/ref.h"
-#include "rules/ZMCardBean.h"
-#include "rules/ZMCardSprite.h"
-#include "rules/ZMFunctions.h"
-#include "rules/ZMGameBean.h"
-#include "rules/ZMPlayerBean.h"
+#include "base/ZMCardBean.h"
+#include "base/ZMCardSprite.h"
+#include "table/ZMFunctions.h"
+#include "base/ZMGameBean.h"
+#include "base/ZMPlayerBean.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/ResourceSet.h"
+#include "base/ResourceSet.h"
 
 #include <gtest/gtest.h>
 

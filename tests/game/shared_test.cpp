@@ -1,9 +1,9 @@
-#include "app/ZMInstallSettings.h"
-#include "app/ZMLog.h"
-#include "app/ZMShared.h"
+#include "base/ZMInstallSettings.h"
+#include "base/ZMLog.h"
+#include "base/ZMShared.h"
 #include "engine/log.h"
 #include "engine/node.h"
-#include "rules/ZMRandom.h"
+#include "base/ZMRandom.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "app/ZMJNIHelper.h"
-#include "app/jni/HostBridge.h"
-#include "app/jni/HostBridgeInstance.h"
-#include "app/jni/NativeMethods.h"
+#include "base/ZMJNIHelper.h"
+#include "base/jni/HostBridge.h"
+#include "base/jni/HostBridgeInstance.h"
+#include "base/jni/NativeMethods.h"
 #include "jni/test_vm.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/jni/ModifiedUtf8.h"
+#include "base/jni/ModifiedUtf8.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The five native callbacks, sent by the Java test host from Java threads of its own, as a
 // device host sends them.
 
-#include "app/ZMNativeCallbacks.h"
-#include "app/ZMOnlineTable.h"
-#include "app/ZMShared.h"
-#include "app/ZMSharedPrefs.h"
+#include "base/ZMNativeCallbacks.h"
+#include "base/ZMOnlineTable.h"
+#include "base/ZMShared.h"
+#include "base/ZMSharedPrefs.h"
 #include "engine/director.h"
 #include "engine/harness.h"
 #include "engine/layer.h"

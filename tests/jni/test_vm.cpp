@@ -1,7 +1,7 @@
 #include "jni/test_vm.h"
 
-#include "app/jni/JniSupport.h"
-#include "app/jni/NativeMethods.h"
+#include "base/jni/JniSupport.h"
+#include "base/jni/NativeMethods.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 """The spin wheel, its pin and the spin icon.
 
-The prizes come from the game's own table (game/app/ZMSpinWheelPrizes.h), read here so that
+The prizes come from the game's own table (game/base/ZMSpinWheelPrizes.h), read here so that
 the picture and the paid prize are the same table. Segment k is the one under the pin (at the
 top) after the wheel turns clockwise by k x 22.5 degrees, so at rest segment k is centred
 k x 22.5 degrees counter-clockwise from the top.
@@ -16,7 +16,7 @@ from . import suits
 from .canvas import Canvas, circle_shape, font
 from .manifest import ASSETS_DIR
 
-PRIZES_HEADER = os.path.join(os.path.dirname(ASSETS_DIR), "game", "app", "ZMSpinWheelPrizes.h")
+PRIZES_HEADER = os.path.join(os.path.dirname(ASSETS_DIR), "game", "base", "ZMSpinWheelPrizes.h")
 WHEEL = 232
 SEGMENT_COLOURS = [P.RED, P.GOLD, P.EMERALD, P.MAJORELLE]
 

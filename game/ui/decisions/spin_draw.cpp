@@ -1,7 +1,7 @@
 #include "ui/decisions/spin_draw.h"
 
-#include "app/ZMSpinWheelPrizes.h"
-#include "rules/ZMRandom.h"
+#include "base/ZMSpinWheelPrizes.h"
+#include "base/ZMRandom.h"
 
 namespace ronda::ui {
 

@@ -1,12 +1,12 @@
 // AdmobHelper over the desktop ads service: the consent extra, the interstitial switches, one
 // rewarded advertisement at a time, rewards that take effect only on the main thread, and a
 // failed start that is retried by the periodic check rather than at once.
-#include "app/AdServiceSettings.h"
+#include "base/AdServiceSettings.h"
 #include "engine/menu_item_image.h"
 #include "engine/user_default.h"
 #include "game/ads_fixture.h"
-#include "rules/ZMRandom.h"
-#include "ui/ZMHomeMenu.h"
+#include "base/ZMRandom.h"
+#include "base/ZMHomeMenu.h"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
-#include "app/SplashLoadingScene.h"
-#include "app/ZMShared.h"
+#include "modes/SplashLoadingScene.h"
+#include "base/ZMShared.h"
 #include "engine/director.h"
 #include "engine/harness.h"
 #include "engine/layer.h"

@@ -1,6 +1,6 @@
 // Where the programs look for their asset package and configuration document, in a build tree
 // and once installed.
-#include "app/ProgramFiles.h"
+#include "base/ProgramFiles.h"
 #include "app/RondaProgram.h"
 
 #include <gtest/gtest.h>

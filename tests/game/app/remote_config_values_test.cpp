@@ -1,7 +1,7 @@
-#include "app/FirebaseHelper.h"
-#include "app/ZMShared.h"
+#include "base/FirebaseHelper.h"
+#include "base/ZMShared.h"
 #include "host/settings.h"
-#include "rules/ZMTurnClock.h"
+#include "table/ZMTurnClock.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/ZMBaseCatalogues.h"
+#include "base/ZMBaseCatalogues.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/LocaleKeys.h"
+#include "base/LocaleKeys.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <map>
 #include <sstream>
 
-#include "app/ZMSpinWheelPrizes.h"
+#include "base/ZMSpinWheelPrizes.h"
 
 TEST(SpinWheelPrizes, SegmentsPayTheirTable) {
     const int expected[16] = {50, 200, 100, 300, 50, 400, 100, 500,

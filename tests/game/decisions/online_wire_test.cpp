@@ -1,6 +1,6 @@
 // The texts of the online messages: what is sent, and what of a peer's text is taken.
 
-#include "modes/decisions/online_wire.h"
+#include "table/decisions/online_wire.h"
 
 #include <gtest/gtest.h>
 

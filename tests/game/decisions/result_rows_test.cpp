@@ -1,6 +1,6 @@
 // The result dialog's order of rows, its winners and its coin-change text.
 
-#include "modes/decisions/result_rows.h"
+#include "table/decisions/result_rows.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // language (run with LC_ALL=ar or fr for the others).
 #include "engine/label.h"
 #include "game/modes/launched_game.h"
-#include "rules/ZMFunctions.h"
-#include "rules/ZMGameBean.h"
-#include "rules/ZMPlayerBean.h"
+#include "table/ZMFunctions.h"
+#include "base/ZMGameBean.h"
+#include "base/ZMPlayerBean.h"
 
 namespace modes_test {
 namespace {

@@ -1,4 +1,4 @@
-#include "modes/decisions/coin_flight.h"
+#include "table/decisions/coin_flight.h"
 
 #include <gtest/gtest.h>
 

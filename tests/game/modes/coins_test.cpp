@@ -6,14 +6,14 @@
 #include "engine/particle_presets.h"
 #include "engine/sprite.h"
 #include "engine/texture_cache.h"
-#include "app/LanguageManager.h"
+#include "base/LanguageManager.h"
 #include "game/modes/launched_game.h"
 #include "host/call_record.h"
 #include "host/coins.h"
-#include "rules/ZMFunctions.h"
-#include "rules/ZMPlayerBean.h"
-#include "modes/decisions/result_look.h"
-#include "ui/ZMNumberFormat.h"
+#include "table/ZMFunctions.h"
+#include "base/ZMPlayerBean.h"
+#include "table/decisions/result_look.h"
+#include "base/ZMNumberFormat.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 // The competition's bracket state: drawing a bracket of distinct names, and what each stage's
 // close leaves for the next one for every outcome of the local player's match.
 
-#include "app/ZMShared.h"
-#include "modes/ZMCompetitionUtils.h"
-#include "modes/decisions/bracket_names.h"
-#include "rules/ZMRandom.h"
+#include "base/ZMShared.h"
+#include "base/ZMCompetitionUtils.h"
+#include "base/decisions/bracket_names.h"
+#include "base/ZMRandom.h"
 
 #include <gtest/gtest.h>
 

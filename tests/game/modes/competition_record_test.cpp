@@ -1,6 +1,6 @@
 // The competition record of unattended runs: its JSON and the file it is written to.
 
-#include "modes/ZMCompetitionRecord.h"
+#include "base/ZMCompetitionRecord.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>

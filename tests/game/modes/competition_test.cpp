@@ -2,17 +2,17 @@
 // between matches, each match played by tapping at the computer table, the fee and the prize
 // of every match, and the ways out (the bracket's leave button, the leave confirmation).
 
-#include "app/LanguageManager.h"
+#include "base/LanguageManager.h"
 #include "engine/label.h"
 #include "engine/particle_presets.h"
 #include "game/modes/launched_game.h"
 #include "game/play/table_fixture.h"
 #include "modes/RondaCPUCompeteScene.h"
-#include "modes/ZMCompetitionUtils.h"
-#include "modes/ZMEffectSwitches.h"
-#include "rules/ZMCardZone.h"
-#include "rules/ZMPlayerBean.h"
-#include "rules/ZMTableView.h"
+#include "base/ZMCompetitionUtils.h"
+#include "table/ZMEffectSwitches.h"
+#include "base/ZMCardZone.h"
+#include "base/ZMPlayerBean.h"
+#include "table/ZMTableView.h"
 #include "rules/decisions/last_hand_sweep.h"
 
 #include <rapidjson/document.h>

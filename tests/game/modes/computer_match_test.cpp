@@ -6,9 +6,9 @@
 #include "engine/sprite.h"
 #include "game/modes/launched_game.h"
 #include "host/coins.h"
-#include "rules/ZMPlayerBean.h"
+#include "base/ZMPlayerBean.h"
 #include "rules/decisions/result_key.h"
-#include "ui/ZMNumberFormat.h"
+#include "base/ZMNumberFormat.h"
 
 #include <algorithm>
 #include <map>

@@ -6,10 +6,10 @@
 #include "engine/keyboard_focus.h"
 #include "game/modes/launched_game.h"
 #include "game/play/table_fixture.h"
-#include "rules/ZMCardBean.h"
-#include "rules/ZMCardSprite.h"
-#include "rules/ZMPlayerBean.h"
-#include "rules/ZMTouchListener.h"
+#include "base/ZMCardBean.h"
+#include "base/ZMCardSprite.h"
+#include "base/ZMPlayerBean.h"
+#include "table/ZMTouchListener.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "game/modes/launched_game.h"
 
-#include "app/LanguageManager.h"
+#include "base/LanguageManager.h"
 #include "engine/label.h"
 #include "game/play/table_fixture.h"
-#include "rules/ZMPlayerBean.h"
+#include "base/ZMPlayerBean.h"
 
 namespace modes_test {
 

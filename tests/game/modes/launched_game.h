@@ -3,13 +3,13 @@
 // copy and the wait scene to the main menu, on virtual time, with a game list of the test's
 // choosing and the random sources fixed so that every match replays the same way.
 
-#include "app/AdmobHelper.h"
+#include "table/AdmobHelper.h"
 #include "app/AppDelegate.h"
-#include "app/FirebaseHelper.h"
-#include "app/ZMBaseCatalogues.h"
-#include "app/ZMBaseSQ.h"
-#include "app/ZMShared.h"
-#include "app/ZMSharedPrefs.h"
+#include "base/FirebaseHelper.h"
+#include "base/ZMBaseCatalogues.h"
+#include "base/ZMBaseSQ.h"
+#include "base/ZMShared.h"
+#include "base/ZMSharedPrefs.h"
 #include "engine/audio_engine.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
@@ -18,10 +18,10 @@
 #include "host/coins.h"
 #include "host/settings.h"
 #include "modes/RondaCPUScene.h"
-#include "modes/ZMResultDialog.h"
-#include "rules/ZMRandom.h"
+#include "table/ZMResultDialog.h"
+#include "base/ZMRandom.h"
 #include "ui/ZMButton.h"
-#include "ui/ZMHomeMenu.h"
+#include "base/ZMHomeMenu.h"
 #include "ui/ZMSceneMenu.h"
 
 #include <gtest/gtest.h>

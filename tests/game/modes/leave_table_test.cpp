@@ -9,9 +9,9 @@
 #include "game/play/table_fixture.h"
 #include "host/call_record.h"
 #include "engine/progress_timer.h"
-#include "modes/ZMDialogPanel.h"
-#include "rules/ZMFunctions.h"
-#include "ui/ZMNumberFormat.h"
+#include "table/ZMDialogPanel.h"
+#include "table/ZMFunctions.h"
+#include "base/ZMNumberFormat.h"
 
 #include <algorithm>
 

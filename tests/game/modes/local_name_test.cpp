@@ -4,7 +4,7 @@
 #include "engine/label.h"
 #include "engine/sprite.h"
 #include "game/modes/launched_game.h"
-#include "rules/ZMPlayerBean.h"
+#include "base/ZMPlayerBean.h"
 
 namespace modes_test {
 namespace {

@@ -2,9 +2,9 @@
 // connection screen, seating, the exchange that starts a deal on each side, the remote seat's
 // moves, and every message of a peer that cannot be trusted.
 
-#include "app/LanguageManager.h"
+#include "base/LanguageManager.h"
 #include "app/RondaUnattended.h"
-#include "app/ZMNativeCallbacks.h"
+#include "base/ZMNativeCallbacks.h"
 #include "engine/base64.h"
 #include "engine/user_default.h"
 #include "host/frame_codec.h"
@@ -15,10 +15,10 @@
 #include "game/modes/launched_game.h"
 #include "host/online.h"
 #include "modes/RondaOnlineScene.h"
-#include "modes/decisions/online_wire.h"
-#include "rules/ZMCardBean.h"
-#include "rules/ZMFunctions.h"
-#include "rules/ZMPlayerBean.h"
+#include "table/decisions/online_wire.h"
+#include "base/ZMCardBean.h"
+#include "table/ZMFunctions.h"
+#include "base/ZMPlayerBean.h"
 
 #include <fmt/format.h>
 

@@ -2,12 +2,12 @@
 // from the winner down, the rows' reading direction, and "Play again" through the menu's own
 // coin check.
 
-#include "app/LanguageManager.h"
+#include "base/LanguageManager.h"
 #include "engine/label.h"
 #include "engine/sprite.h"
 #include "game/modes/launched_game.h"
-#include "rules/ZMFunctions.h"
-#include "rules/ZMPlayerBean.h"
+#include "table/ZMFunctions.h"
+#include "base/ZMPlayerBean.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "modes/decisions/result_look.h"
+#include "table/decisions/result_look.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The table says so when progress cannot be saved: a write of the store failing in the middle
 // of a match shows the notice, the match goes on, and the notice goes once a write succeeds.
 
-#include "app/LanguageManager.h"
+#include "base/LanguageManager.h"
 #include "engine/label.h"
 #include "engine/user_default.h"
 #include "game/modes/launched_game.h"
 #include "modes/ZMSaveNotice.h"
-#include "rules/ZMFunctions.h"
+#include "table/ZMFunctions.h"
 
 #include <filesystem>
 

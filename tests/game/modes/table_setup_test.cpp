@@ -5,11 +5,11 @@
 #include "engine/effect_manager.h"
 #include "engine/screenshot.h"
 #include "game/modes/launched_game.h"
-#include "rules/ZMCardBean.h"
-#include "rules/ZMCardSprite.h"
-#include "rules/ZMCardZone.h"
-#include "rules/ZMFunctions.h"
-#include "rules/ZMPlayerBean.h"
+#include "base/ZMCardBean.h"
+#include "base/ZMCardSprite.h"
+#include "base/ZMCardZone.h"
+#include "table/ZMFunctions.h"
+#include "base/ZMPlayerBean.h"
 #include "engine/user_default.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 
 #include "engine/director.h"
 #include "game/modes/launched_game.h"
-#include "rules/ZMFunctions.h"
+#include "table/ZMFunctions.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,9 +4,9 @@
 #include "play_table.h"
 
 #include "engine/label.h"
-#include "rules/ZMCardBean.h"
-#include "rules/ZMCardZone.h"
-#include "rules/ZMPlayerBean.h"
+#include "base/ZMCardBean.h"
+#include "base/ZMCardZone.h"
+#include "base/ZMPlayerBean.h"
 
 #include <fmt/format.h>
 

@@ -5,9 +5,9 @@
 
 #include "engine/label.h"
 #include "engine/particle_system.h"
-#include "rules/ZMCardBean.h"
-#include "rules/ZMCardZone.h"
-#include "rules/ZMPlayerBean.h"
+#include "base/ZMCardBean.h"
+#include "base/ZMCardZone.h"
+#include "base/ZMPlayerBean.h"
 
 #include <fmt/format.h>
 

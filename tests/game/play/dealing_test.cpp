@@ -1,15 +1,15 @@
 // Dealing on a seated table: who gets which cards, when the first seat may move, where the
 // cards rest, the ronda/tringa of the new hands, the dealer's pile, the online deal order.
 
-#include "app/ZMShared.h"
+#include "base/ZMShared.h"
 #include "engine/progress_timer.h"
 #include "engine/texture_cache.h"
 #include "game/play/table_fixture.h"
-#include "rules/ZMCardBean.h"
-#include "rules/ZMCardSprite.h"
-#include "rules/ZMFunctions.h"
-#include "rules/ZMPlayerBean.h"
-#include "rules/ZMPlaythrough.h"
+#include "base/ZMCardBean.h"
+#include "base/ZMCardSprite.h"
+#include "table/ZMFunctions.h"
+#include "base/ZMPlayerBean.h"
+#include "table/ZMPlaythrough.h"
 #include "rules/decisions/hand_layout.h"
 
 #include <gtest/gtest.h>

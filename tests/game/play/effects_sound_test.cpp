@@ -2,13 +2,13 @@
 
 #include "play_table.h"
 
-#include "app/AdmobHelper.h"
+#include "table/AdmobHelper.h"
 #include "engine/image.h"
 #include "engine/label.h"
-#include "modes/ZMSoundEffects.h"
-#include "rules/ZMCardBean.h"
-#include "rules/ZMCardZone.h"
-#include "rules/ZMPlayerBean.h"
+#include "table/ZMSoundEffects.h"
+#include "base/ZMCardBean.h"
+#include "base/ZMCardZone.h"
+#include "base/ZMPlayerBean.h"
 
 #include <SDL2/SDL_image.h>
 

@@ -1,7 +1,7 @@
 #include "game/play/invariants.h"
 
-#include "app/ZMShared.h"
-#include "rules/ZMPlaythrough.h"
+#include "base/ZMShared.h"
+#include "table/ZMPlaythrough.h"
 
 #include <fmt/format.h>
 

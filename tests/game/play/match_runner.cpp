@@ -1,10 +1,10 @@
 #include "game/play/match_runner.h"
 
-#include "app/ZMShared.h"
+#include "base/ZMShared.h"
 #include "game/play/invariants.h"
 #include "game/play/table_fixture.h"
-#include "modes/ZMResultDialog.h"
-#include "rules/ZMPlaythrough.h"
+#include "table/ZMResultDialog.h"
+#include "table/ZMPlaythrough.h"
 
 #include <fmt/format.h>
 

@@ -5,7 +5,7 @@
 // To write the golden files again after an intended change:
 //     RONDA_REGENERATE_GOLDEN=1 build/<dir>/tests/game_tests --gtest_filter='GoldenPlaythrough*'
 
-#include "app/ZMShared.h"
+#include "base/ZMShared.h"
 #include "game/play/match_runner.h"
 
 #include <gtest/gtest.h>

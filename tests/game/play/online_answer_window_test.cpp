@@ -6,8 +6,8 @@
 #include "play_table.h"
 
 #include "host/call_record.h"
-#include "rules/ZMCardBean.h"
-#include "rules/ZMPlayerBean.h"
+#include "base/ZMCardBean.h"
+#include "base/ZMPlayerBean.h"
 
 namespace ronda::testing {
 namespace {

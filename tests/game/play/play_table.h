@@ -4,7 +4,7 @@
 // the controller's start-up set-up, the seats of a computer table and the pack. Tests lay
 // table cards and hand out cards directly, then play and advance time.
 
-#include "app/ZMShared.h"
+#include "base/ZMShared.h"
 #include "engine/audio_engine.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
@@ -15,11 +15,11 @@
 #include "engine/sprite_frame_cache.h"
 #include "engine/texture.h"
 #include "engine/user_default.h"
-#include "modes/ZMEffectSwitches.h"
-#include "modes/ZMResultDialog.h"
-#include "rules/ZMFunctions.h"
-#include "rules/ZMPlaythrough.h"
-#include "rules/ZMRandom.h"
+#include "table/ZMEffectSwitches.h"
+#include "table/ZMResultDialog.h"
+#include "table/ZMFunctions.h"
+#include "table/ZMPlaythrough.h"
+#include "base/ZMRandom.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

@@ -3,13 +3,13 @@
 
 #include "play_table.h"
 
-#include "app/LanguageManager.h"
-#include "app/ZMTextDirection.h"
+#include "base/LanguageManager.h"
+#include "base/ZMTextDirection.h"
 #include "engine/label.h"
-#include "rules/ZMCardBean.h"
-#include "rules/ZMCardZone.h"
-#include "rules/ZMGameBean.h"
-#include "rules/ZMPlayerBean.h"
+#include "base/ZMCardBean.h"
+#include "base/ZMCardZone.h"
+#include "base/ZMGameBean.h"
+#include "base/ZMPlayerBean.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>

@@ -6,7 +6,7 @@
 
 #include "engine/harness.h"
 #include "engine/types.h"
-#include "rules/ZMPlaythrough.h"
+#include "table/ZMPlaythrough.h"
 
 #include <cstdint>
 #include <optional>

@@ -3,7 +3,7 @@
 // screen and none covers another, with every seat count and dealer at the window shapes
 // players use.
 
-#include "app/ZMShared.h"
+#include "base/ZMShared.h"
 #include "engine/director.h"
 #include "engine/label.h"
 #include "engine/layer.h"
@@ -12,9 +12,9 @@
 #include "engine/text_layout.h"
 #include "game/play/table_fixture.h"
 #include "modes/ZMLocalName.h"
-#include "rules/ZMCardBean.h"
-#include "rules/ZMFunctions.h"
-#include "rules/ZMPlayerBean.h"
+#include "base/ZMCardBean.h"
+#include "table/ZMFunctions.h"
+#include "base/ZMPlayerBean.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // or comes out of turn plays nothing, and in an answer window only the window's rank counts,
 // once.
 
-#include "app/ZMShared.h"
+#include "base/ZMShared.h"
 #include "host/call_record.h"
 #include "engine/director.h"
 #include "engine/event.h"
@@ -12,9 +12,9 @@
 #include "engine/touch.h"
 #include "game/play/invariants.h"
 #include "game/play/table_fixture.h"
-#include "rules/ZMFunctions.h"
-#include "rules/ZMPlaythrough.h"
-#include "rules/ZMTouchListener.h"
+#include "table/ZMFunctions.h"
+#include "table/ZMPlaythrough.h"
+#include "table/ZMTouchListener.h"
 
 #include <gtest/gtest.h>
 

@@ -2,19 +2,19 @@
 // automatic play, the online time-out count, the computer's choice of card and its stale
 // calls, and stopping the match.
 
-#include "app/ZMShared.h"
+#include "base/ZMShared.h"
 #include "host/call_record.h"
 #include "engine/audio_engine.h"
 #include "engine/label.h"
 #include "engine/progress_timer.h"
 #include "game/play/table_fixture.h"
-#include "modes/ZMResultDialog.h"
-#include "modes/ZMSoundEffects.h"
-#include "rules/ZMFunctions.h"
-#include "rules/ZMPlaythrough.h"
-#include "rules/ZMRandom.h"
-#include "rules/ZMTurnClock.h"
-#include "rules/ZMFunctionsWidgets.h"
+#include "table/ZMResultDialog.h"
+#include "table/ZMSoundEffects.h"
+#include "table/ZMFunctions.h"
+#include "table/ZMPlaythrough.h"
+#include "base/ZMRandom.h"
+#include "table/ZMTurnClock.h"
+#include "table/ZMFunctionsWidgets.h"
 #include "rules/decisions/turn_clock.h"
 
 #include <algorithm>

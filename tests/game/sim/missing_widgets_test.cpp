@@ -1,12 +1,12 @@
 // A table whose card pictures all fail to load, or whose count labels, broom and board could
 // not be made, plays the very same match: nothing a player would see decides a rule.
 
-#include "app/ZMShared.h"
+#include "base/ZMShared.h"
 #include "engine/harness.h"
 #include "engine/label.h"
-#include "rules/ZMCardBean.h"
-#include "rules/ZMCardSprite.h"
-#include "rules/ZMPlayerBean.h"
+#include "base/ZMCardBean.h"
+#include "base/ZMCardSprite.h"
+#include "base/ZMPlayerBean.h"
 #include "sim/MatchSimulator.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "engine/menu.h"
 #include "engine/scroll_view.h"
 #include "engine/user_default.h"
-#include "ui/ZMHomeMenu.h"
+#include "base/ZMHomeMenu.h"
 #include "ui_fixture.h"
 
 #include <vector>

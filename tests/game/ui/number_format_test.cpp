@@ -1,4 +1,4 @@
-#include "ui/ZMNumberFormat.h"
+#include "base/ZMNumberFormat.h"
 
 #include <gtest/gtest.h>
 

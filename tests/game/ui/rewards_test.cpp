@@ -1,13 +1,13 @@
 // Coins besides winning: the daily claim and the spin wheel on their timers, the wheel's draw
 // against where it stops, and the rewarded advertisement offered for coins or for an entry.
-#include "app/LanguageManager.h"
-#include "app/ZMSpinWheelPrizes.h"
+#include "base/LanguageManager.h"
+#include "base/ZMSpinWheelPrizes.h"
 #include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/menu_item_image.h"
 #include "game/ads_fixture.h"
-#include "rules/ZMRandom.h"
-#include "ui/ZMHomeMenu.h"
+#include "base/ZMRandom.h"
+#include "base/ZMHomeMenu.h"
 #include "ui/decisions/spin_draw.h"
 
 #include <algorithm>

@@ -1,13 +1,13 @@
 // The settings dialog opened from the menu: its switches and carpet cycle stored at once, the
 // privacy page, the consent button of the European Economic Area, and its overlay.
-#include "app/LanguageManager.h"
+#include "base/LanguageManager.h"
 #include "engine/device_language.h"
 #include "engine/texture_cache.h"
 #include "engine/user_default.h"
 #include "host/url_opener.h"
 #include "engine/label.h"
-#include "rules/ZMFunctions.h"
-#include "rules/ZMTurnClock.h"
+#include "table/ZMFunctions.h"
+#include "table/ZMTurnClock.h"
 #include "ui/ZMSettingsDialog.h"
 #include "ui_fixture.h"
 

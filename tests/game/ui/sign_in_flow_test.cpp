@@ -9,7 +9,7 @@
 #include "game/modes/launched_game.h"
 #include "host/lifecycle.h"
 #include "host/sign_in.h"
-#include "rules/ZMPlayerBean.h"
+#include "base/ZMPlayerBean.h"
 
 #include <SDL2/SDL_image.h>
 

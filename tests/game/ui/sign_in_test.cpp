@@ -1,8 +1,8 @@
 // The sign-in offers of the menu and the player's profile: the first-run offer made once,
 // staying anonymous, keeping or ending a sign-in, and the profile refresh with every kind of
 // stored picture, on the main thread whichever thread asks for it.
-#include "app/LanguageManager.h"
-#include "app/ZMNativeCallbacks.h"
+#include "base/LanguageManager.h"
+#include "base/ZMNativeCallbacks.h"
 #include "engine/base64.h"
 #include "engine/label.h"
 #include "engine/menu.h"
@@ -11,7 +11,7 @@
 #include "host/account_picture.h"
 #include "host/display_name.h"
 #include "host/sign_in.h"
-#include "rules/ZMFunctions.h"
+#include "table/ZMFunctions.h"
 #include "ui_fixture.h"
 
 #include <thread>

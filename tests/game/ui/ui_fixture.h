@@ -3,9 +3,9 @@
 // set laid out under their names as the first-run copy would, with the remote configuration's
 // registered defaults in force.
 
-#include "app/FirebaseHelper.h"
-#include "app/ZMShared.h"
-#include "app/ZMSharedPrefs.h"
+#include "base/FirebaseHelper.h"
+#include "base/ZMShared.h"
+#include "base/ZMSharedPrefs.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/harness.h"

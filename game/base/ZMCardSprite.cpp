@@ -1,0 +1,3 @@
+#include "base/ZMCardSprite.h"
+
+ZMCardSprite* ZMCardSprite::create() { return engine::createInitialized<ZMCardSprite>(); }

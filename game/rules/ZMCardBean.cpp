@@ -1,5 +1,0 @@
-#include "rules/ZMCardBean.h"
-
-#include <utility>
-
-ZMCardBean::ZMCardBean(std::string fileName, int code) : fileName_(std::move(fileName)), code_(code) {}

@@ -1,3 +1,0 @@
-#include "rules/ZMCardSprite.h"
-
-ZMCardSprite* ZMCardSprite::create() { return engine::createInitialized<ZMCardSprite>(); }

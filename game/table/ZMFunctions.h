@@ -1,0 +1,265 @@
+#pragma once
+// The match controller: one object reached from everywhere, whose operations run the game.
+// It holds no match state of its own: that lives in ZMShared, in the records, and in the
+// few process-wide values below. Its operations are spread over the files of the behaviour
+// they belong to (set-up and seats here). Main thread only.
+
+#include "base/ZMShared.h"
+#include "engine/types.h"
+
+#include <functional>
+#include <string>
+
+namespace engine {
+class Node;
+class Sprite;
+class SpriteBatchNode;
+}  // namespace engine
+
+class ZMPlayerBean;
+
+class ZMFunctions {
+public:
+    static ZMFunctions* getInstance();
+
+    // Points gathered by the capture in progress.
+    static inline int scoreValue = 0;
+    // Dealt cards whose flight has ended in the current deal.
+    static inline int xdispatchs = 0;
+    // Copies of the "sndeffects" and "msceffects" settings, taken by commonInitGame().
+    static inline bool sndeffects = false;
+    static inline bool msceffects = false;
+
+    // The suit index a card travels under in messages (0 "bastos1", 1 "oros1", 2 "espadas1",
+    // 3 "copas1"); any other name gives 0. And back; any other index gives "bastos1".
+    static int cardnature(const std::string& name);
+    static std::string cardnaturerevers(int index);
+
+    // Card n (0-9) of a suit: its code and the cell of the sheet it is cut from. The top row
+    // holds codes 1-5, the bottom row 6, 7, 10, 11, 12.
+    struct SuitCell {
+        int code;
+        int column;
+        int row;
+    };
+    static SuitCell suitCell(int n);
+
+    // The side of the table seat `seat` sits on when `seatCount` seats play: 'b' for seat 0,
+    // then turns go bottom, right, top, left ('t' facing a single opponent).
+    static char seatSide(int seat, int seatCount);
+
+    // An identity value that is not set: empty, or the "RondaDefId" placeholder.
+    static bool isUnsetIdentity(const std::string& value);
+
+    // --- once at start-up, in this order ---
+    // The dialog panel, the effect manager and the default avatar.
+    void init();
+    // Sound flags, the broom, the announcement board, the count labels and the cockroach.
+    void commonInitGame();
+    // The local seat and its widgets, kept for the whole run.
+    void initPlayer();
+
+    // Settles the local player's id and name from the identity keys, generating what is not
+    // set yet; at launch and after sign-in changes.
+    void gadPlayerNames();
+
+    // --- the player's profile (sign-in) ---
+    // After the host stored a sign-in result: on the main thread, settles the identity again
+    // and shows the stored picture (or the anonymous avatar) on the menu and at the table.
+    void initFacebookProfile();
+    // Back to the anonymous identity and avatar; `signedOut` also forgets the stored picture
+    // and gives the local seat the anonymous name and picture.
+    void resetAnonymousProfile(bool signedOut);
+
+    // --- each time a table scene is set up, after ZMShared::init() ---
+    // Seats the local player and `playerCount` opponents, in turn order.
+    void initPlayers();
+    // Who an opponent seat is: its name (also its id), asked first, then its picture at
+    // scale 1 (the seat shows it at 0.7).
+    struct OpponentIdentity {
+        std::function<std::string()> name;
+        std::function<engine::Sprite*()> picture;
+    };
+    // initPlayers with the opponents' names and pictures from `identity`.
+    void seatPlayers(const OpponentIdentity& identity);
+    // Builds the 40 cards into the deck, suit by suit.
+    void loadCartas();
+    // Builds the ten cards of one suit from its sheet into the deck.
+    void addCards(const std::string& name, engine::SpriteBatchNode* sheetBatch);
+
+    // The frames of the frame cache named by `format` (one printf integer conversion, as in
+    // "brm-%02d.png") for 0 ... count - 1; a missing frame gives a null entry.
+    ZMFrameList getSFrames(const std::string& format, int count);
+    // The three count labels back to rest: stopped, scale 0, hidden, opaque.
+    void initStrNumbers();
+
+    // The local player caught the cockroach at `touchPoint`: it stays hidden there, and seat 0
+    // earns a point.
+    void onCockroachCaught(engine::Vec2 touchPoint);
+    // The seat's score is the sum of its awards; its score label shows it.
+    void showScore(ZMPlayerBean* seat);
+
+    // --- playing a card ---
+    // The play every caller makes (touch, computer, time-out, remote move): the card goes to
+    // the slot onCardTouched picks, thrown from the seat's hand.
+    void playCard(ZMCardBean* card, ZMPlayerBean* seat);
+    // The slot the card goes to: the one holding its rank (the capture is recorded), else a
+    // random empty slot (the card is laid and becomes the seat's last laid card).
+    ZMCardZone* onCardTouched(ZMCardBean* card, ZMPlayerBean* seat);
+    // Records the capture of the card in `zone`: points, last capturer, the darba test.
+    void onCardMatched(ZMCardZone* zone, ZMCardBean* card, ZMPlayerBean* seat);
+    // Moves the card to (toX, toY), then lands it with onPathFinished. The start point and
+    // `duration` do not shape the motion: the kind of play does. `extra` is carried along.
+    void onAnimatePlayedCard(ZMCardBean* card, float fromX, float toX, float fromY, float toY, int followCode,
+                             ZMCardZone* fromZone, ZMCardZone* toZone, ZMPlayerBean* seat, float duration,
+                             bool fromHand, bool extra);
+    // A landed move: slots and sprites, then the end of the play or the chain's next step.
+    void onPathFinished(ZMCardBean* card, int followCode, ZMCardZone* fromZone, ZMCardZone* toZone,
+                        ZMPlayerBean* seat, bool fromHand);
+    // The chain's next step: follow on to the next rank, or fly to the seat's score badge.
+    void earnAllMatchedCards(ZMCardZone* zone, ZMCardBean* card, ZMPlayerBean* seat, int followCode, bool extra);
+    // The answer window after a darba or an answer, counted up by the three labels.
+    void darbaHandle(ZMCardZone* zone, ZMCardBean* card, ZMPlayerBean* seat, ZMPlayerBean* nextSeat, bool extra);
+    // The end of a play: the answer state closes and the turn passes.
+    void onMissaOver();
+
+    // --- announcements and scoring ---
+    // Shows the seat's score again after an award of `value` (below 1 changes nothing).
+    void printScore(ZMPlayerBean* seat, int value);
+    // Shows the ronda or tringa badge of a newly dealt hand.
+    void rondaTringaProcessing(ZMPlayerBean* seat);
+    // Compares the new hands' combinations; pays at once what is paid at once.
+    void tringaRondaCalcul();
+    // Pays the previous deal's deferred comparison on the announcement board, which deals the
+    // next hand itself when `mode` is "CPU"; false when there is nothing to announce.
+    bool processRTBeforeDispatch(bool flag, const std::string& mode);
+    // The stock is empty: the last sweep and the result.
+    void onGameOver();
+    void beforeResult();
+    // Opens the result dialog for "slYouWin", "slYouLose" or "slYouDraw".
+    void winningDialog(const std::string& key);
+    // The tea tray, on one table in eight.
+    void drawSiniya();
+
+    // --- table effects and sound ---
+    void playMsc();
+    void animateCafards();
+    void onCafardOver();
+    void darbaEffect(ZMCardZone* zone);
+    // Hides the broom and the cockroach and resets the count labels.
+    void cleanTagEffects();
+
+    // --- dealing ---
+    // Asks for the next hand: nothing while any seat holds a card; otherwise the previous
+    // hand's deferred ronda/tringa payment is announced first, and the hand dealt after it.
+    void dispatchCards();
+    // Deals one hand to every seat (offline in seat order, online in `dealOrder`), or ends the
+    // deal cycle when the stock is empty. The seat after the dealer plays first.
+    void dispatchCardsProcess();
+    // Lays out and flies the three new cards of one seat and detects its ronda or tringa;
+    // the local player's cards get the touch listener. `mode` is "CPU" on every path.
+    void dispatchCardsPlayer(ZMPlayerBean* seat, const std::string& mode);
+    // The flight of one dealt card from the dealer's pile to its home in the hand.
+    void animateDispatchedCard(ZMCardBean* card, ZMPlayerBean* seat);
+    // One dealt card is done; the last of the hand lets the first seat move.
+    void onDispatchFinished(const std::string& mode);
+    // The dealer's face-down pile beside the dealer's badge, and the dealer's bar.
+    void dealerCardsVerso();
+    // After the deal: the pile's last-hand picture, or no pile once the stock is empty.
+    void dealerCardsVersoHide();
+
+    // --- turns ---
+    // Passes the turn to the next seat, or deals when that seat's hand is empty.
+    void changeHand();
+    // Starts the turn of the seat at currentIndex: name colours and the ring's turn clock.
+    void activatePlayer();
+    // A computer seat plays now (null: the seat at currentIndex). `reason` (1 an answer,
+    // 2 a turn, 3 a hand's first turn) changes nothing. A seat that may not move does nothing.
+    void playDevice(ZMPlayerBean* seat, int reason);
+    // The computer's card for `seat`; null when it passes on an answer. `card` is not used.
+    ZMCardBean* devicePlayedCard(ZMPlayerBean* seat, ZMCardBean* card);
+    // The local player's clock ran out: the first card is played for them; online the
+    // time-outs are counted and the sixth loses the match.
+    void playCardTimeOver(ZMPlayerBean* seat);
+    // Stops the match: no seat takes part or may move, every hand is emptied.
+    void disablePlayers();
+    // Every frame of the computer table: advances the effect manager.
+    void updateSchedule(float dt);
+
+    // --- online messages ---
+    // A seat's answer window closed without an answer: sent by the answering seat's game.
+    static constexpr int kAnswerPassMessage = 6;
+    // The end of the remote seat's open answer window, while it waits for that seat's own
+    // game to answer or pass; empty when no such window is open.
+    static inline std::function<void()> remoteAnswerWindowClose;
+    // The end of the open answer window that a local seat answers, while it is pending; a
+    // touch on the answer that is cancelled runs it at once (closeLocalAnswerWindow).
+    static inline std::function<void()> localAnswerWindowClose;
+    // Drops the pending end of the open answer window (initStrNumbers does it too).
+    void stopAnswerWindowEnd();
+    // Runs the pending end of the local seat's answer window; false when none is pending.
+    bool closeLocalAnswerWindow();
+
+    // Sends message `type` to the peer with the payload decimal(c) + decimal(a) + "_" +
+    // decimal(b); nothing while no online game is under way (`onlinePlaying` false).
+    void sendData(int type, int a, int b, int c);
+    // Sends the stock, top card first, as message 17.
+    void sendAllCards();
+    // The stock becomes the 40 cards the payload names, in its order; false, with the stock
+    // and table untouched, unless it names each card of the pack exactly once.
+    bool onlineReloadCards(const std::string& payload);
+    // What became of a move of the remote seat.
+    enum class RemoteMove { Played, NotYet, Refused };
+    // Plays for the remote seat the card of suit digit and rank code it names: only while the
+    // remote seat is the one to move, and only a card it holds (of the window's rank while an
+    // answer window is open). NotYet while it is not the remote seat's move.
+    RemoteMove playopponent(int suitDigit, int rank);
+    // The remote seat when it is the one to move and may move now; null otherwise.
+    ZMPlayerBean* remoteSeatToMove();
+    // Marks the remote seat's time-out `count` (1-5) on its dots.
+    void opponentDots(int count);
+    // The remote seat passed on its open answer window: the window closes as it did there.
+    // False when no such window is open.
+    bool closeRemoteAnswerWindow();
+    // The player-left notice on the dialog panel.
+    void onPlayerLeft();
+
+    // --- a new stock ---
+    // The stock becomes `cards`, each back to rest, shuffled; the table is emptied.
+    void reloadCards(const std::vector<ZMCardBean*>& cards);
+    // One card back to rest: no sprite shown, both sprites hidden at (100, 200), upright.
+    void commonReload(ZMCardBean* card);
+
+    // --- coins and leaving ---
+    // Takes the chosen entry's fee (never below 0) and shows the balance; the new balance.
+    std::int64_t onLoseCoins();
+    void onDailyCoins();
+    void onRewardCoins(std::int64_t amount);
+    // Shows the stored balance in the top bar, reports it to the host, and with `animate`
+    // flies coins to the coin icon.
+    void onUpdateLabelCoins(bool animate);
+    void animateWinCoins();
+    // The top bar's watch-ad button as offered or not.
+    void menuAdAnimate(bool available);
+    // The leave button every table puts in its bottom-right corner (tag kLeaveButtonTag); a
+    // release on it asks to leave, as the Back key does.
+    static constexpr int kLeaveButtonTag = 1002;
+    static constexpr int kLeaveButtonZ = 20;
+    void addLeaveButton(engine::Node* table);
+    // The leave confirmation, unless a dialog already shows.
+    void askToLeave();
+    // The Back key at a table: asks to leave; while a dialog shows it does nothing, except
+    // that on the desktop (Escape) it answers the leave confirmation "No".
+    void onTableBackKey(bool desktop);
+    // The leave confirmation on the dialog panel; a computer table waits while it shows.
+    void onOpenGPGBackDialog();
+    // Leaves the table for the menu underneath.
+    void backMenu();
+
+    // --- settings ---
+    // Builds the settings dialog on `panel` (the menu's settings panel) and slides it in.
+    void onOpenSettingsDialog(engine::Sprite* panel);
+
+private:
+    ZMFunctions() = default;
+};

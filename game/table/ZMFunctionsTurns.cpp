@@ -1,0 +1,216 @@
+// Turns: passing the turn round the table, the turn clock on the ring of the seat to play
+// with its time-out, the computer seats' moves and their choice of card.
+
+#include "table/ZMFunctions.h"
+
+#include "base/ZMShared.h"
+#include "engine/actions_compound.h"
+#include "engine/actions_instant.h"
+#include "engine/actions_interval.h"
+#include "engine/actions_progress.h"
+#include "engine/label.h"
+#include "engine/layer.h"
+#include "engine/progress_timer.h"
+#include "table/ZMDialogPanel.h"
+#include "table/ZMSoundEffects.h"
+#include "table/ZMPlaythrough.h"
+#include "base/ZMRandom.h"
+#include "table/ZMTableView.h"
+#include "table/ZMTurnClock.h"
+#include "rules/decisions/computer_choice.h"
+#include "rules/decisions/seat_order.h"
+#include "rules/decisions/turn_clock.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+constexpr float kComputerMoveDelay = 1.5f;
+constexpr float kBlinkHalf = 0.5f;
+constexpr float kWarningBlinkHalf = 0.125f;
+constexpr int kBlinkTag = 61;
+constexpr float kDotPulse = 0.5f;
+const engine::Color3B kRingYellow{255, 255, 0};
+const engine::Color3B kRingRed{255, 0, 0};
+
+ZMShared& shared() { return *ZMShared::getInstance(); }
+
+using ronda::view::seatCount;
+using ronda::view::seatIndex;
+
+engine::FiniteTimeAction* tint(const engine::Color3B& colour) {
+    return engine::TintTo::create(0, colour.r, colour.g, colour.b);
+}
+
+// The time-out dot strip: green dot k and red dot 10 k for k = 1 ... 5.
+void markTimeOut(engine::Node* dots, int dot) {
+    if (engine::Node* green = dots->getChildByTag(dot)) green->setVisible(false);
+    if (engine::Node* red = dots->getChildByTag(10 * dot)) {
+        red->setVisible(true);
+        red->runAction(engine::Sequence::create(engine::ScaleTo::create(kDotPulse, 2),
+                                                engine::ScaleTo::create(kDotPulse, 1)));
+    }
+}
+
+// The ring blinks on its own, so that it cannot stretch the clock's run.
+engine::Action* blink(float half) {
+    engine::Action* action = engine::RepeatForever::create(
+        engine::Sequence::create(engine::FadeIn::create(half), engine::FadeOut::create(half)));
+    action->setTag(kBlinkTag);
+    return action;
+}
+
+// The last seconds of the local player's turn: the ring blinks fast and, while sound effects
+// are on, a short sound says that the card is about to be played for them.
+void warnOfTimeOut(engine::ProgressTimer& ring) {
+    ring.stopActionByTag(kBlinkTag);
+    ring.runAction(blink(kWarningBlinkHalf));
+    ZMSoundEffects::play(ZMSoundEffects::kTurnWarning);
+}
+
+// The end of the ring's run: a seat that played in time is left alone, the remote and the
+// computer seats play by themselves; the local player's card is played for them.
+void onTurnClockOver(ZMPlayerBean* seat) {
+    ZMShared& s = shared();
+    if (s.playedFlag) {
+        s.playedFlag = false;
+        return;
+    }
+    if (seat->getPid() != s.myPlayerId) return;
+    // Online, a ring left running past the local seat's turn plays nothing: the card would
+    // be played out of turn here and never on the peer's table.
+    if (s.onlineMode && (s.currentIndex != 0 || !seat->isMayMove())) return;
+    s.playedFlag = false;
+    s.players[0]->setMayMove(false);
+    ZMFunctions::getInstance()->playCardTimeOver(s.players[0]);
+}
+
+// The sixth online time-out: the match is lost.
+void onTimeOutLoss() {
+    ZMShared& s = shared();
+    s.roundOver = true;
+    ZMFunctions::getInstance()->sendData(2, 0, 0, 0);
+    if (s.opponentName.empty()) return;
+    ZMFunctions::getInstance()->disablePlayers();
+    ZMFunctions::getInstance()->winningDialog("slYouLose");
+}
+
+}  // namespace
+
+void ZMFunctions::changeHand() {
+    ZMShared& s = shared();
+    s.currentIndex = ronda::rules::nextSeat(s.currentIndex, seatCount());
+    activatePlayer();
+    ZMPlayerBean* seat = s.players[s.currentIndex];
+    if (seat->getCards().empty()) {
+        dispatchCards();
+        return;
+    }
+    seat->setMayMove(true);
+    if (s.onlineMode || s.currentIndex == 0) return;
+    ronda::view::runAfter(s.tableLayer, kComputerMoveDelay, [this] { playDevice(nullptr, 2); });
+}
+
+void ZMFunctions::activatePlayer() {
+    ZMShared& s = shared();
+    for (ZMPlayerBean* seat : s.players) ZMTurnClock::putToRest(*seat);
+    ZMPlaythrough::turn(s.currentIndex);
+    ZMPlayerBean* seat = s.players[s.currentIndex];
+    if (engine::ProgressTimer* ring = seat->getAvatarPrsTimer()) {
+        ring->setVisible(true);
+        ring->runAction(blink(kBlinkHalf));
+        if (const std::optional<int> limit = ZMTurnClock::secondsAtTable(s.onlineMode)) {
+            const float clock = static_cast<float>(*limit);
+            const float timeOutAt = ronda::rules::timeOutCheckAt(clock);
+            ring->runAction(engine::ProgressFromTo::create(clock, 100, 0));
+            ring->runAction(engine::Sequence::create(
+                engine::DelayTime::create(ronda::rules::kRingYellowAt), tint(kRingYellow),
+                engine::DelayTime::create(ronda::rules::kRingRedAt - ronda::rules::kRingYellowAt), tint(kRingRed)));
+            if (seat->getPid() == s.myPlayerId)
+                ring->runAction(engine::Sequence::create(
+                    engine::DelayTime::create(std::max(0.0f, timeOutAt - ZMTurnClock::kWarningSeconds)),
+                    engine::CallFunc::create([ring] { warnOfTimeOut(*ring); })));
+        } else {
+            ring->setPercentage(100);  // no limit: the ring only shows whose turn it is
+        }
+    }
+    // The time-out runs on the table's clock: a seat without a ring, or a ring stopped early,
+    // still has its turn end on time.
+    if (const std::optional<int> limit = ZMTurnClock::secondsAtTable(s.onlineMode); limit && s.tableLayer)
+        ZMTurnClock::startTimeOut(*s.tableLayer, ronda::rules::timeOutCheckAt(static_cast<float>(*limit)),
+                                  [seat] { onTurnClockOver(seat); });
+    s.playedFlag = false;
+}
+
+void ZMFunctions::playCardTimeOver(ZMPlayerBean* seat) {
+    ZMShared& s = shared();
+    if (s.onlinePlaying) seat->plusTimeOver();
+    ZMPlaythrough::timeOut(seatIndex(seat), seat->getTimeOver());
+    if (engine::Sprite* dots = seat->getDotsOver()) {
+        const ronda::rules::TimeOutMark mark = ronda::rules::timeOutMark(seat->getTimeOver());
+        if (mark.redDot != 0) markTimeOut(dots, mark.redDot);
+        if (mark.matchLost) {
+            onTimeOutLoss();
+            return;
+        }
+    }
+    s.lastPlayedCard = nullptr;
+    if (seat->getCards().empty()) return;
+    ZMCardBean* card = seat->getCards().front();
+    // The leave confirmation stays until it is answered; any other dialog closes.
+    if (!ZMDialogPanel::confirmsLeaving(s.dialogPanel.get())) ZMDialogPanel::closeOnItsOwn(s.dialogPanel.get());
+    card->setOnMove(true);
+    playCard(card, seat);
+    sendData(18, cardnature(card->getFileName()), card->getCode(), seat->getTimeOver());
+}
+
+void ZMFunctions::playDevice(ZMPlayerBean* seat, int reason) {
+    ZMShared& s = shared();
+    if (seat == nullptr) {
+        seat = s.players[s.currentIndex];
+        if (s.currentIndex == 0) return;
+    }
+    if (!seat->isMayMove()) return;
+    s.playedFlag = true;
+    s.players[0]->setMayMove(false);
+    if (seat->getCards().empty()) return;
+    ZMCardBean* card = devicePlayedCard(seat, nullptr);
+    s.darbaPending = false;
+    if (s.lastPlayedCard) {
+        if (card == nullptr) return;
+        ++s.sameRankCount;
+    }
+    playCard(card, seat);
+    animateCafards();
+}
+
+ZMCardBean* ZMFunctions::devicePlayedCard(ZMPlayerBean* seat, ZMCardBean* /*unused*/) {
+    ZMShared& s = shared();
+    ZMPlayerBean* previous = s.players[ronda::rules::previousSeat(seatIndex(seat), seatCount())];
+    // In an answer window the card to answer stands as the previous seat's laid card.
+    if (s.lastPlayedCard) previous->setLastCardContainer(s.lastPlayedCard);
+
+    const auto& cards = seat->getCards();
+    std::vector<ronda::rules::Card> hand;
+    for (const ZMCardBean* card : cards) hand.push_back(ronda::view::cardOf(*card));
+    ronda::rules::ComputerView view{hand, seat->getTringa() != 0, ronda::view::tableOf(s.zones), std::nullopt,
+                                    std::nullopt};
+    if (const ZMCardBean* laid = previous->getLastCardContainer()) view.previousLaid = laid->getCode();
+    if (s.lastPlayedCard) view.answerRank = s.lastPlayedCard->getCode();
+
+    const std::optional<int> choice = ronda::rules::computerChoice(view, ZMRandom::cRand);
+    return choice ? cards[*choice] : nullptr;
+}
+
+void ZMFunctions::disablePlayers() {
+    for (ZMPlayerBean* seat : shared().players) {
+        seat->setActif(false);
+        seat->setMayMove(false);
+        seat->getCards().clear();
+    }
+}
+
+void ZMFunctions::updateSchedule(float dt) {
+    if (engine::EffectManager* effects = shared().effectManager.get()) effects->update(dt);
+}

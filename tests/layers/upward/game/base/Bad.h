@@ -1,0 +1,4 @@
+#pragma once
+#include "rules/match.h"
+#include "ui/ZMSceneMenu.h"
+#include <vector>
