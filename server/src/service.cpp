@@ -10,21 +10,39 @@
 namespace server {
 namespace {
 
-// The items of a wake-up, each "LENGTH:TEXT" (match_store.cpp); empty when it does not parse.
-std::vector<std::string> wakeItems(std::string_view text) {
-    std::vector<std::string> items;
-    while (!text.empty()) {
-        const auto colon = text.find(':');
-        if (colon == std::string_view::npos || colon == 0 || colon > 9) return {};
-        std::size_t length = 0;
-        for (const char c : text.substr(0, colon)) {
-            if (c < '0' || c > '9') return {};
-            length = length * 10 + static_cast<std::size_t>(c - '0');
+// The strings of a wake-up, a MessagePack array of strings (match_store.cpp); empty when it
+// does not parse.
+std::vector<std::string> wakeItems(std::string_view bytes) {
+    std::size_t at = 0;
+    // A big-endian length of `width` bytes after the type byte.
+    auto length = [&](std::size_t width, std::size_t& into) {
+        if (bytes.size() - at < width) return false;
+        into = 0;
+        for (std::size_t i = 0; i < width; ++i) into = into << 8 | static_cast<unsigned char>(bytes[at++]);
+        return true;
+    };
+    auto header = [&](std::size_t& count, bool array) {
+        if (at >= bytes.size()) return false;
+        const auto type = static_cast<unsigned char>(bytes[at++]);
+        if (array) {
+            if ((type & 0xf0) == 0x90) return count = type & 0x0f, true;
+            return (type == 0xdc && length(2, count)) || (type == 0xdd && length(4, count));
         }
-        if (length > text.size() - colon - 1) return {};
-        items.emplace_back(text.substr(colon + 1, length));
-        text.remove_prefix(colon + 1 + length);
+        if ((type & 0xe0) == 0xa0) return count = type & 0x1f, true;
+        return (type == 0xd9 && length(1, count)) || (type == 0xda && length(2, count)) ||
+               (type == 0xdb && length(4, count));
+    };
+    std::size_t count = 0;
+    if (!header(count, true) || count > bytes.size()) return {};
+    std::vector<std::string> items;
+    items.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::size_t size = 0;
+        if (!header(size, false) || size > bytes.size() - at) return {};
+        items.emplace_back(bytes.substr(at, size));
+        at += size;
     }
+    if (at != bytes.size()) return {};
     return items;
 }
 
@@ -88,6 +106,13 @@ void Service::bind(const std::string& token, const std::shared_ptr<Session>& ses
 void Service::unbind(const std::string& token, const Session* session) {
     const auto found = byToken_.find(token);
     if (found != byToken_.end() && found->second.lock().get() == session) byToken_.erase(found);
+}
+
+void Service::wake(const std::string& token, const std::string& previousId, const std::string& id,
+                   const std::vector<std::string>& fields) {
+    const auto found = byToken_.find(token);
+    if (found == byToken_.end()) return;
+    if (auto session = found->second.lock()) session->wake(previousId, id, fields);
 }
 
 void Service::forget(const Session* session) {
@@ -168,10 +193,7 @@ void Service::subscribe() {
                         auto items = wakeItems({message->element[2]->str, message->element[2]->len});
                         if (items.size() >= 3)
                             asio::post(io_, [this, items = std::move(items)] {
-                                const auto found = byToken_.find(items[0]);
-                                if (found == byToken_.end()) return;
-                                if (auto session = found->second.lock())
-                                    session->wake(items[1], items[2], {items.begin() + 3, items.end()});
+                                wake(items[0], items[1], items[2], {items.begin() + 3, items.end()});
                             });
                     }
                     freeReplyObject(message);

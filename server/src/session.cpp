@@ -175,6 +175,13 @@ void Session::quick() {
     service_.store().quick(token_, randomId(8), [self = shared_from_this()](RedisValue reply) {
         if (reply.isError()) return self->shutDown("store unavailable", false);
         if (isText(reply, "gone")) return self->refuse("unknown session");
+        // Paired at once: the pairing entry came with the reply. It goes to whichever
+        // connection serves the session here now, as a wake-up would.
+        if (reply.kind == RedisValue::Kind::Array && reply.items.size() >= 3) {
+            std::vector<std::string> fields;
+            for (std::size_t i = 3; i < reply.items.size(); ++i) fields.push_back(reply.items[i].text);
+            self->service_.wake(self->token_, reply.items[1].text, reply.items[2].text, fields);
+        }
     });
 }
 

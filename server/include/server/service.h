@@ -61,6 +61,9 @@ public:
     void bind(const std::string& token, const std::shared_ptr<Session>& session);
     void unbind(const std::string& token, const Session* session);
     void forget(const Session* session);
+    // A new inbox entry for the session bound to `token` here, if any (Session::wake).
+    void wake(const std::string& token, const std::string& previousId, const std::string& id,
+              const std::vector<std::string>& fields);
     bool stopping() const { return stopping_; }
 
 private:
