@@ -1,6 +1,7 @@
 #include "server/service.h"
 
 #include "server/session.h"
+#include "server/wake_message.h"
 
 #include <hiredis/hiredis.h>
 
@@ -8,45 +9,6 @@
 #include <sys/socket.h>
 
 namespace server {
-namespace {
-
-// The strings of a wake-up, a MessagePack array of strings (match_store.cpp); empty when it
-// does not parse.
-std::vector<std::string> wakeItems(std::string_view bytes) {
-    std::size_t at = 0;
-    // A big-endian length of `width` bytes after the type byte.
-    auto length = [&](std::size_t width, std::size_t& into) {
-        if (bytes.size() - at < width) return false;
-        into = 0;
-        for (std::size_t i = 0; i < width; ++i) into = into << 8 | static_cast<unsigned char>(bytes[at++]);
-        return true;
-    };
-    auto header = [&](std::size_t& count, bool array) {
-        if (at >= bytes.size()) return false;
-        const auto type = static_cast<unsigned char>(bytes[at++]);
-        if (array) {
-            if ((type & 0xf0) == 0x90) return count = type & 0x0f, true;
-            return (type == 0xdc && length(2, count)) || (type == 0xdd && length(4, count));
-        }
-        if ((type & 0xe0) == 0xa0) return count = type & 0x1f, true;
-        return (type == 0xd9 && length(1, count)) || (type == 0xda && length(2, count)) ||
-               (type == 0xdb && length(4, count));
-    };
-    std::size_t count = 0;
-    if (!header(count, true) || count > bytes.size()) return {};
-    std::vector<std::string> items;
-    items.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        std::size_t size = 0;
-        if (!header(size, false) || size > bytes.size() - at) return {};
-        items.emplace_back(bytes.substr(at, size));
-        at += size;
-    }
-    if (at != bytes.size()) return {};
-    return items;
-}
-
-}  // namespace
 
 Service::Service(asio::io_context& io, ServiceOptions options)
     : io_(io), options_(std::move(options)), acceptor_(io), pullTimer_(io),
@@ -190,7 +152,7 @@ void Service::subscribe() {
                 while (!subscriberStop_ && redisGetReply(context, &raw) == REDIS_OK) {
                     auto* message = static_cast<redisReply*>(raw);
                     if (message->type == REDIS_REPLY_ARRAY && message->elements == 3 && message->element[2]->type == REDIS_REPLY_STRING) {
-                        auto items = wakeItems({message->element[2]->str, message->element[2]->len});
+                        auto items = unpackWake({message->element[2]->str, message->element[2]->len});
                         if (items.size() >= 3)
                             asio::post(io_, [this, items = std::move(items)] {
                                 wake(items[0], items[1], items[2], {items.begin() + 3, items.end()});

@@ -75,6 +75,31 @@ TEST_F(Matchmaking, ThirdWaitsForAFourthAndAnAbandonedSearchIsNeverPaired) {
     EXPECT_FALSE(quitter.pairedWithin(300ms));
 }
 
+TEST_F(Matchmaking, ARepeatedSearchWaitsOnceAndIsNeverPairedWithItself) {
+    Client twice, partner, later;
+    ASSERT_TRUE(twice.connect(server.port()));
+    ASSERT_FALSE(twice.hello("twice").empty());
+    twice.send(Op::Quick);
+    twice.send(Op::Quick);
+    EXPECT_FALSE(twice.pairedWithin(300ms));
+    EXPECT_EQ(redis.query({"LLEN", "ronda:queue"}), "1");
+
+    ASSERT_TRUE(partner.connect(server.port()));
+    ASSERT_FALSE(partner.hello("partner").empty());
+    partner.send(Op::Quick);
+    const auto a = twice.pairedWithin();
+    const auto b = partner.pairedWithin();
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->fields[2], "partner");
+    EXPECT_EQ(b->fields[2], "twice");
+
+    ASSERT_TRUE(later.connect(server.port()));
+    ASSERT_FALSE(later.hello("later").empty());
+    later.send(Op::Quick);
+    EXPECT_FALSE(later.pairedWithin(500ms)) << "a search asked twice was queued twice";
+    EXPECT_FALSE(twice.pairedWithin(100ms));
+}
+
 TEST_F(Matchmaking, ASearchAbandonedAsItIsAnsweredEndsTheNewMatch) {
     Client waiting, quitter;
     ASSERT_TRUE(waiting.connect(server.port()));
