@@ -85,22 +85,25 @@ void Service::forget(const Session* session) {
     sessions_.erase(found);
 }
 
-// Every pull interval: renew this instance's heartbeat and read every inbox (a wake-up lost
-// while the subscription reconnected is made up for); every watch interval, check that each
-// local pair's other instance is still alive.
+// Every pull interval, renew this instance's heartbeat. Every tenth of it, read the inboxes
+// that went unread for a pull interval (a wake-up lost while the subscription reconnected is
+// made up for) and check the other instance of the local pairs not checked for a watch
+// interval. Each session keeps its own phase, so that the reads and checks of thousands of
+// sessions reach Redis spread over the interval rather than all in one moment.
 void Service::scheduleHousekeeping() {
-    pullTimer_.expires_after(options_.limits.pullInterval);
+    pullTimer_.expires_after(options_.limits.pullInterval / 10);
     pullTimer_.async_wait([this](const asio::error_code& error) {
         if (error || stopping_) return;
-        store_.heartbeat(static_cast<int>(options_.limits.aliveFor.count()));
-        for (const auto& [token, weak] : byToken_)
-            if (auto session = weak.lock()) session->pullIfQuiet(options_.limits.pullInterval);
         const auto now = std::chrono::steady_clock::now();
-        if (now - lastWatch_ >= options_.limits.watchInterval) {
-            lastWatch_ = now;
-            for (const auto& [token, weak] : byToken_)
-                if (auto session = weak.lock()) session->watchOpponent();
+        if (now - lastBeat_ >= options_.limits.pullInterval) {
+            lastBeat_ = now;
+            store_.heartbeat(static_cast<int>(options_.limits.aliveFor.count()));
         }
+        for (const auto& [token, weak] : byToken_)
+            if (auto session = weak.lock()) {
+                session->pullIfQuiet(options_.limits.pullInterval);
+                session->watchIfDue(options_.limits.watchInterval);
+            }
         scheduleHousekeeping();
     });
 }

@@ -161,6 +161,7 @@ void Session::resume(const Frame& frame) {
         self->dealer_ = v[4].text == "1";
         self->cursor_ = cursor;
         self->state_ = v[2].text == "paired" ? State::Paired : v[2].text == "waiting" ? State::Waiting : State::Idle;
+        self->lastWatch_ = std::chrono::steady_clock::now();
         self->service_.bind(token, self);
         self->service_.log(self->who() + " resumed");
         self->write({Op::Welcome, {token}});
@@ -242,8 +243,10 @@ void Session::pullIfQuiet(std::chrono::milliseconds interval) {
     if (std::chrono::steady_clock::now() - lastPull_ >= interval) pull();
 }
 
-void Session::watchOpponent() {
-    if (state_ != State::Paired) return;
+void Session::watchIfDue(std::chrono::milliseconds interval) {
+    const auto now = std::chrono::steady_clock::now();
+    if (state_ != State::Paired || now - lastWatch_ < interval) return;
+    lastWatch_ = now;
     service_.store().watchOpponent(token_, [self = shared_from_this()](RedisValue reply) {
         if (isText(reply, "lost")) {
             self->service_.log(self->who() + ": the opponent's instance is gone");
@@ -272,6 +275,7 @@ void Session::deliverEntry(const std::string& id, const std::vector<std::string>
     cursor_ = id;
     if (field(fields, "kind") == "paired") {
         state_ = State::Paired;
+        lastWatch_ = std::chrono::steady_clock::now();
         matchId_ = field(fields, "match");
         dealer_ = field(fields, "first") == "1";
         service_.log(who() + " paired in match " + matchId_ + (dealer_ ? " (deals)" : ""));

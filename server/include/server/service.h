@@ -77,7 +77,7 @@ private:
     ServiceOptions options_;
     asio::ip::tcp::acceptor acceptor_;
     asio::steady_timer pullTimer_;
-    std::chrono::steady_clock::time_point lastWatch_{};
+    std::chrono::steady_clock::time_point lastBeat_{};
     RedisWorker redis_;
     MatchStore store_;
     std::unordered_map<const Session*, std::shared_ptr<Session>> sessions_;
