@@ -35,6 +35,17 @@ bool isText(const RedisValue& value, const char* text) {
     return value.kind == RedisValue::Kind::String && value.text == text;
 }
 
+// Whether stream id `id` ("milliseconds-sequence") comes after `cursor`.
+bool streamIdAfter(const std::string& id, const std::string& cursor) {
+    auto parts = [](const std::string& text) {
+        const auto dash = text.find('-');
+        const auto ms = host::wire::number(text.substr(0, dash)).value_or(0);
+        const auto seq = dash == std::string::npos ? 0 : host::wire::number(text.substr(dash + 1)).value_or(0);
+        return std::pair{ms, seq};
+    };
+    return parts(id) > parts(cursor);
+}
+
 const std::string& field(const std::vector<std::string>& fields, const std::string& name) {
     static const std::string none;
     for (std::size_t i = 0; i + 1 < fields.size(); i += 2)
@@ -259,6 +270,8 @@ void Session::deliver(const RedisValue& entries) {
     for (const auto& entry : entries.items) {
         if (entry.items.size() != 2) continue;
         std::vector<std::string> fields;
+        // A wake-up may have handed on this entry while the read was on its way.
+        if (!streamIdAfter(entry.items[0].text, cursor_)) continue;
         for (const auto& item : entry.items[1].items) fields.push_back(item.text);
         deliverEntry(entry.items[0].text, fields);
     }
@@ -266,8 +279,9 @@ void Session::deliver(const RedisValue& entries) {
 
 void Session::wake(const std::string& previousId, const std::string& id, const std::vector<std::string>& fields) {
     if (state_ == State::Closed || state_ == State::Handshake) return;
-    // The entry that follows what this session has delivered: no need to read it back.
-    if (!pulling_ && cursor_ == previousId) return deliverEntry(id, fields);
+    // The entry that follows what this session has delivered: no need to read it back, even
+    // while a read is on its way (the read skips what was delivered meanwhile).
+    if (cursor_ == previousId) return deliverEntry(id, fields);
     pull();
 }
 
