@@ -138,6 +138,31 @@ TEST_F(Matchmaking, AWaitingPlayerWhoseConnectionDropsLeavesTheQueue) {
     EXPECT_EQ(pb->fields[2], "a");
 }
 
+TEST_F(Matchmaking, AcrossTwoInstancesThePlayerWhoWaitedDealsAndBothLearnTheirOpponent) {
+    // The player who completes a pair hears of it in the store's reply, the waiting one by a
+    // wake-up to its own instance: both ways, in both directions.
+    Server second;
+    ASSERT_TRUE(second.start(redis, "two"));
+    for (const auto& [waiterPort, arrivalPort] : {std::pair{server.port(), second.port()}, std::pair{second.port(), server.port()}}) {
+        Client waiter, arrival;
+        ASSERT_TRUE(waiter.connect(waiterPort));
+        ASSERT_FALSE(waiter.hello("waiter", "Waiting").empty());
+        waiter.send(Op::Quick);
+        std::this_thread::sleep_for(100ms);
+        ASSERT_TRUE(arrival.connect(arrivalPort));
+        ASSERT_FALSE(arrival.hello("arrival", "Arriving").empty());
+        arrival.send(Op::Quick);
+        const auto w = waiter.pairedWithin(1000ms);
+        const auto a = arrival.pairedWithin(1000ms);
+        ASSERT_TRUE(w && a);
+        EXPECT_EQ(w->fields[1], a->fields[1]);
+        EXPECT_EQ((std::vector<std::string>{w->fields[2], w->fields[3], w->fields[5]}),
+                  (std::vector<std::string>{"arrival", "Arriving", "1"}));
+        EXPECT_EQ((std::vector<std::string>{a->fields[2], a->fields[3], a->fields[5]}),
+                  (std::vector<std::string>{"waiter", "Waiting", "0"}));
+    }
+}
+
 TEST_F(Matchmaking, ManyPlayersAtOnceArePairedOnceEach) {
     // Twenty simultaneous searches across two instances: every player ends in exactly one
     // match with exactly one other player.
