@@ -3,25 +3,33 @@
 namespace server {
 namespace {
 
-// Helpers every script starts with. deliver() appends an entry to a session's inbox and wakes
-// the instance that serves it with the entry itself and the id of the one before, so that an
-// instance that has delivered up to that one hands it on without reading the inbox. The
-// wake-up is a list of "LENGTH:TEXT" items: token, previous id, id, then the entry's fields.
+// Helpers every script starts with. append() adds an entry to a session's inbox; wake() tells
+// the instance that serves the session about it, carrying the entry itself and the id of the
+// one before, so that an instance that has delivered up to that one hands it on without
+// reading the inbox. The wake-up is a MessagePack array of strings: token, previous id, id,
+// then the entry's fields (packed in C, which costs Redis far less than building it in Lua).
+// The time to live stays a string: Redis would format a Lua number back into text.
 constexpr const char* kPrelude = R"lua(
 local P = 'ronda:'
-local ttl = tonumber(ARGV[#ARGV])
-local function item(text) return #text .. ':' .. text end
-local function deliver(token, fields)
+local ttl = ARGV[#ARGV]
+local function append(token, fields)
   local inbox = P .. 'inbox:' .. token
-  local s = P .. 'sess:' .. token
   local id = redis.call('XADD', inbox, 'MAXLEN', '~', '1000', '*', unpack(fields))
   redis.call('EXPIRE', inbox, ttl)
+  return id
+end
+local function wake(instance, token, previous, id, fields)
+  local parts = {token, previous or '0-0', id}
+  for i = 1, #fields do parts[#parts + 1] = fields[i] end
+  redis.call('PUBLISH', P .. 'wake:' .. instance, cmsgpack.pack(parts))
+end
+local function deliver(token, fields)
+  local id = append(token, fields)
+  local s = P .. 'sess:' .. token
   local v = redis.call('HMGET', s, 'instance', 'last')
   if not v[1] then return end
   redis.call('HSET', s, 'last', id)
-  local parts = {item(token), item(v[2] or '0-0'), item(id)}
-  for i = 1, #fields do parts[#parts + 1] = item(fields[i]) end
-  redis.call('PUBLISH', P .. 'wake:' .. v[1], table.concat(parts))
+  wake(v[1], token, v[2], id, fields)
 end
 local function opponent(match, token)
   local m = redis.call('HMGET', P .. 'match:' .. match, 'first', 'second')
@@ -49,38 +57,49 @@ return {tostring(gen), v[1], v[2], v[3], v[4], v[5]}
 )lua";
 
 // Ends a live match of the session first (the opponent is told), then pairs it with the
-// oldest waiting session that is still waiting, or queues it. The waiting side deals.
+// oldest waiting session that is still waiting, or queues it. The waiting side deals. Each
+// session is read once; a session is in the queue only while its state is "waiting". When
+// the caller's session is served by the calling instance (ARGV[3]), its own pairing entry
+// comes back in the reply instead of as a wake-up.
 constexpr const char* kQuick = R"lua(
-local me = ARGV[1]
+local me, mid, here = ARGV[1], ARGV[2], ARGV[3]
 local s = P .. 'sess:' .. me
-if redis.call('EXISTS', s) == 0 then return 'gone' end
+local v = redis.call('HMGET', s, 'state', 'match', 'pid', 'name', 'photo', 'instance', 'last')
+if not v[3] then return 'gone' end
 redis.call('EXPIRE', s, ttl)
-local old = redis.call('HGET', s, 'match')
-if old and old ~= '' and redis.call('HGET', P .. 'match:' .. old, 'state') == 'live' then
-  redis.call('HSET', P .. 'match:' .. old, 'state', 'ended', 'reason', 'left')
-  deliver(opponent(old, me), {'kind', 'msg', 'type', '15', 'payload', '00_0'})
+if v[2] and v[2] ~= '' and redis.call('HGET', P .. 'match:' .. v[2], 'state') == 'live' then
+  redis.call('HSET', P .. 'match:' .. v[2], 'state', 'ended', 'reason', 'left')
+  deliver(opponent(v[2], me), {'kind', 'msg', 'type', '15', 'payload', '00_0'})
 end
-redis.call('LREM', P .. 'queue', 0, me)
+local queue = P .. 'queue'
+if v[1] == 'waiting' then redis.call('LREM', queue, 0, me) end
 while true do
-  local other = redis.call('LPOP', P .. 'queue')
+  local other = redis.call('LPOP', queue)
   if not other then
-    redis.call('RPUSH', P .. 'queue', me)
+    redis.call('RPUSH', queue, me)
     redis.call('HSET', s, 'state', 'waiting', 'match', '')
     return 'waiting'
   end
   local o = P .. 'sess:' .. other
-  if other ~= me and redis.call('HGET', o, 'state') == 'waiting' then
-    local mid = ARGV[2]
+  local w = other ~= me and redis.call('HMGET', o, 'state', 'pid', 'name', 'photo', 'instance', 'last')
+  if w and w[1] == 'waiting' then
     local m = P .. 'match:' .. mid
     redis.call('HSET', m, 'first', other, 'second', me, 'state', 'live')
     redis.call('EXPIRE', m, ttl)
-    redis.call('HSET', o, 'state', 'paired', 'match', mid, 'first', '1')
-    redis.call('HSET', s, 'state', 'paired', 'match', mid, 'first', '0')
-    local mine = redis.call('HMGET', s, 'pid', 'name', 'photo')
-    local theirs = redis.call('HMGET', o, 'pid', 'name', 'photo')
-    deliver(other, {'kind', 'paired', 'match', mid, 'pid', mine[1], 'name', mine[2], 'photo', mine[3], 'first', '1'})
-    deliver(me, {'kind', 'paired', 'match', mid, 'pid', theirs[1], 'name', theirs[2], 'photo', theirs[3], 'first', '0'})
-    return 'paired'
+    local theirs = {'kind', 'paired', 'match', mid, 'pid', v[3], 'name', v[4], 'photo', v[5], 'first', '1'}
+    local mine = {'kind', 'paired', 'match', mid, 'pid', w[2], 'name', w[3], 'photo', w[4], 'first', '0'}
+    local theirId = append(other, theirs)
+    local myId = append(me, mine)
+    redis.call('HSET', o, 'state', 'paired', 'match', mid, 'first', '1', 'last', theirId)
+    redis.call('HSET', s, 'state', 'paired', 'match', mid, 'first', '0', 'last', myId)
+    wake(w[5], other, w[6], theirId, theirs)
+    if v[6] ~= here then
+      wake(v[6], me, v[7], myId, mine)
+      return 'paired'
+    end
+    local reply = {'paired', v[7] or '0-0', myId}
+    for i = 1, #mine do reply[#reply + 1] = mine[i] end
+    return reply
   end
 end
 )lua";
@@ -107,11 +126,12 @@ local s = P .. 'sess:' .. me
 local v = redis.call('HMGET', s, 'match', 'lastin', 'first')
 if not v[1] or v[1] == '' or v[1] ~= ARGV[2] then return 'notyours' end
 local m = P .. 'match:' .. ARGV[2]
-if redis.call('HGET', m, 'state') ~= 'live' then return 'ended' end
+local pair = redis.call('HMGET', m, 'state', 'first', 'second')
+if pair[1] ~= 'live' then return 'ended' end
 if tonumber(ARGV[3]) <= tonumber(v[2]) then return 'dup' end
 if ARGV[4] == '17' and v[3] ~= '1' then return 'notdealer' end
 redis.call('HSET', s, 'lastin', ARGV[3])
-deliver(opponent(ARGV[2], me), {'kind', 'msg', 'type', ARGV[4], 'payload', ARGV[5]})
+deliver(pair[2] == me and pair[3] or pair[2], {'kind', 'msg', 'type', ARGV[4], 'payload', ARGV[5]})
 if ARGV[4] == '15' or ARGV[4] == '2' then redis.call('HSET', m, 'state', 'ended', 'reason', 'message') end
 return 'ok'
 )lua";
@@ -130,7 +150,7 @@ local reason = ARGV[3]
 if reason == 'result' then
   local r = P .. 'result:' .. mid
   redis.call('HSET', r, redis.call('HGET', s, 'pid'), ARGV[4] .. ':' .. ARGV[5])
-  redis.call('EXPIRE', r, tonumber(ARGV[7]))
+  redis.call('EXPIRE', r, ARGV[7])
 end
 if redis.call('HGET', m, 'state') ~= 'live' then return 'ended' end
 redis.call('HSET', m, 'state', 'ended', 'reason', reason)
@@ -187,7 +207,7 @@ void MatchStore::resume(const std::string& token, Done done) {
 }
 
 void MatchStore::quick(const std::string& token, const std::string& newMatchId, Done done) {
-    redis_.command(script(kQuick, {token, newMatchId}, times_.sessionSeconds), std::move(done));
+    redis_.command(script(kQuick, {token, newMatchId, instance_}, times_.sessionSeconds), std::move(done));
 }
 
 void MatchStore::abandon(const std::string& token, Done done) {

@@ -1,6 +1,7 @@
 #include "server/service.h"
 
 #include "server/session.h"
+#include "server/wake_message.h"
 
 #include <hiredis/hiredis.h>
 
@@ -8,27 +9,6 @@
 #include <sys/socket.h>
 
 namespace server {
-namespace {
-
-// The items of a wake-up, each "LENGTH:TEXT" (match_store.cpp); empty when it does not parse.
-std::vector<std::string> wakeItems(std::string_view text) {
-    std::vector<std::string> items;
-    while (!text.empty()) {
-        const auto colon = text.find(':');
-        if (colon == std::string_view::npos || colon == 0 || colon > 9) return {};
-        std::size_t length = 0;
-        for (const char c : text.substr(0, colon)) {
-            if (c < '0' || c > '9') return {};
-            length = length * 10 + static_cast<std::size_t>(c - '0');
-        }
-        if (length > text.size() - colon - 1) return {};
-        items.emplace_back(text.substr(colon + 1, length));
-        text.remove_prefix(colon + 1 + length);
-    }
-    return items;
-}
-
-}  // namespace
 
 Service::Service(asio::io_context& io, ServiceOptions options)
     : io_(io), options_(std::move(options)), acceptor_(io), pullTimer_(io),
@@ -90,6 +70,13 @@ void Service::unbind(const std::string& token, const Session* session) {
     if (found != byToken_.end() && found->second.lock().get() == session) byToken_.erase(found);
 }
 
+void Service::wake(const std::string& token, const std::string& previousId, const std::string& id,
+                   const std::vector<std::string>& fields) {
+    const auto found = byToken_.find(token);
+    if (found == byToken_.end()) return;
+    if (auto session = found->second.lock()) session->wake(previousId, id, fields);
+}
+
 void Service::forget(const Session* session) {
     const auto found = sessions_.find(session);
     if (found == sessions_.end()) return;
@@ -98,22 +85,25 @@ void Service::forget(const Session* session) {
     sessions_.erase(found);
 }
 
-// Every pull interval: renew this instance's heartbeat and read every inbox (a wake-up lost
-// while the subscription reconnected is made up for); every watch interval, check that each
-// local pair's other instance is still alive.
+// Every pull interval, renew this instance's heartbeat. Every tenth of it, read the inboxes
+// that went unread for a pull interval (a wake-up lost while the subscription reconnected is
+// made up for) and check the other instance of the local pairs not checked for a watch
+// interval. Each session keeps its own phase, so that the reads and checks of thousands of
+// sessions reach Redis spread over the interval rather than all in one moment.
 void Service::scheduleHousekeeping() {
-    pullTimer_.expires_after(options_.limits.pullInterval);
+    pullTimer_.expires_after(options_.limits.pullInterval / 10);
     pullTimer_.async_wait([this](const asio::error_code& error) {
         if (error || stopping_) return;
-        store_.heartbeat(static_cast<int>(options_.limits.aliveFor.count()));
-        for (const auto& [token, weak] : byToken_)
-            if (auto session = weak.lock()) session->pullIfQuiet(options_.limits.pullInterval);
         const auto now = std::chrono::steady_clock::now();
-        if (now - lastWatch_ >= options_.limits.watchInterval) {
-            lastWatch_ = now;
-            for (const auto& [token, weak] : byToken_)
-                if (auto session = weak.lock()) session->watchOpponent();
+        if (now - lastBeat_ >= options_.limits.pullInterval) {
+            lastBeat_ = now;
+            store_.heartbeat(static_cast<int>(options_.limits.aliveFor.count()));
         }
+        for (const auto& [token, weak] : byToken_)
+            if (auto session = weak.lock()) {
+                session->pullIfQuiet(options_.limits.pullInterval);
+                session->watchIfDue(options_.limits.watchInterval);
+            }
         scheduleHousekeeping();
     });
 }
@@ -165,13 +155,10 @@ void Service::subscribe() {
                 while (!subscriberStop_ && redisGetReply(context, &raw) == REDIS_OK) {
                     auto* message = static_cast<redisReply*>(raw);
                     if (message->type == REDIS_REPLY_ARRAY && message->elements == 3 && message->element[2]->type == REDIS_REPLY_STRING) {
-                        auto items = wakeItems({message->element[2]->str, message->element[2]->len});
+                        auto items = unpackWake({message->element[2]->str, message->element[2]->len});
                         if (items.size() >= 3)
                             asio::post(io_, [this, items = std::move(items)] {
-                                const auto found = byToken_.find(items[0]);
-                                if (found == byToken_.end()) return;
-                                if (auto session = found->second.lock())
-                                    session->wake(items[1], items[2], {items.begin() + 3, items.end()});
+                                wake(items[0], items[1], items[2], {items.begin() + 3, items.end()});
                             });
                     }
                     freeReplyObject(message);

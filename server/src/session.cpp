@@ -35,6 +35,17 @@ bool isText(const RedisValue& value, const char* text) {
     return value.kind == RedisValue::Kind::String && value.text == text;
 }
 
+// Whether stream id `id` ("milliseconds-sequence") comes after `cursor`.
+bool streamIdAfter(const std::string& id, const std::string& cursor) {
+    auto parts = [](const std::string& text) {
+        const auto dash = text.find('-');
+        const auto ms = host::wire::number(text.substr(0, dash)).value_or(0);
+        const auto seq = dash == std::string::npos ? 0 : host::wire::number(text.substr(dash + 1)).value_or(0);
+        return std::pair{ms, seq};
+    };
+    return parts(id) > parts(cursor);
+}
+
 const std::string& field(const std::vector<std::string>& fields, const std::string& name) {
     static const std::string none;
     for (std::size_t i = 0; i + 1 < fields.size(); i += 2)
@@ -161,6 +172,7 @@ void Session::resume(const Frame& frame) {
         self->dealer_ = v[4].text == "1";
         self->cursor_ = cursor;
         self->state_ = v[2].text == "paired" ? State::Paired : v[2].text == "waiting" ? State::Waiting : State::Idle;
+        self->lastWatch_ = std::chrono::steady_clock::now();
         self->service_.bind(token, self);
         self->service_.log(self->who() + " resumed");
         self->write({Op::Welcome, {token}});
@@ -175,6 +187,13 @@ void Session::quick() {
     service_.store().quick(token_, randomId(8), [self = shared_from_this()](RedisValue reply) {
         if (reply.isError()) return self->shutDown("store unavailable", false);
         if (isText(reply, "gone")) return self->refuse("unknown session");
+        // Paired at once: the pairing entry came with the reply. It goes to whichever
+        // connection serves the session here now, as a wake-up would.
+        if (reply.kind == RedisValue::Kind::Array && reply.items.size() >= 3) {
+            std::vector<std::string> fields;
+            for (std::size_t i = 3; i < reply.items.size(); ++i) fields.push_back(reply.items[i].text);
+            self->service_.wake(self->token_, reply.items[1].text, reply.items[2].text, fields);
+        }
     });
 }
 
@@ -235,8 +254,10 @@ void Session::pullIfQuiet(std::chrono::milliseconds interval) {
     if (std::chrono::steady_clock::now() - lastPull_ >= interval) pull();
 }
 
-void Session::watchOpponent() {
-    if (state_ != State::Paired) return;
+void Session::watchIfDue(std::chrono::milliseconds interval) {
+    const auto now = std::chrono::steady_clock::now();
+    if (state_ != State::Paired || now - lastWatch_ < interval) return;
+    lastWatch_ = now;
     service_.store().watchOpponent(token_, [self = shared_from_this()](RedisValue reply) {
         if (isText(reply, "lost")) {
             self->service_.log(self->who() + ": the opponent's instance is gone");
@@ -249,6 +270,8 @@ void Session::deliver(const RedisValue& entries) {
     for (const auto& entry : entries.items) {
         if (entry.items.size() != 2) continue;
         std::vector<std::string> fields;
+        // A wake-up may have handed on this entry while the read was on its way.
+        if (!streamIdAfter(entry.items[0].text, cursor_)) continue;
         for (const auto& item : entry.items[1].items) fields.push_back(item.text);
         deliverEntry(entry.items[0].text, fields);
     }
@@ -256,8 +279,9 @@ void Session::deliver(const RedisValue& entries) {
 
 void Session::wake(const std::string& previousId, const std::string& id, const std::vector<std::string>& fields) {
     if (state_ == State::Closed || state_ == State::Handshake) return;
-    // The entry that follows what this session has delivered: no need to read it back.
-    if (!pulling_ && cursor_ == previousId) return deliverEntry(id, fields);
+    // The entry that follows what this session has delivered: no need to read it back, even
+    // while a read is on its way (the read skips what was delivered meanwhile).
+    if (cursor_ == previousId) return deliverEntry(id, fields);
     pull();
 }
 
@@ -265,6 +289,7 @@ void Session::deliverEntry(const std::string& id, const std::vector<std::string>
     cursor_ = id;
     if (field(fields, "kind") == "paired") {
         state_ = State::Paired;
+        lastWatch_ = std::chrono::steady_clock::now();
         matchId_ = field(fields, "match");
         dealer_ = field(fields, "first") == "1";
         service_.log(who() + " paired in match " + matchId_ + (dealer_ ? " (deals)" : ""));

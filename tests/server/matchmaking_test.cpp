@@ -75,6 +75,31 @@ TEST_F(Matchmaking, ThirdWaitsForAFourthAndAnAbandonedSearchIsNeverPaired) {
     EXPECT_FALSE(quitter.pairedWithin(300ms));
 }
 
+TEST_F(Matchmaking, ARepeatedSearchWaitsOnceAndIsNeverPairedWithItself) {
+    Client twice, partner, later;
+    ASSERT_TRUE(twice.connect(server.port()));
+    ASSERT_FALSE(twice.hello("twice").empty());
+    twice.send(Op::Quick);
+    twice.send(Op::Quick);
+    EXPECT_FALSE(twice.pairedWithin(300ms));
+    EXPECT_EQ(redis.query({"LLEN", "ronda:queue"}), "1");
+
+    ASSERT_TRUE(partner.connect(server.port()));
+    ASSERT_FALSE(partner.hello("partner").empty());
+    partner.send(Op::Quick);
+    const auto a = twice.pairedWithin();
+    const auto b = partner.pairedWithin();
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->fields[2], "partner");
+    EXPECT_EQ(b->fields[2], "twice");
+
+    ASSERT_TRUE(later.connect(server.port()));
+    ASSERT_FALSE(later.hello("later").empty());
+    later.send(Op::Quick);
+    EXPECT_FALSE(later.pairedWithin(500ms)) << "a search asked twice was queued twice";
+    EXPECT_FALSE(twice.pairedWithin(100ms));
+}
+
 TEST_F(Matchmaking, ASearchAbandonedAsItIsAnsweredEndsTheNewMatch) {
     Client waiting, quitter;
     ASSERT_TRUE(waiting.connect(server.port()));
@@ -111,6 +136,31 @@ TEST_F(Matchmaking, AWaitingPlayerWhoseConnectionDropsLeavesTheQueue) {
     ASSERT_TRUE(pa && pb);
     EXPECT_EQ(pa->fields[2], "b");
     EXPECT_EQ(pb->fields[2], "a");
+}
+
+TEST_F(Matchmaking, AcrossTwoInstancesThePlayerWhoWaitedDealsAndBothLearnTheirOpponent) {
+    // The player who completes a pair hears of it in the store's reply, the waiting one by a
+    // wake-up to its own instance: both ways, in both directions.
+    Server second;
+    ASSERT_TRUE(second.start(redis, "two"));
+    for (const auto& [waiterPort, arrivalPort] : {std::pair{server.port(), second.port()}, std::pair{second.port(), server.port()}}) {
+        Client waiter, arrival;
+        ASSERT_TRUE(waiter.connect(waiterPort));
+        ASSERT_FALSE(waiter.hello("waiter", "Waiting").empty());
+        waiter.send(Op::Quick);
+        std::this_thread::sleep_for(100ms);
+        ASSERT_TRUE(arrival.connect(arrivalPort));
+        ASSERT_FALSE(arrival.hello("arrival", "Arriving").empty());
+        arrival.send(Op::Quick);
+        const auto w = waiter.pairedWithin(1000ms);
+        const auto a = arrival.pairedWithin(1000ms);
+        ASSERT_TRUE(w && a);
+        EXPECT_EQ(w->fields[1], a->fields[1]);
+        EXPECT_EQ((std::vector<std::string>{w->fields[2], w->fields[3], w->fields[5]}),
+                  (std::vector<std::string>{"arrival", "Arriving", "1"}));
+        EXPECT_EQ((std::vector<std::string>{a->fields[2], a->fields[3], a->fields[5]}),
+                  (std::vector<std::string>{"waiter", "Waiting", "0"}));
+    }
 }
 
 TEST_F(Matchmaking, ManyPlayersAtOnceArePairedOnceEach) {

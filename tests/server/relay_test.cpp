@@ -71,6 +71,42 @@ TEST_F(Relay, PlayersOnTwoInstancesArePairedAndRelayedInOrder) {
     exchange(pair);
 }
 
+TEST_F(Relay, LargestPicturesAndBinaryPayloadsArriveIntactOnOneInstanceAndAcrossTwo) {
+    Server two;
+    ASSERT_TRUE(two.start(redis, "two"));
+    auto bytes = [](std::size_t size, int step) {
+        std::string text(size, '\0');
+        for (std::size_t i = 0; i < size; ++i) text[i] = static_cast<char>(i * step % 256);
+        return text;
+    };
+    const std::string photoA = bytes(host::wire::kMaxPhotoBytes, 7), photoB = bytes(host::wire::kMaxPhotoBytes, 3);
+    const std::string stock = bytes(host::wire::kMaxPayloadBytes, 1), reply = bytes(200, 5);
+    for (const unsigned short port : {one.port(), two.port()}) {
+        SCOPED_TRACE(port == one.port() ? "one instance" : "two instances");
+        Client dealer, other;
+        ASSERT_TRUE(dealer.connect(one.port()));
+        ASSERT_FALSE(dealer.hello("big-a", "A", photoA).empty());
+        dealer.send(Op::Quick);
+        std::this_thread::sleep_for(100ms);
+        ASSERT_TRUE(other.connect(port));
+        ASSERT_FALSE(other.hello("big-b", "B", photoB).empty());
+        other.send(Op::Quick);
+        const auto a = dealer.pairedWithin();
+        const auto b = other.pairedWithin();
+        ASSERT_TRUE(a && b);
+        EXPECT_TRUE(a->fields[4] == photoB) << "the dealer got a damaged picture";
+        EXPECT_TRUE(b->fields[4] == photoA) << "the other side got a damaged picture";
+
+        ASSERT_TRUE(dealer.message(a->fields[1], 17, stock));
+        ASSERT_TRUE(other.message(a->fields[1], 4, reply));
+        const auto gotStock = other.expect(Op::Message);
+        const auto gotReply = dealer.expect(Op::Message);
+        ASSERT_TRUE(gotStock && gotReply);
+        EXPECT_TRUE(gotStock->fields[2] == stock) << "the stock arrived damaged";
+        EXPECT_TRUE(gotReply->fields[2] == reply) << "the answer arrived damaged";
+    }
+}
+
 TEST_F(Relay, AResumedSessionGetsWhatItMissedAndAResentMessageIsStoredOnce) {
     Pair pair;
     ASSERT_TRUE(pair.make(one.port(), one.port(), "resume"));

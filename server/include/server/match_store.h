@@ -8,7 +8,7 @@
 // Keys (prefix "ronda:"): sess:TOKEN (hash), queue (list of tokens), match:ID (hash),
 // inbox:TOKEN (stream), result:ID (hash of player id -> "a:b"), alive:INSTANCE (expires
 // unless the instance renews it), wake:INSTANCE (pub/sub channel carrying the token whose
-// inbox grew).
+// inbox grew, with the new entry).
 
 #include "server/redis_worker.h"
 
@@ -36,7 +36,8 @@ public:
               const std::string& photo, Done done);
     // Reply: nil for an unknown session, else {gen, player id, state, match, first, lastin}.
     void resume(const std::string& token, Done done);
-    // Reply: "waiting", "paired" or "gone".
+    // Reply: "waiting", "paired" or "gone"; or, when the session is served by this instance
+    // and was paired, {"paired", previous inbox id, id, the pairing entry's fields...}.
     void quick(const std::string& token, const std::string& newMatchId, Done done);
     void abandon(const std::string& token, Done done);
     // Reply: "ok", "dup", "ended", "notyours" or "notdealer".

@@ -61,6 +61,9 @@ public:
     void bind(const std::string& token, const std::shared_ptr<Session>& session);
     void unbind(const std::string& token, const Session* session);
     void forget(const Session* session);
+    // A new inbox entry for the session bound to `token` here, if any (Session::wake).
+    void wake(const std::string& token, const std::string& previousId, const std::string& id,
+              const std::vector<std::string>& fields);
     bool stopping() const { return stopping_; }
 
 private:
@@ -74,7 +77,7 @@ private:
     ServiceOptions options_;
     asio::ip::tcp::acceptor acceptor_;
     asio::steady_timer pullTimer_;
-    std::chrono::steady_clock::time_point lastWatch_{};
+    std::chrono::steady_clock::time_point lastBeat_{};
     RedisWorker redis_;
     MatchStore store_;
     std::unordered_map<const Session*, std::shared_ptr<Session>> sessions_;

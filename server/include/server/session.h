@@ -30,8 +30,9 @@ public:
     void wake(const std::string& previousId, const std::string& id, const std::vector<std::string>& fields);
     // The periodic read: only an inbox not read within `interval`.
     void pullIfQuiet(std::chrono::milliseconds interval);
-    // Asks the store whether the opponent's instance is still alive.
-    void watchOpponent();
+    // A paired session not checked within `interval` asks the store whether the opponent's
+    // instance is still alive.
+    void watchIfDue(std::chrono::milliseconds interval);
     // The service stops or lost its store: a paired player is told its opponent left, then
     // the connection closes with `reason`.
     void shutDown(const std::string& reason, bool tellStoreTheMatchEnded);
@@ -87,6 +88,7 @@ private:
     bool pulling_ = false;
     bool pullAgain_ = false;
     std::chrono::steady_clock::time_point lastPull_{};
+    std::chrono::steady_clock::time_point lastWatch_{};
     double tokens_;
     std::chrono::steady_clock::time_point lastRefill_;
 };
