@@ -25,6 +25,7 @@
 #include "rules/ZMPlayerBean.h"
 #include "rules/ZMPlaythrough.h"
 #include "rules/ZMRandom.h"
+#include "rules/ZMTurnClock.h"
 #include "rules/decisions/opening_cards.h"
 #include "rules/decisions/slot_order.h"
 
@@ -40,7 +41,6 @@ constexpr int kMaxSeats = 4;
 constexpr int kClearedLayers[] = {3, 5, 6, 7, 10};
 constexpr int kCardLayer = 5;
 constexpr int kTableCardTag = 2016;
-constexpr float kDealDelay = 0.5f;
 
 ZMShared& shared() { return *ZMShared::getInstance(); }
 ZMFunctions& controller() { return *ZMFunctions::getInstance(); }
@@ -130,9 +130,6 @@ bool RondaCPUScene::init() {
 void RondaCPUScene::newGame() {
     ZMShared& s = shared();
     controller().onLoseCoins();
-    const int seats = static_cast<int>(s.players.size());
-    s.dealerIndex = seats > 0 ? ZMRandom::cRand() % seats : 0;
-    s.currentIndex = seats > 0 ? (s.dealerIndex + 1) % seats : 0;
 
     if (s.announcementBoard) s.announcementBoard->setVisible(false);
     if (s.dialogPanel) {
@@ -145,12 +142,16 @@ void RondaCPUScene::newGame() {
     clearLayer(3);
     clearLayer(kCardLayer);
 
-    controller().reloadCards(s.deck);
-    if (seats > 0) s.players[s.currentIndex]->setMayMove(true);
-    dispatchRestCards();
+    // The match is the rules core's; the table shows it.
+    ronda::rules::MatchSetup setup;
+    setup.seats.assign(s.players.size(), ronda::rules::SeatKind::Computer);
+    if (!setup.seats.empty()) setup.seats[0] = ronda::rules::SeatKind::Local;
+    setup.turnSeconds.reset();
+    if (const std::optional<int> limit = ZMTurnClock::secondsAtTable(false)) setup.turnSeconds = static_cast<float>(*limit);
+    controller().startCoreMatch(setup);
+    // The seat to play first shows as the one to move while the hands are dealt.
+    if (!s.players.empty()) s.players[s.currentIndex]->setMayMove(true);
     controller().dealerCardsVerso();
-    runAction(engine::Sequence::create(engine::DelayTime::create(kDealDelay),
-                                       engine::CallFunc::create([this] { startDispatchingCards(); })));
 }
 
 void RondaCPUScene::dispatchRestCards() {
@@ -196,8 +197,6 @@ void RondaCPUScene::initPlayersCompete() {
     controller().seatPlayers({[] { return ZMCompetitionUtils::getInstance()->getCurrentOpponent(); },
                               [] { return competitionPicture(); }});
 }
-
-void RondaCPUScene::startDispatchingCards() { controller().dispatchCardsProcess(); }
 
 void RondaCPUScene::update(float dt) {
     ZMAutoPlay::playLocalSeatIfDue(this);

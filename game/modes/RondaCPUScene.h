@@ -28,7 +28,6 @@ public:
     void newGame();
     // The four opening table cards, of four different ranks, in four random slots.
     static void dispatchRestCards();
-    void startDispatchingCards();
     // The seats of a competition match: one opponent per remaining seat, each the
     // competition's current opponent with its picture.
     void initPlayersCompete();

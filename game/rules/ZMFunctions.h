@@ -6,9 +6,12 @@
 
 #include "app/ZMShared.h"
 #include "engine/types.h"
+#include "rules/match.h"
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Node;
@@ -16,6 +19,8 @@ class Sprite;
 class SpriteBatchNode;
 }  // namespace engine
 
+class ZMCardBean;
+class ZMCardZone;
 class ZMPlayerBean;
 
 class ZMFunctions {
@@ -224,6 +229,15 @@ public:
     // The player-left notice on the dialog panel.
     void onPlayerLeft();
 
+    // --- the match on the rules core ---
+    // The computer table's match: the core decides it, the table shows its events. Starting
+    // one draws the dealer, shuffles the pack into the stock, lays the opening cards and runs
+    // the match's clock on the table layer; the first hand comes 0.5 s later.
+    void startCoreMatch(const ronda::rules::MatchSetup& setup);
+    // Drops the table's match and its clock (a new table, or one played on its own rules).
+    void endCoreMatch();
+    ronda::rules::Match* coreMatch() { return match_ ? &*match_ : nullptr; }
+
     // --- a new stock ---
     // The stock becomes `cards`, each back to rest, shuffled; the table is emptied.
     void reloadCards(const std::vector<ZMCardBean*>& cards);
@@ -259,4 +273,39 @@ public:
 
 private:
     ZMFunctions() = default;
+
+    // What the table shows, whichever decides the match.
+    // The flight of a played or moving card to `to`, with its sounds and emphasis; the seconds
+    // it takes. The landing is the caller's.
+    float showFlight(ZMCardBean* card, engine::Vec2 to, ZMCardZone* toZone, ZMPlayerBean* seat, bool fromHand,
+                     ronda::rules::PlayKind kind);
+    // A landed card: its slot, the sprite of what it took or its own at the badge.
+    void showLanding(ZMCardBean* card, ZMCardZone* fromZone, ZMCardZone* toZone, bool fromHand);
+    void playMissaSounds();
+    void showBroom();
+    // The end of a play: the broom away, the answer state closed, every sound stopped.
+    void showPlayOver();
+    // The count labels of an answer window on `zone`, and the last one put away.
+    void showAnswerCount(ZMCardZone* zone);
+    void hideLastCount();
+    // The ring and name colours of the seat at currentIndex.
+    void showTurn();
+    // The seat's time-out dots; true when its time-outs lose the match.
+    bool showTimeOut(ZMPlayerBean* seat);
+    // Lays out and flies a new hand; `countsLandings` lets its landing start the hand.
+    void showHand(ZMPlayerBean* seat, bool countsLandings);
+    void flyDealtCard(ZMCardBean* card, ZMPlayerBean* seat);
+    void resetCombinationBadges();
+    void showAnnouncement(const ronda::rules::CombinationOutcome& outcome, const ZMPlayerBean* winner);
+
+    // The core's side (ZMFunctionsCore.cpp).
+    void playOnCore(ZMCardBean* card, ZMPlayerBean* seat);
+    void showCoreEvents(const std::vector<ronda::rules::Event>& events);
+    void showCoreEvent(const ronda::rules::Event& event, bool dealtBefore);
+    void followCoreMatch();
+    void runCoreClock();
+    double coreClockElapsed() const;
+
+    std::optional<ronda::rules::Match> match_;
+    std::vector<ronda::rules::Event> coreEvents_;
 };

@@ -128,17 +128,18 @@ void ZMFunctions::darbaHandle(ZMCardZone* zone, ZMCardBean* card, ZMPlayerBean* 
     // labels could be made or run: they only show the count.
     if (!remoteAnswers && s.tableLayer) {
         auto end = engine::Sequence::create(engine::DelayTime::create(kWindowLength), engine::CallFunc::create([=] {
-            ZMShared& shared = *ZMShared::getInstance();
-            if (engine::Label* last = shared.countLabels.empty() ? nullptr : shared.countLabels.back().get()) {
-                last->setVisible(false);
-                last->stopAllActions();
-            }
+            hideLastCount();
             localAnswerWindowClose = nullptr;
             close();
         }));
         windowEnd() = end;
         s.tableLayer->runAction(end);
     }
+    showAnswerCount(zone);
+}
+
+void ZMFunctions::showAnswerCount(ZMCardZone* zone) {
+    ZMShared& s = shared();
     const engine::Vec2 at{zone->getZoneX(), zone->getZoneY()};
     for (std::size_t i = 0; i < s.countLabels.size(); ++i) {
         engine::Label* label = s.countLabels[i].get();
@@ -158,6 +159,14 @@ void ZMFunctions::darbaHandle(ZMCardZone* zone, ZMCardBean* card, ZMPlayerBean* 
                                               engine::ScaleTo::create(kCountGrow, kCountScale)));
         steps.push_back(engine::Hide::create());
         label->runAction(engine::Sequence::create(steps));
+    }
+}
+
+void ZMFunctions::hideLastCount() {
+    const auto& labels = shared().countLabels;
+    if (engine::Label* last = labels.empty() ? nullptr : labels.back().get()) {
+        last->setVisible(false);
+        last->stopAllActions();
     }
 }
 
@@ -186,10 +195,14 @@ bool ZMFunctions::closeLocalAnswerWindow() {
 }
 
 void ZMFunctions::onMissaOver() {
+    showPlayOver();
+    changeHand();
+}
+
+void ZMFunctions::showPlayOver() {
     ZMShared& s = shared();
     if (s.broomSprite) s.broomSprite->setVisible(false);
     s.lastPlayedCard = nullptr;
     localAnswerWindowClose = nullptr;
     ZMSoundEffects::stopAll();
-    changeHand();
 }

@@ -398,6 +398,8 @@ void Match::startFlight(const Flight& flight, std::vector<Event>& events) {
 
 void Match::land(const Flight& flight, std::vector<Event>& events) {
     if (flight.fromHand) inFlight_.reset();
+    events.push_back({.kind = EventKind::Landed, .seat = flight.seat, .card = flight.card, .slot = flight.fromSlot,
+                      .toSlot = flight.toSlot});
     if (flight.toSlot >= 0) {
         if (table_[flight.toSlot]) chainPile_.push_back(*table_[flight.toSlot]);
         table_[flight.toSlot] = flight.card;
@@ -511,6 +513,12 @@ void Match::award(int seatIndex, int points, std::string_view reason, std::vecto
     s.points.push_back(points);
     s.score += points;
     if (points >= 1) events.push_back({.kind = EventKind::Award, .seat = seatIndex, .points = points, .reason = reason});
+}
+
+void Match::bonus(int seatIndex, int points) {
+    if (seatIndex < 0 || seatIndex >= seatCount() || points < 1) return;
+    seats_[seatIndex].points.push_back(points);
+    seats_[seatIndex].score += points;
 }
 
 void Match::clearLastLaid() {

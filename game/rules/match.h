@@ -90,6 +90,10 @@ public:
     bool apply(const Play& play, std::vector<Event>& events);
     std::vector<Event> apply(const Play& play);
 
+    // Points the table gives besides the rules (the cockroach caught): counted in the seat's
+    // points and score, with no event.
+    void bonus(int seat, int points);
+
     // Moves the match's clock on by `seconds`, running every step that falls due on the way.
     void advance(double seconds, std::vector<Event>& events);
     std::vector<Event> advance(double seconds);
@@ -98,6 +102,8 @@ public:
 
     double now() const { return now_; }
     bool finished() const { return finished_; }
+    // The stock is dealt out and every hand played: only the sweep and the result are to come.
+    bool dealsOver() const { return roundOver_; }
     std::string_view resultKey() const { return resultKey_; }
     int seatCount() const { return static_cast<int>(seats_.size()); }
     const SeatState& seat(int index) const { return seats_[index]; }

@@ -11,6 +11,7 @@
 #include "modes/ZMCompetitionUtils.h"
 #include "modes/ZMEffectSwitches.h"
 #include "rules/ZMCardZone.h"
+#include "rules/ZMFunctions.h"
 #include "rules/ZMPlayerBean.h"
 #include "rules/ZMTableView.h"
 #include "rules/decisions/last_hand_sweep.h"
@@ -128,6 +129,7 @@ protected:
     }
 
     static void lift(int seat, int points) {
+        if (ronda::rules::Match* match = ZMFunctions::getInstance()->coreMatch()) match->bonus(seat, points);
         ZMPlayerBean* player = ZMShared::getInstance()->players[seat];
         player->getPoints().push_back(points);
         player->setScore(player->getScore() + points);
