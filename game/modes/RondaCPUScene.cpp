@@ -17,21 +17,12 @@
 #include "modes/ZMCompetitionUtils.h"
 #include "modes/ZMSaveNotice.h"
 #include "modes/ZMSoundEffects.h"
-#include "rules/ZMCardBean.h"
-#include "rules/ZMCardSprite.h"
-#include "rules/ZMCardZone.h"
 #include "rules/ZMFunctions.h"
 #include "rules/ZMFunctionsWidgets.h"
 #include "rules/ZMPlayerBean.h"
-#include "rules/ZMPlaythrough.h"
-#include "rules/ZMRandom.h"
 #include "rules/ZMTurnClock.h"
-#include "rules/decisions/opening_cards.h"
-#include "rules/decisions/slot_order.h"
 
 #include <algorithm>
-#include <map>
-#include <utility>
 
 namespace {
 
@@ -40,7 +31,6 @@ constexpr int kMaxSeats = 4;
 // The rootNode layers a new table clears: table cards, the hands' layers and the rain.
 constexpr int kClearedLayers[] = {3, 5, 6, 7, 10};
 constexpr int kCardLayer = 5;
-constexpr int kTableCardTag = 2016;
 
 ZMShared& shared() { return *ZMShared::getInstance(); }
 ZMFunctions& controller() { return *ZMFunctions::getInstance(); }
@@ -68,9 +58,6 @@ engine::Sprite* competitionPicture() {
     return ronda::widgets::spriteOrBlank(FirebaseHelper::getInstance()->getPlayerAvatar(opponent));
 }
 
-ronda::rules::Card plainCard(const ZMCardBean* card) {
-    return {ZMFunctions::cardnature(card->getFileName()), card->getCode()};
-}
 
 }  // namespace
 
@@ -152,45 +139,6 @@ void RondaCPUScene::newGame() {
     // The seat to play first shows as the one to move while the hands are dealt.
     if (!s.players.empty()) s.players[s.currentIndex]->setMayMove(true);
     controller().dealerCardsVerso();
-}
-
-void RondaCPUScene::dispatchRestCards() {
-    ZMShared& s = shared();
-    const ronda::rules::SlotOrder order = ronda::rules::shuffledSlotOrder(ZMRandom::clockSeed());
-
-    std::vector<ronda::rules::Card> stock;
-    std::map<std::pair<int, int>, ZMCardBean*> byValue;
-    for (ZMCardBean* card : s.stock) {
-        const auto value = plainCard(card);
-        stock.push_back(value);
-        byValue[{value.suit, value.rank}] = card;
-    }
-    const auto deal = ronda::rules::layOpeningCards(std::move(stock), order);
-
-    engine::Node* layer = s.rootLayer(kCardLayer);
-    for (const int slot : order) {
-        const auto& laid = deal.table[slot];
-        if (!laid || static_cast<std::size_t>(slot) >= s.zones.size()) continue;
-        ZMCardBean* card = byValue.at({laid->suit, laid->rank});
-        std::erase(s.stock, card);
-        ZMCardZone* zone = s.zones[slot];
-
-        ZMCardSprite* face = card->getAnimatedSpriteHidden();
-        if (face->getParent()) face->removeFromParentAndCleanup(true);
-        card->setAnimatedSprite(face);
-        face->setPosition(zone->getZoneX(), zone->getZoneY());
-        face->setVisible(true);
-        card->setInTable(true);
-        zone->setRondaCardContainer(card);
-        s.tableCards.push_back(card);
-        if (layer) layer->addChild(face, 1, kTableCardTag);
-    }
-    if (ZMPlaythrough::isActive()) {
-        std::vector<ZMPlaythrough::TableCard> opening;
-        for (const ZMCardZone* zone : s.zones)
-            if (const ZMCardBean* card = zone->getRondaCardContainer()) opening.push_back({zone->getIndex(), card});
-        ZMPlaythrough::opening(s.dealerIndex, opening);
-    }
 }
 
 void RondaCPUScene::initPlayersCompete() {

@@ -186,7 +186,8 @@ public:
     // The local player's clock ran out: the first card is played for them; online the
     // time-outs are counted and the sixth loses the match.
     void playCardTimeOver(ZMPlayerBean* seat);
-    // Stops the match: no seat takes part or may move, every hand is emptied.
+    // Stops the match: no seat takes part or may move, every hand is emptied, the match on
+    // the core ends.
     void disablePlayers();
     // Every frame of the computer table: advances the effect manager.
     void updateSchedule(float dt);
@@ -300,6 +301,8 @@ private:
 
     // The core's side (ZMFunctionsCore.cpp).
     void playOnCore(ZMCardBean* card, ZMPlayerBean* seat);
+    void passOnCore(int seat);
+    void beginCoreTurn();
     void showCoreEvents(const std::vector<ronda::rules::Event>& events);
     void showCoreEvent(const ronda::rules::Event& event, bool dealtBefore);
     void followCoreMatch();

@@ -22,6 +22,7 @@
 #include "rules/ZMRandom.h"
 #include "rules/ZMTableView.h"
 #include "rules/decisions/suit_index.h"
+#include "rules/decisions/turn_clock.h"
 #include "rules/playthrough_text.h"
 
 #include <algorithm>
@@ -82,15 +83,24 @@ void ZMFunctions::startCoreMatch(const ronda::rules::MatchSetup& setup) {
     ZMShared& s = shared();
     endCoreMatch();
     for (ZMCardBean* card : s.deck) commonReload(card);
+    // The table shuffles the pack itself when no stock is given, so that it knows the order
+    // the opening cards come off it in.
+    ronda::rules::MatchSetup dealt = setup;
+    if (dealt.stock.empty()) {
+        dealt.stock = ronda::rules::Match::pack();
+        ZMRandom::shuffleFromFront(dealt.stock, ZMRandom::clockSeed());
+    }
     std::vector<Event> events;
-    match_ = ronda::rules::Match::start(setup, {ZMRandom::cRand, ZMRandom::clockSeed}, events);
+    match_ = ronda::rules::Match::start(dealt, {ZMRandom::cRand, ZMRandom::clockSeed}, events);
     s.dealerIndex = match_->dealer();
     s.stock.clear();
     s.tableCards.clear();
     for (const ronda::rules::Card& card : match_->stock()) s.stock.push_back(deckCard(card));
-    for (int slot = 0; slot < ronda::rules::kSlotCount; ++slot) {
-        const auto& laid = match_->table()[slot];
-        if (ZMCardZone* zone = zoneAt(slot); laid && zone) layOpeningCard(deckCard(*laid), zone);
+    const ronda::rules::Table& table = match_->table();
+    for (const ronda::rules::Card& card : dealt.stock) {
+        const auto slot = std::find(table.begin(), table.end(), std::optional(card));
+        if (ZMCardZone* zone = zoneAt(static_cast<int>(slot - table.begin())); slot != table.end() && zone)
+            layOpeningCard(deckCard(card), zone);
     }
     showCoreEvents(events);
     followCoreMatch();
@@ -109,6 +119,26 @@ void ZMFunctions::playOnCore(ZMCardBean* card, ZMPlayerBean* seat) {
     std::vector<Event> events;
     match_->advance(coreClockElapsed(), events);
     match_->apply({ronda::view::seatIndex(seat), ronda::view::cardOf(*card)}, events);
+    showCoreEvents(events);
+    if (!match_) return;
+    followCoreMatch();
+    runCoreClock();
+}
+
+void ZMFunctions::passOnCore(int seat) {
+    std::vector<Event> events;
+    match_->advance(coreClockElapsed(), events);
+    match_->apply({.seat = seat, .pass = true}, events);
+    showCoreEvents(events);
+    if (!match_) return;
+    followCoreMatch();
+    runCoreClock();
+}
+
+void ZMFunctions::beginCoreTurn() {
+    std::vector<Event> events;
+    match_->advance(coreClockElapsed(), events);
+    match_->beginTurn(events);
     showCoreEvents(events);
     if (!match_) return;
     followCoreMatch();
@@ -211,7 +241,6 @@ void ZMFunctions::showCoreEvent(const Event& e, bool dealtBefore) {
             if (showTimeOut(seat)) {
                 s.roundOver = true;
                 sendData(2, 0, 0, 0);
-                disablePlayers();
             }
             break;
         case EventKind::Played: {
@@ -263,10 +292,16 @@ void ZMFunctions::showCoreEvent(const Event& e, bool dealtBefore) {
             ZMCardZone* zone = zoneAt(e.slot);
             s.lastPlayedCard = zone->getRondaCardContainer();
             initStrNumbers();
-            if (!seat->getCards().empty()) showAnswerCount(zone);
+            remoteAnswerWindowClose = nullptr;
+            if (seat->getCards().empty()) break;
+            showAnswerCount(zone);
+            // Online a remote seat's window stays open until its answer or its pass arrives.
+            if (match_->seat(e.seat).kind == ronda::rules::SeatKind::Remote)
+                remoteAnswerWindowClose = [this, answering = e.seat] { passOnCore(answering); };
             break;
         }
         case EventKind::WindowClosed:
+            remoteAnswerWindowClose = nullptr;
             if (e.end == ronda::rules::WindowEnd::Answered) break;
             if (e.end == ronda::rules::WindowEnd::Expired) hideLastCount();
             s.lastPlayedCard = nullptr;
@@ -302,9 +337,14 @@ void ZMFunctions::showCoreEvent(const Event& e, bool dealtBefore) {
             }
             break;
         }
-        case EventKind::Result:
+        case EventKind::Result: {
             s.roundOver = true;
-            winningDialog(std::string(e.reason));
+            const std::string key(e.reason);
+            // Lost on time: the match stops there, every hand taken away.
+            if (match_->seat(0).timeOuts > 0 && ronda::rules::timeOutMark(match_->seat(0).timeOuts).matchLost)
+                disablePlayers();
+            winningDialog(key);
             break;
+        }
     }
 }

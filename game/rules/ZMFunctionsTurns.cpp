@@ -113,6 +113,10 @@ void ZMFunctions::changeHand() {
 }
 
 void ZMFunctions::activatePlayer() {
+    if (match_) {
+        beginCoreTurn();
+        return;
+    }
     ZMShared& s = shared();
     ZMPlaythrough::turn(s.currentIndex);
     showTurn();
@@ -214,6 +218,7 @@ ZMCardBean* ZMFunctions::devicePlayedCard(ZMPlayerBean* seat, ZMCardBean* /*unus
 }
 
 void ZMFunctions::disablePlayers() {
+    endCoreMatch();
     for (ZMPlayerBean* seat : shared().players) {
         seat->setActif(false);
         seat->setMayMove(false);

@@ -515,6 +515,10 @@ void Match::award(int seatIndex, int points, std::string_view reason, std::vecto
     if (points >= 1) events.push_back({.kind = EventKind::Award, .seat = seatIndex, .points = points, .reason = reason});
 }
 
+void Match::beginTurn(std::vector<Event>& events) {
+    if (!finished_) startTurn(events);
+}
+
 void Match::bonus(int seatIndex, int points) {
     if (seatIndex < 0 || seatIndex >= seatCount() || points < 1) return;
     seats_[seatIndex].points.push_back(points);

@@ -90,6 +90,10 @@ public:
     bool apply(const Play& play, std::vector<Event>& events);
     std::vector<Event> apply(const Play& play);
 
+    // Starts the turn of the seat to move and its clock. Online the first hand's turn starts
+    // so, once both tables have dealt; every other turn starts by itself.
+    void beginTurn(std::vector<Event>& events);
+
     // Points the table gives besides the rules (the cockroach caught): counted in the seat's
     // points and score, with no event.
     void bonus(int seat, int points);
