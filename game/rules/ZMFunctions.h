@@ -235,6 +235,8 @@ public:
     // one draws the dealer, shuffles the pack into the stock, lays the opening cards and runs
     // the match's clock on the table layer; the first hand comes 0.5 s later.
     void startCoreMatch(const ronda::rules::MatchSetup& setup);
+    // The table's match from a deal set out by hand (tests, tools).
+    void arrangeCoreMatch(const ronda::rules::MatchSetup& setup, const ronda::rules::Match::Position& position);
     // Drops the table's match and its clock (a new table, or one played on its own rules).
     void endCoreMatch();
     ronda::rules::Match* coreMatch() { return match_ ? &*match_ : nullptr; }

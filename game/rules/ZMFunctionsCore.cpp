@@ -107,6 +107,14 @@ void ZMFunctions::startCoreMatch(const ronda::rules::MatchSetup& setup) {
     runCoreClock();
 }
 
+void ZMFunctions::arrangeCoreMatch(const ronda::rules::MatchSetup& setup,
+                                   const ronda::rules::Match::Position& position) {
+    endCoreMatch();
+    match_ = ronda::rules::Match::arrange(setup, {ZMRandom::cRand, ZMRandom::clockSeed}, position);
+    followCoreMatch();
+    runCoreClock();
+}
+
 void ZMFunctions::endCoreMatch() {
     CoreClock& clock = coreClock();
     if (clock.step) actions().removeAction(clock.step.get());
@@ -195,8 +203,11 @@ void ZMFunctions::followCoreMatch() {
         ZMPlayerBean* seat = s.players[i];
         seat->setMayMove(state.mayMove);
         seat->setLastCardContainer(state.lastLaid ? deckCard(*state.lastLaid) : nullptr);
+        // The points as awarded; the score shows at each award.
+        seat->getPoints() = state.points;
     }
     s.sameRankCount = match.answersMade();
+    scoreValue = match.pendingPoints();
     if (!match.answerRank()) s.lastPlayedCard = nullptr;
     if (match.dealsOver()) s.roundOver = true;
 }

@@ -89,6 +89,30 @@ Match Match::start(const MatchSetup& setup, Draws draws, std::vector<Event>& eve
     return m;
 }
 
+Match Match::arrange(const MatchSetup& setup, Draws draws, const Position& position) {
+    Match m;
+    m.setup_ = setup;
+    m.setup_.stock.clear();
+    m.draws_ = std::move(draws);
+    const int seats = static_cast<int>(setup.seats.size());
+    m.seats_.resize(seats);
+    for (int i = 0; i < seats; ++i) {
+        SeatState& s = m.seats_[i];
+        s.kind = setup.seats[i];
+        if (i < static_cast<int>(position.hands.size())) s.hand = position.hands[i];
+        if (i < static_cast<int>(position.lastLaid.size())) s.lastLaid = position.lastLaid[i];
+        const Combination combination = detectCombination(s.hand);
+        s.ronda = combination.ronda;
+        s.tringa = combination.tringa;
+    }
+    m.table_ = position.table;
+    m.stock_ = position.stock;
+    m.dealer_ = position.dealer;
+    m.current_ = position.current;
+    if (m.current_ >= 0 && m.current_ < seats) m.seats_[m.current_].mayMove = true;
+    return m;
+}
+
 // ---- time ------------------------------------------------------------------------------
 
 void Match::schedule(double delay, Step step, int seat) { schedule(delay, step, seat, Flight{}); }

@@ -81,6 +81,19 @@ public:
     // the first hand is dealt 0.5 s later.
     static Match start(const MatchSetup& setup, Draws draws, std::vector<Event>& events);
 
+    // A deal under way, set out by hand (tests, tools): the seats' hands and the cards they
+    // last laid, the table, the stock, the dealer and the seat to move, which may move now.
+    // Nothing is pending: no turn clock runs until the next turn.
+    struct Position {
+        std::vector<std::vector<Card>> hands;
+        std::vector<std::optional<Card>> lastLaid;
+        Table table{};
+        std::vector<Card> stock;
+        int dealer = 0;
+        int current = 0;
+    };
+    static Match arrange(const MatchSetup& setup, Draws draws, const Position& position);
+
     // Whether `seat` may play `card` now: its turn, its card, and in an answer window only
     // a card of the window's rank. Computer seats play by themselves.
     bool mayPlay(int seat, const Card& card) const;
@@ -122,6 +135,8 @@ public:
     // The rank of the open answer window.
     std::optional<int> answerRank() const;
     int answersMade() const { return sameRankCount_; }
+    // The points gathered by the capture in progress, credited when it ends.
+    int pendingPoints() const { return scoreValue_; }
     // The card the seat before `seat` has just laid, as a computer seat sees it (the open
     // window's card stands for it).
     std::optional<int> previousLaidRank(int seat) const;

@@ -20,6 +20,8 @@
 #include "rules/ZMFunctions.h"
 #include "rules/ZMPlaythrough.h"
 #include "rules/ZMRandom.h"
+#include "rules/ZMTableView.h"
+#include "rules/ZMTurnClock.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -142,11 +144,34 @@ public:
         }
     }
 
-    // The seat plays the card now, as its turn.
+    // The seat plays the card now, as its turn. The first play sets the match out as the test
+    // has laid it: the other seats are played by the test (online: by the peer), not by the
+    // computer player.
     void play(int index, ZMCardBean* c) {
-        s.currentIndex = index;
-        seat(index)->setMayMove(true);
+        if (!f.coreMatch()) arrange(index);
         f.playCard(c, seat(index));
+    }
+
+    void arrange(int current) {
+        rules::MatchSetup setup;
+        setup.seats.assign(s.players.size(), rules::SeatKind::Remote);
+        setup.seats[0] = rules::SeatKind::Local;
+        setup.online = s.onlineMode;
+        setup.turnSeconds.reset();
+        if (const std::optional<int> limit = ZMTurnClock::secondsAtTable(s.onlineMode))
+            setup.turnSeconds = static_cast<float>(*limit);
+        rules::Match::Position position;
+        for (ZMPlayerBean* p : s.players) {
+            position.hands.emplace_back();
+            for (const ZMCardBean* held : p->getCards()) position.hands.back().push_back(view::cardOf(*held));
+            const ZMCardBean* laid = p->getLastCardContainer();
+            position.lastLaid.push_back(laid ? std::optional(view::cardOf(*laid)) : std::nullopt);
+        }
+        position.table = view::tableOf(s.zones);
+        for (const ZMCardBean* held : s.stock) position.stock.push_back(view::cardOf(*held));
+        position.dealer = s.dealerIndex;
+        position.current = current;
+        f.arrangeCoreMatch(setup, position);
     }
 
     // The seat answers the open window with the card, as the touch on a card of the window's
