@@ -205,6 +205,10 @@ public:
     void stopAnswerWindowEnd();
     // Runs the pending end of the local seat's answer window; false when none is pending.
     bool closeLocalAnswerWindow();
+    // The local player's touch on an answer holds its window open until the touch ends.
+    void holdLocalAnswerWindow();
+    // A touch of the local player's hand ended: their turn clock counts it as a move in time.
+    void noteLocalActivity();
 
     // Sends message `type` to the peer with the payload decimal(c) + decimal(a) + "_" +
     // decimal(b); nothing while no online game is under way (`onlinePlaying` false).
@@ -305,6 +309,7 @@ private:
     void playOnCore(ZMCardBean* card, ZMPlayerBean* seat);
     void passOnCore(int seat);
     void beginCoreTurn();
+    bool closeHeldWindowOnCore();
     void showCoreEvents(const std::vector<ronda::rules::Event>& events);
     void showCoreEvent(const ronda::rules::Event& event, bool dealtBefore);
     void followCoreMatch();

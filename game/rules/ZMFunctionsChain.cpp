@@ -185,7 +185,17 @@ void ZMFunctions::stopAnswerWindowEnd() {
     windowEnd() = nullptr;
 }
 
+void ZMFunctions::holdLocalAnswerWindow() {
+    if (match_) match_->holdAnswerWindow();  // the old path's window end stops with the labels
+}
+
+void ZMFunctions::noteLocalActivity() {
+    shared().playedFlag = true;
+    if (match_) match_->noteActivity();
+}
+
 bool ZMFunctions::closeLocalAnswerWindow() {
+    if (match_) return closeHeldWindowOnCore();
     if (!localAnswerWindowClose) return false;
     const std::function<void()> close = std::move(localAnswerWindowClose);
     localAnswerWindowClose = nullptr;

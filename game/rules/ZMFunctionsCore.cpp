@@ -143,6 +143,19 @@ void ZMFunctions::passOnCore(int seat) {
     runCoreClock();
 }
 
+bool ZMFunctions::closeHeldWindowOnCore() {
+    std::vector<Event> events;
+    match_->advance(coreClockElapsed(), events);
+    match_->endHeldAnswerWindow(events);
+    const bool closed = std::any_of(events.begin(), events.end(),
+                                    [](const Event& e) { return e.kind == EventKind::WindowClosed; });
+    showCoreEvents(events);
+    if (!match_) return closed;
+    followCoreMatch();
+    runCoreClock();
+    return closed;
+}
+
 void ZMFunctions::beginCoreTurn() {
     std::vector<Event> events;
     match_->advance(coreClockElapsed(), events);

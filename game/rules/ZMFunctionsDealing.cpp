@@ -112,7 +112,7 @@ void ZMFunctions::showHand(ZMPlayerBean* seat, bool countsLandings) {
         return ZMTouchListener::getInstance()->onTouchBeganPlay(touch, event, seat);
     };
     listener->onTouchEnded = [seat](engine::Touch* touch, engine::Event* event) {
-        ZMShared::getInstance()->playedFlag = true;
+        ZMFunctions::getInstance()->noteLocalActivity();
         ZMTouchListener::getInstance()->onTouchEndedPlay(touch, event, seat);
     };
     listener->onTouchCancelled = [seat](engine::Touch* touch, engine::Event* event) {

@@ -81,6 +81,7 @@ bool ZMTouchListener::onTouchBeganPlay(engine::Touch* touch, engine::Event* even
     if (s.lastPlayedCard) {
         if (!answersTheWindow(*touchedCard)) return false;
         ZMFunctions::getInstance()->initStrNumbers();
+        ZMFunctions::getInstance()->holdLocalAnswerWindow();
         if (answerCountedFor != s.lastPlayedCard) {
             ++s.sameRankCount;
             answerCountedFor = s.lastPlayedCard;

@@ -109,7 +109,9 @@ Match Match::arrange(const MatchSetup& setup, Draws draws, const Position& posit
     m.stock_ = position.stock;
     m.dealer_ = position.dealer;
     m.current_ = position.current;
-    if (m.current_ >= 0 && m.current_ < seats) m.seats_[m.current_].mayMove = true;
+    if (m.current_ < 0 || m.current_ >= seats) return m;
+    m.seats_[m.current_].mayMove = true;
+    if (!setup.online && m.seats_[m.current_].kind == SeatKind::Computer) m.schedule(kComputerMoveDelay, Step::ComputerPlays);
     return m;
 }
 
@@ -165,12 +167,7 @@ void Match::run(const Timer& timer, std::vector<Event>& events) {
         case Step::Landed: land(timer.flight, events); break;
         case Step::ChainMove: startFlight(timer.flight, events); break;
         case Step::ComputerPlays: computerPlays(timer.seat, events); break;
-        case Step::WindowEnds:
-            current_ = previousSeat(current_, seatCount());
-            events.push_back({.kind = EventKind::WindowClosed, .end = WindowEnd::Expired});
-            if (setup_.online && !chain_.remoteAnswers) events.push_back({.kind = EventKind::WindowPassed});
-            resumeChain(events);
-            break;
+        case Step::WindowEnds: expireWindow(events); break;
         case Step::WindowSkipped:
             events.push_back({.kind = EventKind::WindowClosed, .end = WindowEnd::Skipped});
             resumeChain(events);
@@ -364,6 +361,7 @@ bool Match::apply(const Play& play, std::vector<Event>& events) {
         // The answer stops the window's count at once.
         cancel(Step::WindowEnds);
         chain_.remoteAnswers = false;
+        chain_.held = false;
         ++sameRankCount_;
     }
     const PlaySource source = seats_[play.seat].kind == SeatKind::Remote ? PlaySource::Remote : PlaySource::Local;
@@ -489,6 +487,7 @@ void Match::openWindow(int slot, const Card& card, int seatIndex, int answerSeat
     chain_.windowCard = card;
     chain_.windowHolder = seatIndex;
     chain_.remoteAnswers = false;
+    chain_.held = false;
     if (seats_[answerSeat].hand.empty()) {
         schedule(kNoWindowDelay, Step::WindowSkipped);
         return;
@@ -499,7 +498,26 @@ void Match::openWindow(int slot, const Card& card, int seatIndex, int answerSeat
     if (!chain_.remoteAnswers) schedule(kWindowLength, Step::WindowEnds);
 }
 
+void Match::expireWindow(std::vector<Event>& events) {
+    current_ = previousSeat(current_, seatCount());
+    events.push_back({.kind = EventKind::WindowClosed, .end = WindowEnd::Expired});
+    if (setup_.online && !chain_.remoteAnswers) events.push_back({.kind = EventKind::WindowPassed});
+    resumeChain(events);
+}
+
+void Match::holdAnswerWindow() {
+    if (!lastPlayedCard_ || chain_.remoteAnswers || seats_[current_].kind != SeatKind::Local) return;
+    cancel(Step::WindowEnds);
+    chain_.held = true;
+}
+
+void Match::endHeldAnswerWindow(std::vector<Event>& events) {
+    if (!chain_.held || !lastPlayedCard_) return;
+    expireWindow(events);
+}
+
 void Match::resumeChain(std::vector<Event>& events) {
+    chain_.held = false;
     sameRankCount_ = 0;
     seats_[chain_.windowHolder].mayMove = false;
     lastPlayedCard_.reset();

@@ -82,8 +82,8 @@ public:
     static Match start(const MatchSetup& setup, Draws draws, std::vector<Event>& events);
 
     // A deal under way, set out by hand (tests, tools): the seats' hands and the cards they
-    // last laid, the table, the stock, the dealer and the seat to move, which may move now.
-    // Nothing is pending: no turn clock runs until the next turn.
+    // last laid, the table, the stock, the dealer and the seat to move, which may move now (a
+    // computer seat plays 1.5 s later). No turn clock runs until the next turn.
     struct Position {
         std::vector<std::vector<Card>> hands;
         std::vector<std::optional<Card>> lastLaid;
@@ -106,6 +106,15 @@ public:
     // Starts the turn of the seat to move and its clock. Online the first hand's turn starts
     // so, once both tables have dealt; every other turn starts by itself.
     void beginTurn(std::vector<Event>& events);
+
+    // The local seat's touch on a card that answers its open window stops the window's clock
+    // while it lasts: a play answers; a touch taken away ends the window at once.
+    void holdAnswerWindow();
+    void endHeldAnswerWindow(std::vector<Event>& events);
+
+    // The local player's touch on a card of theirs: their turn clock counts it as a move in
+    // time, as a play would.
+    void noteActivity() { playedFlag_ = true; }
 
     // Points the table gives besides the rules (the cockroach caught): counted in the seat's
     // points and score, with no event.
@@ -169,6 +178,7 @@ private:
         Card windowCard{};
         int windowHolder = -1;
         bool remoteAnswers = false;
+        bool held = false;  // the local seat's touch holds the window
     };
 
     void schedule(double delay, Step step, int seat = -1);
@@ -188,6 +198,7 @@ private:
     void stepChain(int slot, const Card& card, int seat, int followCode, std::vector<Event>& events);
     void openWindow(int slot, const Card& card, int seat, int answerSeat, std::vector<Event>& events);
     void resumeChain(std::vector<Event>& events);
+    void expireWindow(std::vector<Event>& events);
     void endPlay(std::vector<Event>& events);
     void finish(std::vector<Event>& events);
     void award(int seat, int points, std::string_view reason, std::vector<Event>& events);

@@ -15,13 +15,12 @@
 #include "engine/sprite_frame_cache.h"
 #include "engine/texture.h"
 #include "engine/user_default.h"
+#include "game/play/table_fixture.h"
 #include "modes/ZMEffectSwitches.h"
 #include "modes/ZMResultDialog.h"
 #include "rules/ZMFunctions.h"
 #include "rules/ZMPlaythrough.h"
 #include "rules/ZMRandom.h"
-#include "rules/ZMTableView.h"
-#include "rules/ZMTurnClock.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -152,27 +151,7 @@ public:
         f.playCard(c, seat(index));
     }
 
-    void arrange(int current) {
-        rules::MatchSetup setup;
-        setup.seats.assign(s.players.size(), rules::SeatKind::Remote);
-        setup.seats[0] = rules::SeatKind::Local;
-        setup.online = s.onlineMode;
-        setup.turnSeconds.reset();
-        if (const std::optional<int> limit = ZMTurnClock::secondsAtTable(s.onlineMode))
-            setup.turnSeconds = static_cast<float>(*limit);
-        rules::Match::Position position;
-        for (ZMPlayerBean* p : s.players) {
-            position.hands.emplace_back();
-            for (const ZMCardBean* held : p->getCards()) position.hands.back().push_back(view::cardOf(*held));
-            const ZMCardBean* laid = p->getLastCardContainer();
-            position.lastLaid.push_back(laid ? std::optional(view::cardOf(*laid)) : std::nullopt);
-        }
-        position.table = view::tableOf(s.zones);
-        for (const ZMCardBean* held : s.stock) position.stock.push_back(view::cardOf(*held));
-        position.dealer = s.dealerIndex;
-        position.current = current;
-        f.arrangeCoreMatch(setup, position);
-    }
+    void arrange(int current) { play_test::arrangeCoreMatch(current, rules::SeatKind::Remote); }
 
     // The seat answers the open window with the card, as the touch on a card of the window's
     // rank does: the count labels stop and the answer is counted before the play.

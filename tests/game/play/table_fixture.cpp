@@ -8,6 +8,7 @@
 #include "engine/texture_cache.h"
 #include "rules/ZMFunctions.h"
 #include "rules/ZMRandom.h"
+#include "rules/ZMTableView.h"
 #include "rules/ZMTouchListener.h"
 #include "rules/ZMTurnClock.h"
 #include "modes/ZMResultDialog.h"
@@ -186,6 +187,29 @@ void TableFixture::tap(const ZMCardBean* card) { harness_.tap(screenPoint(card))
 
 bool TableFixture::runUntil(const std::function<bool()>& done, double limit) {
     return harness_.advanceUntil(done, limit, 0);
+}
+
+void arrangeCoreMatch(int current, rules::SeatKind opponents) {
+    ZMShared& s = shared();
+    rules::MatchSetup setup;
+    setup.online = s.onlineMode;
+    setup.seats.assign(s.players.size(), s.onlineMode ? rules::SeatKind::Remote : opponents);
+    setup.seats[0] = rules::SeatKind::Local;
+    setup.turnSeconds.reset();
+    if (const std::optional<int> limit = ZMTurnClock::secondsAtTable(s.onlineMode))
+        setup.turnSeconds = static_cast<float>(*limit);
+    rules::Match::Position position;
+    for (ZMPlayerBean* p : s.players) {
+        position.hands.emplace_back();
+        for (const ZMCardBean* held : p->getCards()) position.hands.back().push_back(view::cardOf(*held));
+        const ZMCardBean* laid = p->getLastCardContainer();
+        position.lastLaid.push_back(laid ? std::optional(view::cardOf(*laid)) : std::nullopt);
+    }
+    position.table = view::tableOf(s.zones);
+    for (const ZMCardBean* held : s.stock) position.stock.push_back(view::cardOf(*held));
+    position.dealer = s.dealerIndex;
+    position.current = current;
+    ZMFunctions::getInstance()->arrangeCoreMatch(setup, position);
 }
 
 ZMCardBean* tappableCard(int choice) {
