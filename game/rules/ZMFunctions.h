@@ -106,8 +106,9 @@ public:
 
     // --- playing a card ---
     // The play every caller makes (touch, computer, time-out, remote move): the card goes to
-    // the slot onCardTouched picks, thrown from the seat's hand.
-    void playCard(ZMCardBean* card, ZMPlayerBean* seat);
+    // the slot onCardTouched picks, thrown from the seat's hand. On the core, a play it may
+    // not make is refused; false then.
+    bool playCard(ZMCardBean* card, ZMPlayerBean* seat);
     // The slot the card goes to: the one holding its rank (the capture is recorded), else a
     // random empty slot (the card is laid and becomes the seat's last laid card).
     ZMCardZone* onCardTouched(ZMCardBean* card, ZMPlayerBean* seat);
@@ -306,7 +307,7 @@ private:
     void showAnnouncement(const ronda::rules::CombinationOutcome& outcome, const ZMPlayerBean* winner);
 
     // The core's side (ZMFunctionsCore.cpp).
-    void playOnCore(ZMCardBean* card, ZMPlayerBean* seat);
+    bool playOnCore(ZMCardBean* card, ZMPlayerBean* seat);
     void passOnCore(int seat);
     void beginCoreTurn();
     bool closeHeldWindowOnCore();

@@ -110,7 +110,10 @@ void ZMFunctions::startCoreMatch(const ronda::rules::MatchSetup& setup) {
 void ZMFunctions::arrangeCoreMatch(const ronda::rules::MatchSetup& setup,
                                    const ronda::rules::Match::Position& position) {
     endCoreMatch();
-    match_ = ronda::rules::Match::arrange(setup, {ZMRandom::cRand, ZMRandom::clockSeed}, position);
+    std::vector<Event> events;
+    match_ = ronda::rules::Match::arrange(setup, {ZMRandom::cRand, ZMRandom::clockSeed}, position, events);
+    showCoreEvents(events);
+    if (!match_) return;
     followCoreMatch();
     runCoreClock();
 }
@@ -122,15 +125,16 @@ void ZMFunctions::endCoreMatch() {
     match_.reset();
 }
 
-void ZMFunctions::playOnCore(ZMCardBean* card, ZMPlayerBean* seat) {
+bool ZMFunctions::playOnCore(ZMCardBean* card, ZMPlayerBean* seat) {
     // The match's clock first catches up with the table's: the play happens now.
     std::vector<Event> events;
     match_->advance(coreClockElapsed(), events);
-    match_->apply({ronda::view::seatIndex(seat), ronda::view::cardOf(*card)}, events);
+    const bool played = match_->apply({ronda::view::seatIndex(seat), ronda::view::cardOf(*card)}, events);
     showCoreEvents(events);
-    if (!match_) return;
+    if (!match_) return played;
     followCoreMatch();
     runCoreClock();
+    return played;
 }
 
 void ZMFunctions::passOnCore(int seat) {

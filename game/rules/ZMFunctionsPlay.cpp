@@ -84,15 +84,13 @@ bool tableIsEmpty() {
 
 }  // namespace
 
-void ZMFunctions::playCard(ZMCardBean* card, ZMPlayerBean* seat) {
-    if (match_) {
-        playOnCore(card, seat);
-        return;
-    }
+bool ZMFunctions::playCard(ZMCardBean* card, ZMPlayerBean* seat) {
+    if (match_) return playOnCore(card, seat);
     ZMCardZone* zone = onCardTouched(card, seat);
-    if (!zone) return;  // only a table breaking the one-card-per-rank rule leaves no slot
+    if (!zone) return false;  // only a table breaking the one-card-per-rank rule leaves no slot
     onAnimatePlayedCard(card, card->getInitX(), zone->getZoneX(), card->getInitY(), zone->getZoneY(), 0, nullptr,
                         zone, seat, 0.4f, true, false);
+    return true;
 }
 
 ZMCardZone* ZMFunctions::onCardTouched(ZMCardBean* card, ZMPlayerBean* seat) {

@@ -108,8 +108,8 @@ void ZMTouchListener::onTouchEndedPlay(engine::Touch* touch, engine::Event* even
     if (s.dialogPanel) s.dialogPanel->setVisible(false);
     card->setOnMove(true);
     ZMFunctions* controller = ZMFunctions::getInstance();
-    controller->playCard(card, seat);
-    if (s.onlineMode) controller->sendData(3, ZMFunctions::cardnature(card->getFileName()), card->getCode(), 0);
+    if (controller->playCard(card, seat) && s.onlineMode)
+        controller->sendData(3, ZMFunctions::cardnature(card->getFileName()), card->getCode(), 0);
     touchedCard = nullptr;
 }
 

@@ -89,7 +89,7 @@ Match Match::start(const MatchSetup& setup, Draws draws, std::vector<Event>& eve
     return m;
 }
 
-Match Match::arrange(const MatchSetup& setup, Draws draws, const Position& position) {
+Match Match::arrange(const MatchSetup& setup, Draws draws, const Position& position, std::vector<Event>& events) {
     Match m;
     m.setup_ = setup;
     m.setup_.stock.clear();
@@ -109,6 +109,10 @@ Match Match::arrange(const MatchSetup& setup, Draws draws, const Position& posit
     m.stock_ = position.stock;
     m.dealer_ = position.dealer;
     m.current_ = position.current;
+    if (std::all_of(m.seats_.begin(), m.seats_.end(), [](const SeatState& s) { return s.hand.empty(); })) {
+        m.dealHand(events);
+        return m;
+    }
     if (m.current_ < 0 || m.current_ >= seats) return m;
     m.seats_[m.current_].mayMove = true;
     if (!setup.online && m.seats_[m.current_].kind == SeatKind::Computer) m.schedule(kComputerMoveDelay, Step::ComputerPlays);

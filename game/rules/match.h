@@ -83,7 +83,8 @@ public:
 
     // A deal under way, set out by hand (tests, tools): the seats' hands and the cards they
     // last laid, the table, the stock, the dealer and the seat to move, which may move now (a
-    // computer seat plays 1.5 s later). No turn clock runs until the next turn.
+    // computer seat plays 1.5 s later). No turn clock runs until the next turn. With every
+    // hand empty the next hand is dealt at once, as after the last play of a hand.
     struct Position {
         std::vector<std::vector<Card>> hands;
         std::vector<std::optional<Card>> lastLaid;
@@ -92,7 +93,7 @@ public:
         int dealer = 0;
         int current = 0;
     };
-    static Match arrange(const MatchSetup& setup, Draws draws, const Position& position);
+    static Match arrange(const MatchSetup& setup, Draws draws, const Position& position, std::vector<Event>& events);
 
     // Whether `seat` may play `card` now: its turn, its card, and in an answer window only
     // a card of the window's rank. Computer seats play by themselves.

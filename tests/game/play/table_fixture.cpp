@@ -9,6 +9,7 @@
 #include "rules/ZMFunctions.h"
 #include "rules/ZMRandom.h"
 #include "rules/ZMTableView.h"
+#include "rules/decisions/deal_order.h"
 #include "rules/ZMTouchListener.h"
 #include "rules/ZMTurnClock.h"
 #include "modes/ZMResultDialog.h"
@@ -209,6 +210,11 @@ void arrangeCoreMatch(int current, rules::SeatKind opponents) {
     for (const ZMCardBean* held : s.stock) position.stock.push_back(view::cardOf(*held));
     position.dealer = s.dealerIndex;
     position.current = current;
+    if (!s.dealOrder.empty()) {
+        std::vector<std::string> seatIds;
+        for (const ZMPlayerBean* p : s.players) seatIds.push_back(p->getPid());
+        setup.dealOrder = rules::dealSequence(seatIds, s.dealOrder);
+    }
     ZMFunctions::getInstance()->arrangeCoreMatch(setup, position);
 }
 

@@ -78,8 +78,9 @@ private:
 };
 
 // Sets the table's match out on the core as the table now shows it: the hands, the table, the
-// stock, the cards last laid, the dealer, and `current` to move. Seat 0 is the local player;
-// online the others are remote, else `opponents`.
+// stock, the cards last laid, the dealer, and `current` to move; with every hand empty the
+// core deals the next hand at once. Seat 0 is the local player; online the others are remote
+// (and the deal order counts), else `opponents`.
 void arrangeCoreMatch(int current, rules::SeatKind opponents = rules::SeatKind::Computer);
 
 // A card of the local player's hand the local player may tap now (in an answer window, one
