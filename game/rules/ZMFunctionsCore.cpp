@@ -260,6 +260,8 @@ void ZMFunctions::showCoreEvent(const Event& e, bool dealtBefore) {
         case EventKind::Turn:
             s.currentIndex = e.seat;
             if (!dealtBefore) showPlayOver();
+            // The last hand is played out: its badges go, as at every new hand.
+            if (match_->dealsOver()) resetCombinationBadges();
             showTurn();
             s.playedFlag = false;
             break;
