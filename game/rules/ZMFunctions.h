@@ -1,10 +1,14 @@
 #pragma once
 // The match controller: one object reached from everywhere, whose operations run the game.
-// It holds no match state of its own: that lives in ZMShared, in the records, and in the
-// few process-wide values below. Its operations are spread over the files of the behaviour
-// they belong to (set-up and seats here). Main thread only.
+// A table's match is a rules::Match it holds (ZMFunctionsCore.cpp): the core decides, the
+// controller shows its events and keeps the records in ZMShared in step with it. The
+// table's own rule operations below (the landing, the chain, the window, turns, deals) run
+// only where no match is on the core: a table a test has set out by hand. Its operations are
+// spread over the files of the behaviour they belong to (set-up and seats here). Main thread
+// only.
 
 #include "app/ZMShared.h"
+#include "engine/ref.h"
 #include "engine/types.h"
 #include "rules/match.h"
 
@@ -14,6 +18,7 @@
 #include <vector>
 
 namespace engine {
+class Action;
 class Node;
 class Sprite;
 class SpriteBatchNode;
@@ -236,9 +241,11 @@ public:
     void onPlayerLeft();
 
     // --- the match on the rules core ---
-    // The computer table's match: the core decides it, the table shows its events. Starting
-    // one draws the dealer, shuffles the pack into the stock, lays the opening cards and runs
-    // the match's clock on the table layer; the first hand comes 0.5 s later.
+    // A table's match (computer, competition, online): the core decides it, the table shows
+    // its events. Starting one draws the dealer and shuffles the pack unless the setup gives
+    // them, lays the opening cards and runs the match's clock on the table layer; the first
+    // hand comes 0.5 s later. While one runs, playCard and the turn and window operations
+    // below go to it.
     void startCoreMatch(const ronda::rules::MatchSetup& setup);
     // The table's match from a deal set out by hand (tests, tools).
     void arrangeCoreMatch(const ronda::rules::MatchSetup& setup, const ronda::rules::Match::Position& position);
@@ -318,5 +325,7 @@ private:
     double coreClockElapsed() const;
 
     std::optional<ronda::rules::Match> match_;
-    std::vector<ronda::rules::Event> coreEvents_;
+    // The match clock's next step, an action on the table layer, and its delay.
+    engine::RefPtr<engine::Action> clockStep_;
+    double clockStepDue_ = 0;
 };

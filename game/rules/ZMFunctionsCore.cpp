@@ -1,6 +1,6 @@
-// The computer table on the rules core: the match is a ronda::rules::Match. The table turns
-// the player's plays into its Plays, moves its clock with the table layer's actions and shows
-// the events it returns; the records the rest of the game reads (hands, slots, turn, who may
+// A table on the rules core: the match is a ronda::rules::Match. The table turns the
+// player's plays and the peer's moves into its Plays, moves its clock with an action on the
+// table layer and shows the events it returns; the records the rest of the game reads (hands, slots, turn, who may
 // move, the points at each award) follow the match.
 
 #include "rules/ZMFunctions.h"
@@ -36,17 +36,6 @@ constexpr int kCardLayer = 5;
 constexpr int kTableCardTag = 2016;
 
 ZMShared& shared() { return *ZMShared::getInstance(); }
-
-// The pending step of the match's clock, an action on the table layer; kept so that it can
-// be dropped without reaching the layer, which a table gone may have left behind.
-struct CoreClock {
-    engine::RefPtr<engine::Action> step;
-    double due = 0;
-};
-CoreClock& coreClock() {
-    static CoreClock clock;
-    return clock;
-}
 
 engine::ActionManager& actions() { return *engine::Director::getInstance()->getActionManager(); }
 
@@ -119,9 +108,8 @@ void ZMFunctions::arrangeCoreMatch(const ronda::rules::MatchSetup& setup,
 }
 
 void ZMFunctions::endCoreMatch() {
-    CoreClock& clock = coreClock();
-    if (clock.step) actions().removeAction(clock.step.get());
-    clock.step = nullptr;
+    if (clockStep_) actions().removeAction(clockStep_.get());
+    clockStep_ = nullptr;
     match_.reset();
 }
 
@@ -171,31 +159,31 @@ void ZMFunctions::beginCoreTurn() {
 }
 
 double ZMFunctions::coreClockElapsed() const {
-    const CoreClock& clock = coreClock();
-    if (!clock.step || clock.step->isDone()) return 0;
+    if (!clockStep_ || clockStep_->isDone()) return 0;
     // The step's end moves on while the table is paused, so this is the table's own time.
-    const double remaining = clock.step->nextEventTime() - engine::Director::getInstance()->getScheduler()->getTime();
-    return std::clamp(clock.due - remaining, 0.0, clock.due);
+    const double remaining = clockStep_->nextEventTime() - engine::Director::getInstance()->getScheduler()->getTime();
+    return std::clamp(clockStepDue_ - remaining, 0.0, clockStepDue_);
 }
 
 void ZMFunctions::runCoreClock() {
-    CoreClock& clock = coreClock();
-    if (clock.step) actions().removeAction(clock.step.get());
-    clock.step = nullptr;
+    // The pending step is kept so that it can be dropped without reaching the layer, which a
+    // table gone may have left behind.
+    if (clockStep_) actions().removeAction(clockStep_.get());
+    clockStep_ = nullptr;
     engine::Node* table = shared().tableLayer;
     const std::optional<double> due = match_ ? match_->nextDue() : std::nullopt;
     if (!due || !table) return;
-    clock.due = *due;
-    clock.step = engine::Sequence::create(engine::DelayTime::create(static_cast<float>(*due)),
+    clockStepDue_ = *due;
+    clockStep_ = engine::Sequence::create(engine::DelayTime::create(static_cast<float>(*due)),
                                           engine::CallFunc::create([this] {
                                               std::vector<Event> events;
-                                              match_->advance(coreClock().due, events);
+                                              match_->advance(clockStepDue_, events);
                                               showCoreEvents(events);
                                               if (!match_) return;
                                               followCoreMatch();
                                               runCoreClock();
                                           }));
-    table->runAction(clock.step.get());
+    table->runAction(clockStep_.get());
 }
 
 void ZMFunctions::showCoreEvents(const std::vector<Event>& events) {
