@@ -18,20 +18,12 @@
 #include "base/ZMCompetitionUtils.h"
 #include "modes/ZMSaveNotice.h"
 #include "table/ZMSoundEffects.h"
-#include "base/ZMCardBean.h"
-#include "base/ZMCardSprite.h"
-#include "base/ZMCardZone.h"
 #include "table/ZMFunctions.h"
 #include "table/ZMFunctionsWidgets.h"
 #include "base/ZMPlayerBean.h"
-#include "table/ZMPlaythrough.h"
-#include "base/ZMRandom.h"
-#include "rules/decisions/opening_cards.h"
-#include "rules/decisions/slot_order.h"
+#include "table/ZMTurnClock.h"
 
 #include <algorithm>
-#include <map>
-#include <utility>
 
 namespace {
 
@@ -40,8 +32,6 @@ constexpr int kMaxSeats = 4;
 // The rootNode layers a new table clears: table cards, the hands' layers and the rain.
 constexpr int kClearedLayers[] = {3, 5, 6, 7, 10};
 constexpr int kCardLayer = 5;
-constexpr int kTableCardTag = 2016;
-constexpr float kDealDelay = 0.5f;
 
 ZMShared& shared() { return *ZMShared::getInstance(); }
 ZMFunctions& controller() { return *ZMFunctions::getInstance(); }
@@ -69,9 +59,6 @@ engine::Sprite* competitionPicture() {
     return ronda::widgets::spriteOrBlank(FirebaseHelper::getInstance()->getPlayerAvatar(opponent));
 }
 
-ronda::rules::Card plainCard(const ZMCardBean* card) {
-    return {ZMFunctions::cardnature(card->getFileName()), card->getCode()};
-}
 
 }  // namespace
 
@@ -131,9 +118,6 @@ bool RondaCPUScene::init() {
 void RondaCPUScene::newGame() {
     ZMShared& s = shared();
     controller().onLoseCoins();
-    const int seats = static_cast<int>(s.players.size());
-    s.dealerIndex = seats > 0 ? ZMRandom::cRand() % seats : 0;
-    s.currentIndex = seats > 0 ? (s.dealerIndex + 1) % seats : 0;
 
     if (s.announcementBoard) s.announcementBoard->setVisible(false);
     if (s.dialogPanel) {
@@ -146,59 +130,22 @@ void RondaCPUScene::newGame() {
     clearLayer(3);
     clearLayer(kCardLayer);
 
-    controller().reloadCards(s.deck);
-    if (seats > 0) s.players[s.currentIndex]->setMayMove(true);
-    dispatchRestCards();
+    // The match is the rules core's; the table shows it.
+    ronda::rules::MatchSetup setup;
+    setup.seats.assign(s.players.size(), ronda::rules::SeatKind::Computer);
+    if (!setup.seats.empty()) setup.seats[0] = ronda::rules::SeatKind::Local;
+    setup.turnSeconds.reset();
+    if (const std::optional<int> limit = ZMTurnClock::secondsAtTable(false)) setup.turnSeconds = static_cast<float>(*limit);
+    controller().startCoreMatch(setup);
+    // The seat to play first shows as the one to move while the hands are dealt.
+    if (!s.players.empty()) s.players[s.currentIndex]->setMayMove(true);
     controller().dealerCardsVerso();
-    runAction(engine::Sequence::create(engine::DelayTime::create(kDealDelay),
-                                       engine::CallFunc::create([this] { startDispatchingCards(); })));
-}
-
-void RondaCPUScene::dispatchRestCards() {
-    ZMShared& s = shared();
-    const ronda::rules::SlotOrder order = ronda::rules::shuffledSlotOrder(ZMRandom::clockSeed());
-
-    std::vector<ronda::rules::Card> stock;
-    std::map<std::pair<int, int>, ZMCardBean*> byValue;
-    for (ZMCardBean* card : s.stock) {
-        const auto value = plainCard(card);
-        stock.push_back(value);
-        byValue[{value.suit, value.rank}] = card;
-    }
-    const auto deal = ronda::rules::layOpeningCards(std::move(stock), order);
-
-    engine::Node* layer = s.rootLayer(kCardLayer);
-    for (const int slot : order) {
-        const auto& laid = deal.table[slot];
-        if (!laid || static_cast<std::size_t>(slot) >= s.zones.size()) continue;
-        ZMCardBean* card = byValue.at({laid->suit, laid->rank});
-        std::erase(s.stock, card);
-        ZMCardZone* zone = s.zones[slot];
-
-        ZMCardSprite* face = card->getAnimatedSpriteHidden();
-        if (face->getParent()) face->removeFromParentAndCleanup(true);
-        card->setAnimatedSprite(face);
-        face->setPosition(zone->getZoneX(), zone->getZoneY());
-        face->setVisible(true);
-        card->setInTable(true);
-        zone->setRondaCardContainer(card);
-        s.tableCards.push_back(card);
-        if (layer) layer->addChild(face, 1, kTableCardTag);
-    }
-    if (ZMPlaythrough::isActive()) {
-        std::vector<ZMPlaythrough::TableCard> opening;
-        for (const ZMCardZone* zone : s.zones)
-            if (const ZMCardBean* card = zone->getRondaCardContainer()) opening.push_back({zone->getIndex(), card});
-        ZMPlaythrough::opening(s.dealerIndex, opening);
-    }
 }
 
 void RondaCPUScene::initPlayersCompete() {
     controller().seatPlayers({[] { return ZMCompetitionUtils::getInstance()->getCurrentOpponent(); },
                               [] { return competitionPicture(); }});
 }
-
-void RondaCPUScene::startDispatchingCards() { controller().dispatchCardsProcess(); }
 
 void RondaCPUScene::update(float dt) {
     ZMAutoPlay::playLocalSeatIfDue(this);

@@ -26,9 +26,6 @@ public:
 
     // Starts the match: fee, dealer, shuffle, opening cards, and the deal 0.5 s later.
     void newGame();
-    // The four opening table cards, of four different ranks, in four random slots.
-    static void dispatchRestCards();
-    void startDispatchingCards();
     // The seats of a competition match: one opponent per remaining seat, each the
     // competition's current opponent with its picture.
     void initPlayersCompete();

@@ -27,14 +27,17 @@
 #include "table/ZMSoundEffects.h"
 #include "table/ZMFunctions.h"
 #include "table/ZMFunctionsWidgets.h"
+#include "base/ZMCardBean.h"
 #include "base/ZMPlayerBean.h"
 #include "table/ZMTableView.h"
 #include "table/ZMTouchListener.h"
+#include "table/ZMTurnClock.h"
+#include "rules/decisions/deal_order.h"
 
 namespace {
 
-// The rootNode layers a new table clears: table cards, the hands' layers and the rain.
-constexpr int kClearedLayers[] = {3, 5, 6, 10, 7};
+// The rootNode layers a new table clears: the tea tray, table cards, the hands' layers and the rain.
+constexpr int kClearedLayers[] = {1, 3, 5, 6, 10, 7};
 constexpr int kConnectionPanelTag = 1;
 constexpr int kAbandonButtonTag = 5015;
 constexpr float kEntranceStep = 0.1f;
@@ -324,17 +327,34 @@ void RondaOnlineScene::startGame(bool) {
     resetTable();
     clearLayer(3);
     clearLayer(5);
+
+    // Both tables play the same match on the core: the dealer's stock, the deal order, and the
+    // seats' turns; only the slots each side chooses are its own.
+    ronda::rules::MatchSetup setup;
+    setup.seats.clear();
+    for (const ZMPlayerBean* seat : s.players)
+        setup.seats.push_back(seat->getPid() == s.myPlayerId ? ronda::rules::SeatKind::Local
+                                                             : ronda::rules::SeatKind::Remote);
+    setup.online = true;
+    setup.turnSeconds.reset();
+    if (const std::optional<int> limit = ZMTurnClock::secondsAtTable(true)) setup.turnSeconds = static_cast<float>(*limit);
+    if (!s.dealOrder.empty()) {
+        std::vector<std::string> seatIds;
+        for (const ZMPlayerBean* seat : s.players) seatIds.push_back(seat->getPid());
+        setup.dealOrder = ronda::rules::dealSequence(seatIds, s.dealOrder);
+    }
+    setup.dealer = s.dealerIndex;
+    for (const ZMCardBean* card : s.stock) setup.stock.push_back(ronda::view::cardOf(*card));
+    controller().startCoreMatch(setup);
+    // The seat to play first shows as the one to move while the hands are dealt.
     if (!s.players.empty()) s.players[s.currentIndex]->setMayMove(true);
-    dispatchRestCards();
     controller().dealerCardsVerso();
+    // The core deals 0.5 s after its start, just before this.
     ronda::view::runAfter(this, kDealDelay, [this] { startDispatchingCards(); });
 }
 
-void RondaOnlineScene::dispatchRestCards() { RondaCPUScene::dispatchRestCards(); }
-
 void RondaOnlineScene::startDispatchingCards() {
     ZMShared& s = shared();
-    controller().dispatchCardsProcess();
     if (!isDealer() || s.stock.empty()) return;
     ZMJNIHelper::broadcast(kDealt, "");
     // The dealer's table shows the first seat's clock too; it only runs for show here.

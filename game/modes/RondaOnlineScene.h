@@ -50,7 +50,7 @@ public:
     void newGame();
     // The deal from the common stock, once per deal on each side.
     void startGame(bool flag);
-    void dispatchRestCards();
+    // The dealer tells the peer that the first hand is dealt and starts its first turn.
     void startDispatchingCards();
 
     // Remote moves received and not yet made.

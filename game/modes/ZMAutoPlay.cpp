@@ -32,8 +32,8 @@ void play() {
     s.playedFlag = true;
     if (s.dialogPanel) s.dialogPanel->setVisible(false);
     card->setOnMove(true);
-    controller->playCard(card, seat);
-    if (s.onlineMode) controller->sendData(3, ZMFunctions::cardnature(card->getFileName()), card->getCode(), 0);
+    if (controller->playCard(card, seat) && s.onlineMode)
+        controller->sendData(3, ZMFunctions::cardnature(card->getFileName()), card->getCode(), 0);
 }
 
 }  // namespace

@@ -89,6 +89,36 @@ Match Match::start(const MatchSetup& setup, Draws draws, std::vector<Event>& eve
     return m;
 }
 
+Match Match::arrange(const MatchSetup& setup, Draws draws, const Position& position, std::vector<Event>& events) {
+    Match m;
+    m.setup_ = setup;
+    m.setup_.stock.clear();
+    m.draws_ = std::move(draws);
+    const int seats = static_cast<int>(setup.seats.size());
+    m.seats_.resize(seats);
+    for (int i = 0; i < seats; ++i) {
+        SeatState& s = m.seats_[i];
+        s.kind = setup.seats[i];
+        if (i < static_cast<int>(position.hands.size())) s.hand = position.hands[i];
+        if (i < static_cast<int>(position.lastLaid.size())) s.lastLaid = position.lastLaid[i];
+        const Combination combination = detectCombination(s.hand);
+        s.ronda = combination.ronda;
+        s.tringa = combination.tringa;
+    }
+    m.table_ = position.table;
+    m.stock_ = position.stock;
+    m.dealer_ = position.dealer;
+    m.current_ = position.current;
+    if (std::all_of(m.seats_.begin(), m.seats_.end(), [](const SeatState& s) { return s.hand.empty(); })) {
+        m.dealHand(events);
+        return m;
+    }
+    if (m.current_ < 0 || m.current_ >= seats) return m;
+    m.seats_[m.current_].mayMove = true;
+    if (!setup.online && m.seats_[m.current_].kind == SeatKind::Computer) m.schedule(kComputerMoveDelay, Step::ComputerPlays);
+    return m;
+}
+
 // ---- time ------------------------------------------------------------------------------
 
 void Match::schedule(double delay, Step step, int seat) { schedule(delay, step, seat, Flight{}); }
@@ -141,12 +171,7 @@ void Match::run(const Timer& timer, std::vector<Event>& events) {
         case Step::Landed: land(timer.flight, events); break;
         case Step::ChainMove: startFlight(timer.flight, events); break;
         case Step::ComputerPlays: computerPlays(timer.seat, events); break;
-        case Step::WindowEnds:
-            current_ = previousSeat(current_, seatCount());
-            events.push_back({.kind = EventKind::WindowClosed, .end = WindowEnd::Expired});
-            if (setup_.online && !chain_.remoteAnswers) events.push_back({.kind = EventKind::WindowPassed});
-            resumeChain(events);
-            break;
+        case Step::WindowEnds: expireWindow(events); break;
         case Step::WindowSkipped:
             events.push_back({.kind = EventKind::WindowClosed, .end = WindowEnd::Skipped});
             resumeChain(events);
@@ -340,6 +365,7 @@ bool Match::apply(const Play& play, std::vector<Event>& events) {
         // The answer stops the window's count at once.
         cancel(Step::WindowEnds);
         chain_.remoteAnswers = false;
+        chain_.held = false;
         ++sameRankCount_;
     }
     const PlaySource source = seats_[play.seat].kind == SeatKind::Remote ? PlaySource::Remote : PlaySource::Local;
@@ -398,6 +424,8 @@ void Match::startFlight(const Flight& flight, std::vector<Event>& events) {
 
 void Match::land(const Flight& flight, std::vector<Event>& events) {
     if (flight.fromHand) inFlight_.reset();
+    events.push_back({.kind = EventKind::Landed, .seat = flight.seat, .card = flight.card, .slot = flight.fromSlot,
+                      .toSlot = flight.toSlot});
     if (flight.toSlot >= 0) {
         if (table_[flight.toSlot]) chainPile_.push_back(*table_[flight.toSlot]);
         table_[flight.toSlot] = flight.card;
@@ -463,6 +491,7 @@ void Match::openWindow(int slot, const Card& card, int seatIndex, int answerSeat
     chain_.windowCard = card;
     chain_.windowHolder = seatIndex;
     chain_.remoteAnswers = false;
+    chain_.held = false;
     if (seats_[answerSeat].hand.empty()) {
         schedule(kNoWindowDelay, Step::WindowSkipped);
         return;
@@ -473,7 +502,26 @@ void Match::openWindow(int slot, const Card& card, int seatIndex, int answerSeat
     if (!chain_.remoteAnswers) schedule(kWindowLength, Step::WindowEnds);
 }
 
+void Match::expireWindow(std::vector<Event>& events) {
+    current_ = previousSeat(current_, seatCount());
+    events.push_back({.kind = EventKind::WindowClosed, .end = WindowEnd::Expired});
+    if (setup_.online && !chain_.remoteAnswers) events.push_back({.kind = EventKind::WindowPassed});
+    resumeChain(events);
+}
+
+void Match::holdAnswerWindow() {
+    if (!lastPlayedCard_ || chain_.remoteAnswers || seats_[current_].kind != SeatKind::Local) return;
+    cancel(Step::WindowEnds);
+    chain_.held = true;
+}
+
+void Match::endHeldAnswerWindow(std::vector<Event>& events) {
+    if (!chain_.held || !lastPlayedCard_) return;
+    expireWindow(events);
+}
+
 void Match::resumeChain(std::vector<Event>& events) {
+    chain_.held = false;
     sameRankCount_ = 0;
     seats_[chain_.windowHolder].mayMove = false;
     lastPlayedCard_.reset();
@@ -511,6 +559,16 @@ void Match::award(int seatIndex, int points, std::string_view reason, std::vecto
     s.points.push_back(points);
     s.score += points;
     if (points >= 1) events.push_back({.kind = EventKind::Award, .seat = seatIndex, .points = points, .reason = reason});
+}
+
+void Match::beginTurn(std::vector<Event>& events) {
+    if (!finished_) startTurn(events);
+}
+
+void Match::bonus(int seatIndex, int points) {
+    if (seatIndex < 0 || seatIndex >= seatCount() || points < 1) return;
+    seats_[seatIndex].points.push_back(points);
+    seats_[seatIndex].score += points;
 }
 
 void Match::clearLastLaid() {

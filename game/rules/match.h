@@ -81,6 +81,20 @@ public:
     // the first hand is dealt 0.5 s later.
     static Match start(const MatchSetup& setup, Draws draws, std::vector<Event>& events);
 
+    // A deal under way, set out by hand (tests, tools): the seats' hands and the cards they
+    // last laid, the table, the stock, the dealer and the seat to move, which may move now (a
+    // computer seat plays 1.5 s later). No turn clock runs until the next turn. With every
+    // hand empty the next hand is dealt at once, as after the last play of a hand.
+    struct Position {
+        std::vector<std::vector<Card>> hands;
+        std::vector<std::optional<Card>> lastLaid;
+        Table table{};
+        std::vector<Card> stock;
+        int dealer = 0;
+        int current = 0;
+    };
+    static Match arrange(const MatchSetup& setup, Draws draws, const Position& position, std::vector<Event>& events);
+
     // Whether `seat` may play `card` now: its turn, its card, and in an answer window only
     // a card of the window's rank. Computer seats play by themselves.
     bool mayPlay(int seat, const Card& card) const;
@@ -90,6 +104,23 @@ public:
     bool apply(const Play& play, std::vector<Event>& events);
     std::vector<Event> apply(const Play& play);
 
+    // Starts the turn of the seat to move and its clock. Online the first hand's turn starts
+    // so, once both tables have dealt; every other turn starts by itself.
+    void beginTurn(std::vector<Event>& events);
+
+    // The local seat's touch on a card that answers its open window stops the window's clock
+    // while it lasts: a play answers; a touch taken away ends the window at once.
+    void holdAnswerWindow();
+    void endHeldAnswerWindow(std::vector<Event>& events);
+
+    // The local player's touch on a card of theirs: their turn clock counts it as a move in
+    // time, as a play would.
+    void noteActivity() { playedFlag_ = true; }
+
+    // Points the table gives besides the rules (the cockroach caught): counted in the seat's
+    // points and score, with no event.
+    void bonus(int seat, int points);
+
     // Moves the match's clock on by `seconds`, running every step that falls due on the way.
     void advance(double seconds, std::vector<Event>& events);
     std::vector<Event> advance(double seconds);
@@ -98,6 +129,8 @@ public:
 
     double now() const { return now_; }
     bool finished() const { return finished_; }
+    // The stock is dealt out and every hand played: only the sweep and the result are to come.
+    bool dealsOver() const { return roundOver_; }
     std::string_view resultKey() const { return resultKey_; }
     int seatCount() const { return static_cast<int>(seats_.size()); }
     const SeatState& seat(int index) const { return seats_[index]; }
@@ -112,6 +145,8 @@ public:
     // The rank of the open answer window.
     std::optional<int> answerRank() const;
     int answersMade() const { return sameRankCount_; }
+    // The points gathered by the capture in progress, credited when it ends.
+    int pendingPoints() const { return scoreValue_; }
     // The card the seat before `seat` has just laid, as a computer seat sees it (the open
     // window's card stands for it).
     std::optional<int> previousLaidRank(int seat) const;
@@ -144,6 +179,7 @@ private:
         Card windowCard{};
         int windowHolder = -1;
         bool remoteAnswers = false;
+        bool held = false;  // the local seat's touch holds the window
     };
 
     void schedule(double delay, Step step, int seat = -1);
@@ -163,6 +199,7 @@ private:
     void stepChain(int slot, const Card& card, int seat, int followCode, std::vector<Event>& events);
     void openWindow(int slot, const Card& card, int seat, int answerSeat, std::vector<Event>& events);
     void resumeChain(std::vector<Event>& events);
+    void expireWindow(std::vector<Event>& events);
     void endPlay(std::vector<Event>& events);
     void finish(std::vector<Event>& events);
     void award(int seat, int points, std::string_view reason, std::vector<Event>& events);

@@ -22,6 +22,7 @@ enum class EventKind : std::uint8_t {
     TimeOut,        // seat's turn clock ran out (count: its time-outs, counted online only)
     Played,         // seat plays card from its hand to slot; captures or lays it
     Moved,          // a capturing card moves on: to slot (follow-on) or to the score badge (-1)
+    Landed,         // a card in flight (from slot, -1 from the hand) has come down at toSlot (-1 the badge)
     FollowOn,       // the capture goes on from slot to toSlot, taking taken
     ToBadge,        // the capturing card leaves slot for seat's score badge
     WindowOpened,   // answer window of holder's card of rank, for seat, after answers answers

@@ -134,6 +134,7 @@ bool playthroughLine(const Event& e, const Match& match, std::string& line) {
             }
             return true;
         case EventKind::Moved:
+        case EventKind::Landed:
         case EventKind::WindowPassed:
         case EventKind::Announcement: return false;
     }

@@ -1,21 +1,31 @@
 #pragma once
 // The match controller: one object reached from everywhere, whose operations run the game.
-// It holds no match state of its own: that lives in ZMShared, in the records, and in the
-// few process-wide values below. Its operations are spread over the files of the behaviour
-// they belong to (set-up and seats here). Main thread only.
+// A table's match is a rules::Match it holds (ZMFunctionsCore.cpp): the core decides, the
+// controller shows its events and keeps the records in ZMShared in step with it. The
+// table's own rule operations below (the landing, the chain, the window, turns, deals) run
+// only where no match is on the core: a table a test has set out by hand. Its operations are
+// spread over the files of the behaviour they belong to (set-up and seats here). Main thread
+// only.
 
 #include "base/ZMShared.h"
+#include "engine/ref.h"
 #include "engine/types.h"
+#include "rules/match.h"
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
+class Action;
 class Node;
 class Sprite;
 class SpriteBatchNode;
 }  // namespace engine
 
+class ZMCardBean;
+class ZMCardZone;
 class ZMPlayerBean;
 
 class ZMFunctions {
@@ -101,8 +111,9 @@ public:
 
     // --- playing a card ---
     // The play every caller makes (touch, computer, time-out, remote move): the card goes to
-    // the slot onCardTouched picks, thrown from the seat's hand.
-    void playCard(ZMCardBean* card, ZMPlayerBean* seat);
+    // the slot onCardTouched picks, thrown from the seat's hand. On the core, a play it may
+    // not make is refused; false then.
+    bool playCard(ZMCardBean* card, ZMPlayerBean* seat);
     // The slot the card goes to: the one holding its rank (the capture is recorded), else a
     // random empty slot (the card is laid and becomes the seat's last laid card).
     ZMCardZone* onCardTouched(ZMCardBean* card, ZMPlayerBean* seat);
@@ -181,7 +192,8 @@ public:
     // The local player's clock ran out: the first card is played for them; online the
     // time-outs are counted and the sixth loses the match.
     void playCardTimeOver(ZMPlayerBean* seat);
-    // Stops the match: no seat takes part or may move, every hand is emptied.
+    // Stops the match: no seat takes part or may move, every hand is emptied, the match on
+    // the core ends.
     void disablePlayers();
     // Every frame of the computer table: advances the effect manager.
     void updateSchedule(float dt);
@@ -199,6 +211,10 @@ public:
     void stopAnswerWindowEnd();
     // Runs the pending end of the local seat's answer window; false when none is pending.
     bool closeLocalAnswerWindow();
+    // The local player's touch on an answer holds its window open until the touch ends.
+    void holdLocalAnswerWindow();
+    // A touch of the local player's hand ended: their turn clock counts it as a move in time.
+    void noteLocalActivity();
 
     // Sends message `type` to the peer with the payload decimal(c) + decimal(a) + "_" +
     // decimal(b); nothing while no online game is under way (`onlinePlaying` false).
@@ -223,6 +239,19 @@ public:
     bool closeRemoteAnswerWindow();
     // The player-left notice on the dialog panel.
     void onPlayerLeft();
+
+    // --- the match on the rules core ---
+    // A table's match (computer, competition, online): the core decides it, the table shows
+    // its events. Starting one draws the dealer and shuffles the pack unless the setup gives
+    // them, lays the opening cards and runs the match's clock on the table layer; the first
+    // hand comes 0.5 s later. While one runs, playCard and the turn and window operations
+    // below go to it.
+    void startCoreMatch(const ronda::rules::MatchSetup& setup);
+    // The table's match from a deal set out by hand (tests, tools).
+    void arrangeCoreMatch(const ronda::rules::MatchSetup& setup, const ronda::rules::Match::Position& position);
+    // Drops the table's match and its clock (a new table, or one played on its own rules).
+    void endCoreMatch();
+    ronda::rules::Match* coreMatch() { return match_ ? &*match_ : nullptr; }
 
     // --- a new stock ---
     // The stock becomes `cards`, each back to rest, shuffled; the table is emptied.
@@ -262,4 +291,44 @@ public:
 
 private:
     ZMFunctions() = default;
+
+    // What the table shows, whichever decides the match.
+    // The flight of a played or moving card to `to`, with its sounds and emphasis; the seconds
+    // it takes. The landing is the caller's.
+    float showFlight(ZMCardBean* card, engine::Vec2 to, ZMCardZone* toZone, ZMPlayerBean* seat, bool fromHand,
+                     ronda::rules::PlayKind kind);
+    // A landed card: its slot, the sprite of what it took or its own at the badge.
+    void showLanding(ZMCardBean* card, ZMCardZone* fromZone, ZMCardZone* toZone, bool fromHand);
+    void playMissaSounds();
+    void showBroom();
+    // The end of a play: the broom away, the answer state closed, every sound stopped.
+    void showPlayOver();
+    // The count labels of an answer window on `zone`, and the last one put away.
+    void showAnswerCount(ZMCardZone* zone);
+    void hideLastCount();
+    // The ring and name colours of the seat at currentIndex.
+    void showTurn();
+    // The seat's time-out dots; true when its time-outs lose the match.
+    bool showTimeOut(ZMPlayerBean* seat);
+    // Lays out and flies a new hand; `countsLandings` lets its landing start the hand.
+    void showHand(ZMPlayerBean* seat, bool countsLandings);
+    void flyDealtCard(ZMCardBean* card, ZMPlayerBean* seat);
+    void resetCombinationBadges();
+    void showAnnouncement(const ronda::rules::CombinationOutcome& outcome, const ZMPlayerBean* winner);
+
+    // The core's side (ZMFunctionsCore.cpp).
+    bool playOnCore(ZMCardBean* card, ZMPlayerBean* seat);
+    void passOnCore(int seat);
+    void beginCoreTurn();
+    bool closeHeldWindowOnCore();
+    void showCoreEvents(const std::vector<ronda::rules::Event>& events);
+    void showCoreEvent(const ronda::rules::Event& event, bool dealtBefore);
+    void followCoreMatch();
+    void runCoreClock();
+    double coreClockElapsed() const;
+
+    std::optional<ronda::rules::Match> match_;
+    // The match clock's next step, an action on the table layer, and its delay.
+    engine::RefPtr<engine::Action> clockStep_;
+    double clockStepDue_ = 0;
 };

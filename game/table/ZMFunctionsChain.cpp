@@ -128,17 +128,18 @@ void ZMFunctions::darbaHandle(ZMCardZone* zone, ZMCardBean* card, ZMPlayerBean* 
     // labels could be made or run: they only show the count.
     if (!remoteAnswers && s.tableLayer) {
         auto end = engine::Sequence::create(engine::DelayTime::create(kWindowLength), engine::CallFunc::create([=] {
-            ZMShared& shared = *ZMShared::getInstance();
-            if (engine::Label* last = shared.countLabels.empty() ? nullptr : shared.countLabels.back().get()) {
-                last->setVisible(false);
-                last->stopAllActions();
-            }
+            hideLastCount();
             localAnswerWindowClose = nullptr;
             close();
         }));
         windowEnd() = end;
         s.tableLayer->runAction(end);
     }
+    showAnswerCount(zone);
+}
+
+void ZMFunctions::showAnswerCount(ZMCardZone* zone) {
+    ZMShared& s = shared();
     const engine::Vec2 at{zone->getZoneX(), zone->getZoneY()};
     for (std::size_t i = 0; i < s.countLabels.size(); ++i) {
         engine::Label* label = s.countLabels[i].get();
@@ -161,6 +162,14 @@ void ZMFunctions::darbaHandle(ZMCardZone* zone, ZMCardBean* card, ZMPlayerBean* 
     }
 }
 
+void ZMFunctions::hideLastCount() {
+    const auto& labels = shared().countLabels;
+    if (engine::Label* last = labels.empty() ? nullptr : labels.back().get()) {
+        last->setVisible(false);
+        last->stopAllActions();
+    }
+}
+
 bool ZMFunctions::closeRemoteAnswerWindow() {
     if (!remoteAnswerWindowClose) return false;
     const std::function<void()> close = std::move(remoteAnswerWindowClose);
@@ -176,7 +185,17 @@ void ZMFunctions::stopAnswerWindowEnd() {
     windowEnd() = nullptr;
 }
 
+void ZMFunctions::holdLocalAnswerWindow() {
+    if (match_) match_->holdAnswerWindow();  // the old path's window end stops with the labels
+}
+
+void ZMFunctions::noteLocalActivity() {
+    shared().playedFlag = true;
+    if (match_) match_->noteActivity();
+}
+
 bool ZMFunctions::closeLocalAnswerWindow() {
+    if (match_) return closeHeldWindowOnCore();
     if (!localAnswerWindowClose) return false;
     const std::function<void()> close = std::move(localAnswerWindowClose);
     localAnswerWindowClose = nullptr;
@@ -186,10 +205,14 @@ bool ZMFunctions::closeLocalAnswerWindow() {
 }
 
 void ZMFunctions::onMissaOver() {
+    showPlayOver();
+    changeHand();
+}
+
+void ZMFunctions::showPlayOver() {
     ZMShared& s = shared();
     if (s.broomSprite) s.broomSprite->setVisible(false);
     s.lastPlayedCard = nullptr;
     localAnswerWindowClose = nullptr;
     ZMSoundEffects::stopAll();
-    changeHand();
 }

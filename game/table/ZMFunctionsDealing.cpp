@@ -49,13 +49,20 @@ void resetBadge(engine::Sprite* badge) {
 
 void ZMFunctions::dispatchCards() {
     ZMShared& s = shared();
-    for (ZMPlayerBean* seat : s.players) {
+    resetCombinationBadges();
+    for (ZMPlayerBean* seat : s.players)
+        if (!seat->getCards().empty()) return;
+    s.darbaPending = false;
+    if (!processRTBeforeDispatch(false, "CPU")) dispatchCardsProcess();
+}
+
+void ZMFunctions::resetCombinationBadges() {
+    // Up to the first seat still holding cards: a hand still in play keeps its badge.
+    for (ZMPlayerBean* seat : shared().players) {
         resetBadge(seat->getSronda());
         resetBadge(seat->getStringa());
         if (!seat->getCards().empty()) return;
     }
-    s.darbaPending = false;
-    if (!processRTBeforeDispatch(false, "CPU")) dispatchCardsProcess();
 }
 
 void ZMFunctions::dispatchCardsProcess() {
@@ -84,21 +91,7 @@ void ZMFunctions::dispatchCardsProcess() {
     dealerCardsVersoHide();
 }
 
-void ZMFunctions::dispatchCardsPlayer(ZMPlayerBean* seat, const std::string& mode) {
-    ZMShared& s = shared();
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [seat](engine::Touch* touch, engine::Event* event) {
-        return ZMTouchListener::getInstance()->onTouchBeganPlay(touch, event, seat);
-    };
-    listener->onTouchEnded = [seat](engine::Touch* touch, engine::Event* event) {
-        ZMShared::getInstance()->playedFlag = true;
-        ZMTouchListener::getInstance()->onTouchEndedPlay(touch, event, seat);
-    };
-    listener->onTouchCancelled = [seat](engine::Touch* touch, engine::Event* event) {
-        ZMTouchListener::getInstance()->onTouchCancelledPlay(touch, event, seat);
-    };
-
+void ZMFunctions::dispatchCardsPlayer(ZMPlayerBean* seat, const std::string& /*mode*/) {
     xdispatchs = 0;
 
     std::vector<ronda::rules::Card> hand;
@@ -106,6 +99,25 @@ void ZMFunctions::dispatchCardsPlayer(ZMPlayerBean* seat, const std::string& mod
     const ronda::rules::Combination combination = ronda::rules::detectCombination(hand);
     seat->setRonda(combination.ronda);
     seat->setTringa(combination.tringa);
+    showHand(seat, true);
+    ZMPlaythrough::hand(seatIndex(seat), seat->getCards(), seat->getRonda(), seat->getTringa());
+    rondaTringaProcessing(seat);
+}
+
+void ZMFunctions::showHand(ZMPlayerBean* seat, bool countsLandings) {
+    ZMShared& s = shared();
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [seat](engine::Touch* touch, engine::Event* event) {
+        return ZMTouchListener::getInstance()->onTouchBeganPlay(touch, event, seat);
+    };
+    listener->onTouchEnded = [seat](engine::Touch* touch, engine::Event* event) {
+        ZMFunctions::getInstance()->noteLocalActivity();
+        ZMTouchListener::getInstance()->onTouchEndedPlay(touch, event, seat);
+    };
+    listener->onTouchCancelled = [seat](engine::Touch* touch, engine::Event* event) {
+        ZMTouchListener::getInstance()->onTouchCancelledPlay(touch, event, seat);
+    };
 
     const bool local = seatIndex(seat) == 0;
     const engine::Vec2 pile = s.dealerPile ? s.dealerPile->getPosition() : engine::Vec2{};
@@ -143,14 +155,12 @@ void ZMFunctions::dispatchCardsPlayer(ZMPlayerBean* seat, const std::string& mod
             }
         }
         ronda::widgets::moveToRootLayer(card->getAnimatedSprite(), kHandLayer, 1);
-        animateDispatchedCard(card, seat);
+        if (countsLandings) animateDispatchedCard(card, seat);
+        else flyDealtCard(card, seat);
     }
-    ZMPlaythrough::hand(seatIndex(seat), cards, seat->getRonda(), seat->getTringa());
-    rondaTringaProcessing(seat);
 }
 
 void ZMFunctions::animateDispatchedCard(ZMCardBean* card, ZMPlayerBean* seat) {
-    const engine::Vec2 home{card->getInitX(), card->getInitY()};
     const bool local = seatIndex(seat) == 0;
     // The landing counts on the table's clock, so that a card without a picture or a flight
     // stopped early still lets the hand start: the local player's cards when their flight
@@ -159,6 +169,12 @@ void ZMFunctions::animateDispatchedCard(ZMCardBean* card, ZMPlayerBean* seat) {
         layer->runAction(engine::Sequence::create(engine::DelayTime::create(local ? kDealFlight : 0.0f),
                                                   engine::CallFunc::create([this] { onDispatchFinished("CPU"); })));
     }
+    flyDealtCard(card, seat);
+}
+
+void ZMFunctions::flyDealtCard(ZMCardBean* card, ZMPlayerBean* seat) {
+    const engine::Vec2 home{card->getInitX(), card->getInitY()};
+    const bool local = seatIndex(seat) == 0;
     engine::Node* sprite = card->getAnimatedSprite();
     if (sprite == nullptr) return;
     if (local) {

@@ -96,8 +96,7 @@ ZMFunctions::RemoteMove ZMFunctions::playopponent(int suitDigit, int rank) {
     }
     if (s.dialogPanel) s.dialogPanel->setVisible(false);
     card->setOnMove(true);
-    playCard(card, seat);
-    return RemoteMove::Played;
+    return playCard(card, seat) ? RemoteMove::Played : RemoteMove::Refused;
 }
 
 void ZMFunctions::opponentDots(int count) {

@@ -84,11 +84,13 @@ bool tableIsEmpty() {
 
 }  // namespace
 
-void ZMFunctions::playCard(ZMCardBean* card, ZMPlayerBean* seat) {
+bool ZMFunctions::playCard(ZMCardBean* card, ZMPlayerBean* seat) {
+    if (match_) return playOnCore(card, seat);
     ZMCardZone* zone = onCardTouched(card, seat);
-    if (!zone) return;  // only a table breaking the one-card-per-rank rule leaves no slot
+    if (!zone) return false;  // only a table breaking the one-card-per-rank rule leaves no slot
     onAnimatePlayedCard(card, card->getInitX(), zone->getZoneX(), card->getInitY(), zone->getZoneY(), 0, nullptr,
                         zone, seat, 0.4f, true, false);
+    return true;
 }
 
 ZMCardZone* ZMFunctions::onCardTouched(ZMCardBean* card, ZMPlayerBean* seat) {
@@ -139,6 +141,20 @@ void ZMFunctions::onAnimatePlayedCard(ZMCardBean* card, float /*fromX*/, float t
                                       int followCode, ZMCardZone* fromZone, ZMCardZone* toZone, ZMPlayerBean* seat,
                                       float /*duration*/, bool fromHand, bool /*extra*/) {
     ZMShared& s = shared();
+    if (!s.players.empty()) s.players[0]->setMayMove(false);
+    seat->setMayMove(false);
+    const ronda::rules::PlayKind kind = ronda::rules::playKind(s.darbaPending, s.sameRankCount);
+    // The card lands on the table's clock when its flight would end, whether it has a picture
+    // to fly and whatever becomes of the flight: the sprite only shows the move.
+    const float moveTime = showFlight(card, {toX, toY}, toZone, seat, fromHand, kind);
+    ronda::view::runAfter(s.tableLayer, moveTime, [this, card, followCode, fromZone, toZone, seat, fromHand] {
+        onPathFinished(card, followCode, fromZone, toZone, seat, fromHand);
+    });
+}
+
+float ZMFunctions::showFlight(ZMCardBean* card, engine::Vec2 to, ZMCardZone* toZone, ZMPlayerBean* seat,
+                              bool fromHand, ronda::rules::PlayKind kind) {
+    ZMShared& s = shared();
     engine::RefPtr<engine::Sprite> sprite(card->getAnimatedSprite());
     ronda::widgets::detach(sprite.get());
     if (fromHand && seat->getPlayerType() != 'y' && card->getAnimatedSpriteHidden()) {
@@ -152,15 +168,11 @@ void ZMFunctions::onAnimatePlayedCard(ZMCardBean* card, float /*fromX*/, float t
         sprite->setTag(kPlayedCardTag);
     }
     s.tableCards.push_back(card);
-
-    if (!s.players.empty()) s.players[0]->setMayMove(false);
-    seat->setMayMove(false);
     if (fromHand && !s.roundOver) {
         auto& hand = seat->getCards();
         hand.erase(std::remove(hand.begin(), hand.end(), card), hand.end());
     }
 
-    const ronda::rules::PlayKind kind = ronda::rules::playKind(s.darbaPending, s.sameRankCount);
     announce(kind, seat);
     if (!toZone) ZMSoundEffects::stopAll();
 
@@ -169,14 +181,9 @@ void ZMFunctions::onAnimatePlayedCard(ZMCardBean* card, float /*fromX*/, float t
     if (emphasis.shakesTable) shakeTable();
     ZMSoundEffects::play(ZMSoundEffects::kDraw);
 
-    // The card lands on the table's clock when its flight would end, whether it has a picture
-    // to fly and whatever becomes of the flight: the sprite only shows the move.
     const float moveTime = emphasis.growTime + kShrinkTime;
-    ronda::view::runAfter(s.tableLayer, moveTime, [this, card, followCode, fromZone, toZone, seat, fromHand] {
-        onPathFinished(card, followCode, fromZone, toZone, seat, fromHand);
-    });
-    if (!sprite) return;
-    engine::FiniteTimeAction* motion = engine::MoveTo::create(moveTime, {toX, toY});
+    if (!sprite) return moveTime;
+    engine::FiniteTimeAction* motion = engine::MoveTo::create(moveTime, to);
     if (fromHand) {
         const float start = sprite->getScale();
         motion = engine::Spawn::create(
@@ -188,10 +195,10 @@ void ZMFunctions::onAnimatePlayedCard(ZMCardBean* card, float /*fromX*/, float t
         motion = engine::EaseExponentialOut::create(motion);
     }
     sprite->runAction(motion);
+    return moveTime;
 }
 
-void ZMFunctions::onPathFinished(ZMCardBean* card, int followCode, ZMCardZone* fromZone, ZMCardZone* toZone,
-                                 ZMPlayerBean* seat, bool fromHand) {
+void ZMFunctions::showLanding(ZMCardBean* card, ZMCardZone* fromZone, ZMCardZone* toZone, bool fromHand) {
     ZMShared& s = shared();
     if (!s.roundOver && fromHand && card->getAnimatedSprite()) card->getAnimatedSprite()->setScale(1);
     if (toZone) {
@@ -201,6 +208,12 @@ void ZMFunctions::onPathFinished(ZMCardBean* card, int followCode, ZMCardZone* f
         removeSprite(card);
     }
     if (fromZone) fromZone->setRondaCardContainer(nullptr);
+}
+
+void ZMFunctions::onPathFinished(ZMCardBean* card, int followCode, ZMCardZone* fromZone, ZMCardZone* toZone,
+                                 ZMPlayerBean* seat, bool fromHand) {
+    ZMShared& s = shared();
+    showLanding(card, fromZone, toZone, fromHand);
     if (s.roundOver) return;
 
     const int seatAt = ronda::view::seatIndex(seat);
@@ -215,11 +228,7 @@ void ZMFunctions::onPathFinished(ZMCardBean* card, int followCode, ZMCardZone* f
             onMissaOver();
             return;
         }
-        if (sndeffects) {
-            ZMSoundEffects::stopAll();
-            ZMSoundEffects::play(ZMSoundEffects::kMissa);
-            ZMSoundEffects::play(ZMSoundEffects::kBroom);
-        }
+        playMissaSounds();
         seat->getPoints().push_back(ronda::rules::kMissaPoints);
         ZMPlaythrough::missa(seatAt);
         ZMPlaythrough::award(seatAt, ronda::rules::kMissaPoints, "missa");
@@ -229,12 +238,7 @@ void ZMFunctions::onPathFinished(ZMCardBean* card, int followCode, ZMCardZone* f
         // broom, or with its animation stopped, the missa lasts as long.
         ronda::view::runAfter(s.tableLayer, kBroomFrameTime * static_cast<float>(kBroomFrames),
                               [this] { onMissaOver(); });
-        engine::Sprite* broom = s.broomSprite.get();
-        if (!broom) return;
-        std::vector<engine::Ref*> frames;
-        for (const auto& frame : s.broomFrames) frames.push_back(frame.get());
-        broom->setVisible(true);
-        broom->runAction(engine::Animate::create(engine::Animation::create(frames, kBroomFrameTime)));
+        showBroom();
         return;
     }
 
@@ -255,4 +259,20 @@ void ZMFunctions::onPathFinished(ZMCardBean* card, int followCode, ZMCardZone* f
         earnAllMatchedCards(toZone, card, seat, followCode, false);
     }
     clearLastLaidCards();
+}
+
+void ZMFunctions::playMissaSounds() {
+    if (!sndeffects) return;
+    ZMSoundEffects::stopAll();
+    ZMSoundEffects::play(ZMSoundEffects::kMissa);
+    ZMSoundEffects::play(ZMSoundEffects::kBroom);
+}
+
+void ZMFunctions::showBroom() {
+    engine::Sprite* broom = shared().broomSprite.get();
+    if (!broom) return;
+    std::vector<engine::Ref*> frames;
+    for (const auto& frame : shared().broomFrames) frames.push_back(frame.get());
+    broom->setVisible(true);
+    broom->runAction(engine::Animate::create(engine::Animation::create(frames, kBroomFrameTime)));
 }

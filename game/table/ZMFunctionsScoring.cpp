@@ -117,9 +117,6 @@ bool ZMFunctions::processRTBeforeDispatch(bool /*flag*/, const std::string& mode
     const int score = record.getScore();
     const std::vector<ZMPlayerBean*> winners = record.getPlayers();
     for (ZMPlayerBean* winner : winners) pay(winner, score, key);
-    const std::string name = ronda::rules::namesEachWinner(outcome) ? localised("zm_each") : winners.front()->getPname();
-    const std::string line =
-        inPlayerDirection(ronda::rules::announcementLine(name, localised("zm_win_"), score, localised("zm_pt")));
 
     auto dealNext = [this, mode] {
         if (mode == "CPU") dispatchCardsProcess();
@@ -127,11 +124,21 @@ bool ZMFunctions::processRTBeforeDispatch(bool /*flag*/, const std::string& mode
     // The next hand comes when the board has gone, on the table's clock: a board that could
     // not be made, or whose moves were stopped, holds the deal as long.
     ronda::view::runAfter(s.tableLayer, 3 * kBoardMove + kBoardStay, dealNext);
+    showAnnouncement(outcome, winners.front());
+    record.init();
+    return true;
+}
+
+void ZMFunctions::showAnnouncement(const ronda::rules::CombinationOutcome& outcome, const ZMPlayerBean* winner) {
+    ZMShared& s = shared();
+    const std::string key(outcome.key);
+    const std::string title = localised(ronda::rules::deferredTitleKey(key));
+    const int score = outcome.score;
+    const std::string name = ronda::rules::namesEachWinner(outcome) ? localised("zm_each") : winner->getPname();
+    const std::string line =
+        inPlayerDirection(ronda::rules::announcementLine(name, localised("zm_win_"), score, localised("zm_pt")));
     engine::Sprite* board = s.announcementBoard.get();
-    if (!board) {
-        record.init();
-        return true;
-    }
+    if (!board) return;
 
     const engine::Size size = board->getContentSize();
     const float x = board->getPositionX();
@@ -154,6 +161,4 @@ bool ZMFunctions::processRTBeforeDispatch(bool /*flag*/, const std::string& mode
             titleLabel->removeFromParent();
             lineLabel->removeFromParent();
         })));
-    record.init();
-    return true;
 }

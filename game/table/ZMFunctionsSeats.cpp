@@ -284,6 +284,8 @@ void ZMFunctions::initPlayers() {
 
 void ZMFunctions::seatPlayers(const OpponentIdentity& identity) {
     ZMShared& s = shared();
+    // A new table: whatever match the last one played is over.
+    endCoreMatch();
     s.players.clear();
     for (ZMPlayerBean* old : s.keptOpponents()) detachWidgets(*old);
     s.releaseOpponents();

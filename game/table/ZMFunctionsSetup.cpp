@@ -237,6 +237,7 @@ void ZMFunctions::onCockroachCaught(engine::Vec2 touchPoint) {
         cockroach->stopAllActions();
     }
     if (s.players.empty() || !s.players[0]) return;
+    if (match_) match_->bonus(0, 1);
     s.players[0]->getPoints().push_back(1);
     showScore(s.players[0]);
 }

@@ -113,9 +113,25 @@ void ZMFunctions::changeHand() {
 }
 
 void ZMFunctions::activatePlayer() {
+    if (match_) {
+        beginCoreTurn();
+        return;
+    }
+    ZMShared& s = shared();
+    ZMPlaythrough::turn(s.currentIndex);
+    showTurn();
+    ZMPlayerBean* seat = s.players[s.currentIndex];
+    // The time-out runs on the table's clock: a seat without a ring, or a ring stopped early,
+    // still has its turn end on time.
+    if (const std::optional<int> limit = ZMTurnClock::secondsAtTable(s.onlineMode); limit && s.tableLayer)
+        ZMTurnClock::startTimeOut(*s.tableLayer, ronda::rules::timeOutCheckAt(static_cast<float>(*limit)),
+                                  [seat] { onTurnClockOver(seat); });
+    s.playedFlag = false;
+}
+
+void ZMFunctions::showTurn() {
     ZMShared& s = shared();
     for (ZMPlayerBean* seat : s.players) ZMTurnClock::putToRest(*seat);
-    ZMPlaythrough::turn(s.currentIndex);
     ZMPlayerBean* seat = s.players[s.currentIndex];
     if (engine::ProgressTimer* ring = seat->getAvatarPrsTimer()) {
         ring->setVisible(true);
@@ -135,25 +151,15 @@ void ZMFunctions::activatePlayer() {
             ring->setPercentage(100);  // no limit: the ring only shows whose turn it is
         }
     }
-    // The time-out runs on the table's clock: a seat without a ring, or a ring stopped early,
-    // still has its turn end on time.
-    if (const std::optional<int> limit = ZMTurnClock::secondsAtTable(s.onlineMode); limit && s.tableLayer)
-        ZMTurnClock::startTimeOut(*s.tableLayer, ronda::rules::timeOutCheckAt(static_cast<float>(*limit)),
-                                  [seat] { onTurnClockOver(seat); });
-    s.playedFlag = false;
 }
 
 void ZMFunctions::playCardTimeOver(ZMPlayerBean* seat) {
     ZMShared& s = shared();
     if (s.onlinePlaying) seat->plusTimeOver();
     ZMPlaythrough::timeOut(seatIndex(seat), seat->getTimeOver());
-    if (engine::Sprite* dots = seat->getDotsOver()) {
-        const ronda::rules::TimeOutMark mark = ronda::rules::timeOutMark(seat->getTimeOver());
-        if (mark.redDot != 0) markTimeOut(dots, mark.redDot);
-        if (mark.matchLost) {
-            onTimeOutLoss();
-            return;
-        }
+    if (showTimeOut(seat)) {
+        onTimeOutLoss();
+        return;
     }
     s.lastPlayedCard = nullptr;
     if (seat->getCards().empty()) return;
@@ -163,6 +169,14 @@ void ZMFunctions::playCardTimeOver(ZMPlayerBean* seat) {
     card->setOnMove(true);
     playCard(card, seat);
     sendData(18, cardnature(card->getFileName()), card->getCode(), seat->getTimeOver());
+}
+
+bool ZMFunctions::showTimeOut(ZMPlayerBean* seat) {
+    engine::Sprite* dots = seat->getDotsOver();
+    if (!dots) return false;
+    const ronda::rules::TimeOutMark mark = ronda::rules::timeOutMark(seat->getTimeOver());
+    if (mark.redDot != 0) markTimeOut(dots, mark.redDot);
+    return mark.matchLost;
 }
 
 void ZMFunctions::playDevice(ZMPlayerBean* seat, int reason) {
@@ -204,6 +218,7 @@ ZMCardBean* ZMFunctions::devicePlayedCard(ZMPlayerBean* seat, ZMCardBean* /*unus
 }
 
 void ZMFunctions::disablePlayers() {
+    endCoreMatch();
     for (ZMPlayerBean* seat : shared().players) {
         seat->setActif(false);
         seat->setMayMove(false);

@@ -36,6 +36,10 @@ void ZMPlaythrough::write(const std::string& line) {
     if (observer != nullptr) observer->onPlaythroughLine(line);
 }
 
+void ZMPlaythrough::line(std::string_view text) {
+    if (observer != nullptr) observer->onPlaythroughLine(text);
+}
+
 void ZMPlaythrough::opening(int dealer, const std::vector<TableCard>& table) {
     if (!isActive()) return;
     std::string text;

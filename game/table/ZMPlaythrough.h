@@ -74,6 +74,8 @@ public:
     static void missa(int seat);
     static void sweep(int seat, int cards);
     static void result(std::string_view key, const std::vector<int>& scores);
+    // A line already in the log's form.
+    static void line(std::string_view text);
 
 private:
     static void write(const std::string& line);

@@ -80,6 +80,7 @@ bool ZMTouchListener::onTouchBeganPlay(engine::Touch* touch, engine::Event* even
     if (s.lastPlayedCard) {
         if (!answersTheWindow(*touchedCard)) return false;
         ZMFunctions::getInstance()->initStrNumbers();
+        ZMFunctions::getInstance()->holdLocalAnswerWindow();
         if (answerCountedFor != s.lastPlayedCard) {
             ++s.sameRankCount;
             answerCountedFor = s.lastPlayedCard;
@@ -106,8 +107,8 @@ void ZMTouchListener::onTouchEndedPlay(engine::Touch* touch, engine::Event* even
     if (s.dialogPanel) s.dialogPanel->setVisible(false);
     card->setOnMove(true);
     ZMFunctions* controller = ZMFunctions::getInstance();
-    controller->playCard(card, seat);
-    if (s.onlineMode) controller->sendData(3, ZMFunctions::cardnature(card->getFileName()), card->getCode(), 0);
+    if (controller->playCard(card, seat) && s.onlineMode)
+        controller->sendData(3, ZMFunctions::cardnature(card->getFileName()), card->getCode(), 0);
     touchedCard = nullptr;
 }
 

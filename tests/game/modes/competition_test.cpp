@@ -11,6 +11,7 @@
 #include "base/ZMCompetitionUtils.h"
 #include "table/ZMEffectSwitches.h"
 #include "base/ZMCardZone.h"
+#include "table/ZMFunctions.h"
 #include "base/ZMPlayerBean.h"
 #include "table/ZMTableView.h"
 #include "rules/decisions/last_hand_sweep.h"
@@ -128,6 +129,7 @@ protected:
     }
 
     static void lift(int seat, int points) {
+        if (ronda::rules::Match* match = ZMFunctions::getInstance()->coreMatch()) match->bonus(seat, points);
         ZMPlayerBean* player = ZMShared::getInstance()->players[seat];
         player->getPoints().push_back(points);
         player->setScore(player->getScore() + points);

@@ -143,6 +143,21 @@ TEST_F(OnlineTable, TheConnectionScreenSearchesAndAbandoningCostsNothing) {
     EXPECT_EQ(balance(), kBalance);
 }
 
+TEST_F(OnlineTable, ATrayLeftByAComputerTableIsGone) {
+    storeBalance(kBalance);
+    ZMHomeMenu entry = computerEntry(2, kFee, kPrize);
+    entry.setOnline(true);
+    useList({entry});
+    ZMSceneMenu* menu = launch(5);
+    ASSERT_NE(menu, nullptr);
+    engine::Node* trays = s().rootLayer(1);
+    ASSERT_NE(trays, nullptr);
+    trays->addChild(engine::Sprite::create());  // as the tea tray of the table before
+    tapOn(*menu->getEntryButtons()[menu->getCurrentEntry()]);
+    ASSERT_TRUE(harness->advanceUntil([] { return table() != nullptr && !isInTransition(); }, 5, 0));
+    EXPECT_TRUE(s().rootLayer(1)->getChildren().empty());
+}
+
 TEST_F(OnlineTable, TheConnectionScreenSaysWhenTheOtherSideCannotBeReachedAndAbandonStillWorks) {
     openTable();
     const engine::Node* notice = dialogPanel()->getChildByTag(RondaOnlineScene::kUnreachableTag);

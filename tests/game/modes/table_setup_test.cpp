@@ -10,6 +10,7 @@
 #include "base/ZMCardZone.h"
 #include "table/ZMFunctions.h"
 #include "base/ZMPlayerBean.h"
+#include "table/ZMTableView.h"
 #include "engine/user_default.h"
 
 #include <algorithm>
@@ -139,7 +140,11 @@ TEST_F(TableSetup, TheOpeningCardsAreOfFourRanksAndThePassedOverStayInOrder) {
     for (ZMCardBean* card : s.deck)
         if (std::find(top.begin(), top.end(), card) == top.end()) s.stock.push_back(card);
 
-    runningTable()->dispatchRestCards();
+    ronda::rules::MatchSetup setup;
+    setup.seats.assign(s.players.size(), ronda::rules::SeatKind::Computer);
+    setup.seats[0] = ronda::rules::SeatKind::Local;
+    for (const ZMCardBean* card : s.stock) setup.stock.push_back(ronda::view::cardOf(*card));
+    ZMFunctions::getInstance()->startCoreMatch(setup);
 
     ASSERT_EQ(s.tableCards.size(), 4u);
     EXPECT_EQ(s.tableCards, (std::vector<ZMCardBean*>{top[0], top[2], top[4], top[7]}));

@@ -49,7 +49,7 @@ TEST_F(Dealing, TheSeatAfterTheDealerMovesOnceTheLastCardLands) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dealer);
         prepare(2, c.dealer, "1o 2o 3o 4b 5b 6b");
-        controller().dispatchCardsProcess();
+        arrangeCoreMatch(0);  // every hand is empty: the core deals
         ZMShared& s = shared();
         EXPECT_EQ(s.currentIndex, c.first);
         EXPECT_EQ(hand(0), TableFixture::cards("1o 2o 3o"));
@@ -74,7 +74,7 @@ TEST_F(Dealing, TheSeatAfterTheDealerMovesOnceTheLastCardLands) {
 // picture) still let the first seat move when the hand has landed.
 TEST_F(Dealing, StoppedFlightsStillStartTheHand) {
     prepare(2, 1, "1o 2o 3o 4b 5b 6b");
-    controller().dispatchCardsProcess();
+    arrangeCoreMatch(0);  // every hand is empty: the core deals
     ZMShared& s = shared();
     for (ZMPlayerBean* seat : s.players)
         for (ZMCardBean* card : seat->getCards()) card->getAnimatedSprite()->stopAllActions();
@@ -86,7 +86,7 @@ TEST_F(Dealing, StoppedFlightsStillStartTheHand) {
 
 TEST_F(Dealing, CardsFlyToTheirHomesFaceUpForTheLocalPlayerOnly) {
     prepare(4, 3, "1o 2o 3o 4b 5b 6b 7c 10c 11c 12e 1e 2e");
-    controller().dispatchCardsProcess();
+    arrangeCoreMatch(0);  // every hand is empty: the core deals
     table.harness().advance(0.5);
     ZMShared& s = shared();
     for (int seat = 0; seat < 4; ++seat) {
@@ -114,7 +114,7 @@ TEST_F(Dealing, CardsFlyToTheirHomesFaceUpForTheLocalPlayerOnly) {
 
 TEST_F(Dealing, NewHandsShowTheirRondaOrTringa) {
     prepare(3, 2, "5o 5b 5c 7o 3b 7c 1o 2o 4o");
-    controller().dispatchCardsProcess();
+    arrangeCoreMatch(0);  // every hand is empty: the core deals
     ZMShared& s = shared();
     const struct {
         int seat;
@@ -134,7 +134,7 @@ TEST_F(Dealing, NoHandWhileAnySeatHoldsACard) {
     prepare(2, 1, "");
     table.giveHand(1, "4b");
     const std::size_t stock = shared().stock.size();
-    controller().dispatchCards();
+    arrangeCoreMatch(0);  // a hand is held: the core deals nothing
     EXPECT_EQ(shared().stock.size(), stock);
     EXPECT_TRUE(hand(0).empty());
     EXPECT_EQ(hand(1), TableFixture::cards("4b"));
@@ -149,7 +149,7 @@ TEST_F(Dealing, ThePileShowsTheLastHandThenGoes) {
         const char* picture;  // null: hidden
     } afterHand[] = {{"img/versomore_2.png"}, {"img/versolast_2.png"}, {nullptr}};
     for (const auto& expected : afterHand) {
-        controller().dispatchCardsProcess();
+        arrangeCoreMatch(0);  // every hand is empty: the core deals
         SCOPED_TRACE(s.stock.size());
         ASSERT_NE(s.dealerPile, nullptr);
         EXPECT_EQ(s.dealerPile->getParent(), s.rootLayer(2));
@@ -194,9 +194,9 @@ TEST_F(Dealing, ThePileLiesBesideTheDealersBadgeAndOnlyTheDealersBarShows) {
 
 TEST_F(Dealing, ANewTableShowsOnlyItsOwnPile) {
     prepare(2, 1, "");
-    controller().dispatchCardsProcess();  // the match is left with its pile showing
+    arrangeCoreMatch(0);  // dealt on the core; the match is left with its pile showing
     prepare(3, 0, "");
-    controller().dispatchCardsProcess();
+    arrangeCoreMatch(0);  // every hand is empty: the core deals
     const ZMShared& s = shared();
     ASSERT_EQ(s.rootLayer(2)->getChildrenCount(), 1u);
     EXPECT_EQ(s.rootLayer(2)->getChildren().front(), s.dealerPile);
@@ -207,7 +207,7 @@ TEST_F(Dealing, AnEmptyStockEndsTheCycleWithTheTurnAfterTheDealer) {
     prepare(3, 1, "");
     ZMShared& s = shared();
     s.stock.clear();
-    controller().dispatchCardsProcess();
+    arrangeCoreMatch(0);  // every hand is empty: the core deals
     EXPECT_EQ(s.currentIndex, 2);
     EXPECT_TRUE(s.roundOver);
     for (ZMPlayerBean* seat : s.players) EXPECT_TRUE(seat->getCards().empty());
@@ -218,7 +218,7 @@ TEST_F(Dealing, OnlineTheDealOrderDecidesAndNoClockStarts) {
     ZMShared& s = shared();
     s.onlineMode = true;
     s.dealOrder = {s.players[1]->getPid(), "someone gone", s.players[0]->getPid()};
-    controller().dispatchCardsProcess();
+    arrangeCoreMatch(0);  // every hand is empty: the core deals
     EXPECT_EQ(hand(1), TableFixture::cards("1o 2o 3o"));
     EXPECT_EQ(hand(0), TableFixture::cards("4b 5b 6b"));
     EXPECT_EQ(s.stock.size(), 40u - 6);

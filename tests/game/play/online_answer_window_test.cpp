@@ -86,8 +86,7 @@ TEST(OnlineAnswerWindow, TheLocalSeatsWindowClosesOnItsClockAndTellsThePeer) {
     host::clearRecordedHostCalls();
     EXPECT_EQ(t.f.playopponent(ZMFunctions::cardnature("bastos1"), 5), ZMFunctions::RemoteMove::NotYet)
         << "not the remote seat's move yet";
-    t.s.currentIndex = 1;
-    t.seat(1)->setMayMove(true);
+    t.arrange(1);
     EXPECT_EQ(t.f.playopponent(ZMFunctions::cardnature("bastos1"), 5), ZMFunctions::RemoteMove::Played);
     ASSERT_TRUE(t.advanceUntilLogged("window open holder=1 seat=0 rank=5 answers=0"));
     EXPECT_FALSE(t.f.closeRemoteAnswerWindow()) << "the peer cannot close the local seat's window";

@@ -15,6 +15,7 @@
 #include "engine/sprite_frame_cache.h"
 #include "engine/texture.h"
 #include "engine/user_default.h"
+#include "game/play/table_fixture.h"
 #include "table/ZMEffectSwitches.h"
 #include "table/ZMResultDialog.h"
 #include "table/ZMFunctions.h"
@@ -142,12 +143,15 @@ public:
         }
     }
 
-    // The seat plays the card now, as its turn.
+    // The seat plays the card now, as its turn. The first play sets the match out as the test
+    // has laid it: the other seats are played by the test (online: by the peer), not by the
+    // computer player.
     void play(int index, ZMCardBean* c) {
-        s.currentIndex = index;
-        seat(index)->setMayMove(true);
+        if (!f.coreMatch()) arrange(index);
         f.playCard(c, seat(index));
     }
+
+    void arrange(int current) { play_test::arrangeCoreMatch(current, rules::SeatKind::Remote); }
 
     // The seat answers the open window with the card, as the touch on a card of the window's
     // rank does: the count labels stop and the answer is counted before the play.

@@ -9,12 +9,10 @@
 #include "table/ZMFunctions.h"
 #include "base/ZMRandom.h"
 #include "table/ZMTableView.h"
+#include "rules/decisions/deal_order.h"
 #include "table/ZMTouchListener.h"
 #include "table/ZMTurnClock.h"
 #include "table/ZMResultDialog.h"
-#include "rules/decisions/opening_cards.h"
-#include "rules/decisions/slot_order.h"
-#include "rules/decisions/suit_index.h"
 
 #include <rapidjson/document.h>
 
@@ -58,10 +56,6 @@ void measureCards() {
     shared().layoutTable(size.width / 5, size.height / 2);
 }
 
-// The deck as plain cards, and back.
-ZMCardBean* cardOfValue(const rules::Card& value) {
-    return TableFixture::card(std::string(rules::suitSheetName(value.suit)), value.rank);
-}
 
 }  // namespace
 
@@ -125,34 +119,14 @@ void TableFixture::start(const TableOptions& options) {
     ZMRandom::setClock([tick = std::int64_t{options.seed} * 7919]() mutable { return tick += 104729; });
     seat(options.seats);
 
-    ZMShared& s = shared();
-    const int seats = options.seats;
-    s.dealerIndex = options.dealer ? *options.dealer : ZMRandom::cRand() % seats;
-    s.currentIndex = (s.dealerIndex + 1) % seats;
-    s.stock.clear();
-    std::vector<rules::Card> pack;
-    for (ZMCardBean* card : s.deck) {
-        card->setAnimatedSprite(nullptr);
-        s.stock.push_back(card);
-    }
-    ZMRandom::shuffleFromFront(s.stock, ZMRandom::clockSeed());
-    for (const ZMCardBean* card : s.stock) pack.push_back({rules::suitIndex(card->getFileName()), card->getCode()});
-    s.players[s.currentIndex]->setMayMove(true);
-
-    const rules::SlotOrder order = rules::shuffledSlotOrder(ZMRandom::clockSeed());
-    const rules::OpeningDeal opening = rules::layOpeningCards(pack, order);
-    s.stock.clear();
-    for (const rules::Card& value : opening.stock) s.stock.push_back(cardOfValue(value));
-    std::vector<ZMPlaythrough::TableCard> laid;
-    for (int slot = 0; slot < rules::kSlotCount; ++slot) {
-        if (!opening.table[slot]) continue;
-        ZMCardBean* card = cardOfValue(*opening.table[slot]);
-        layOnTable(ZMPlaythrough::cardText(card), {slot});
-        laid.push_back({slot, card});
-    }
-    ZMPlaythrough::opening(s.dealerIndex, laid);
+    rules::MatchSetup setup;
+    setup.seats.assign(static_cast<std::size_t>(options.seats), rules::SeatKind::Computer);
+    setup.seats[0] = rules::SeatKind::Local;
+    setup.turnSeconds.reset();
+    if (const std::optional<int> limit = ZMTurnClock::secondsAtTable(false)) setup.turnSeconds = static_cast<float>(*limit);
+    setup.dealer = options.dealer;
+    ZMFunctions::getInstance()->startCoreMatch(setup);
     ZMFunctions::getInstance()->dealerCardsVerso();
-    ronda::view::runAfter(layer_, 0.5f, [] { ZMFunctions::getInstance()->dispatchCardsProcess(); });
 }
 
 ZMCardBean* TableFixture::card(const std::string& sheet, int code) {
@@ -214,6 +188,34 @@ void TableFixture::tap(const ZMCardBean* card) { harness_.tap(screenPoint(card))
 
 bool TableFixture::runUntil(const std::function<bool()>& done, double limit) {
     return harness_.advanceUntil(done, limit, 0);
+}
+
+void arrangeCoreMatch(int current, rules::SeatKind opponents) {
+    ZMShared& s = shared();
+    rules::MatchSetup setup;
+    setup.online = s.onlineMode;
+    setup.seats.assign(s.players.size(), s.onlineMode ? rules::SeatKind::Remote : opponents);
+    setup.seats[0] = rules::SeatKind::Local;
+    setup.turnSeconds.reset();
+    if (const std::optional<int> limit = ZMTurnClock::secondsAtTable(s.onlineMode))
+        setup.turnSeconds = static_cast<float>(*limit);
+    rules::Match::Position position;
+    for (ZMPlayerBean* p : s.players) {
+        position.hands.emplace_back();
+        for (const ZMCardBean* held : p->getCards()) position.hands.back().push_back(view::cardOf(*held));
+        const ZMCardBean* laid = p->getLastCardContainer();
+        position.lastLaid.push_back(laid ? std::optional(view::cardOf(*laid)) : std::nullopt);
+    }
+    position.table = view::tableOf(s.zones);
+    for (const ZMCardBean* held : s.stock) position.stock.push_back(view::cardOf(*held));
+    position.dealer = s.dealerIndex;
+    position.current = current;
+    if (!s.dealOrder.empty()) {
+        std::vector<std::string> seatIds;
+        for (const ZMPlayerBean* p : s.players) seatIds.push_back(p->getPid());
+        setup.dealOrder = rules::dealSequence(seatIds, s.dealOrder);
+    }
+    ZMFunctions::getInstance()->arrangeCoreMatch(setup, position);
 }
 
 ZMCardBean* tappableCard(int choice) {

@@ -7,6 +7,7 @@
 #include "engine/harness.h"
 #include "engine/types.h"
 #include "table/ZMPlaythrough.h"
+#include "rules/match.h"
 
 #include <cstdint>
 #include <optional>
@@ -75,6 +76,12 @@ private:
     engine::Scene* scene_ = nullptr;
     engine::Layer* layer_ = nullptr;
 };
+
+// Sets the table's match out on the core as the table now shows it: the hands, the table, the
+// stock, the cards last laid, the dealer, and `current` to move; with every hand empty the
+// core deals the next hand at once. Seat 0 is the local player; online the others are remote
+// (and the deal order counts), else `opponents`.
+void arrangeCoreMatch(int current, rules::SeatKind opponents = rules::SeatKind::Computer);
 
 // A card of the local player's hand the local player may tap now (in an answer window, one
 // of the window's rank); null when there is none or it is not the local player's move.

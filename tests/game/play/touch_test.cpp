@@ -31,10 +31,7 @@ protected:
         table.giveHand(1, "4b 6b 7b");
     }
 
-    void myTurn() {
-        shared().currentIndex = 0;
-        shared().players[0]->setMayMove(true);
-    }
+    void myTurn() { arrangeCoreMatch(0); }
 
     std::vector<ZMCardBean*> myHand() { return shared().players[0]->getCards(); }
 
@@ -58,7 +55,7 @@ TEST_F(Touch, ATapPlaysTheCardOnlyWhenItBeganAndEndedOnItInTurn) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.myTurn) myTurn();
-        else shared().currentIndex = 1;
+        else arrangeCoreMatch(1);
         auto& h = table.harness();
         h.touchDown(c.down);
         h.touchUp(c.up);
@@ -164,9 +161,7 @@ TEST(TouchInAnswerWindow, OnlyTheWindowsRankIsTakenAndItCountsOnce) {
     table.giveHand(1, "10o");
     table.giveHand(2, "10b 1b");
     ZMPlaythrough::install(&log);
-    s.currentIndex = 1;
-    s.players[1]->setMayMove(true);
-    ZMFunctions::getInstance()->playDevice(s.players[1], 2);
+    arrangeCoreMatch(1);  // the computer seat plays
     ASSERT_TRUE(table.runUntil([&] { return s.lastPlayedCard != nullptr; }, 10)) << log.text();
     ASSERT_EQ(s.currentIndex, 0);
     ASSERT_EQ(s.lastPlayedCard, TableFixture::card("10b"));
@@ -206,9 +201,7 @@ TEST(TouchInAnswerWindow, ACancelledTouchOnTheAnswerEndsTheWindow) {
     table.giveHand(1, "10o");
     table.giveHand(2, "10b 1b");
     ZMPlaythrough::install(&log);
-    s.currentIndex = 1;
-    s.players[1]->setMayMove(true);
-    ZMFunctions::getInstance()->playDevice(s.players[1], 2);
+    arrangeCoreMatch(1);  // the computer seat plays
     ASSERT_TRUE(table.runUntil([&] { return s.lastPlayedCard != nullptr; }, 10)) << log.text();
     auto& h = table.harness();
     h.advance(0.5);

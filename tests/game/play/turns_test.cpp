@@ -44,8 +44,7 @@ TEST(TurnClock, RingTurnsYellowThenRedAndTimesOutAtTheLongerOfTAndElevenSeconds)
         table.giveHand(0, "1o 2o 3o");
         table.giveHand(1, "4b 5b 6b");
         ZMShared& s = shared();
-        s.currentIndex = 0;
-        s.players[0]->setMayMove(true);
+        arrangeCoreMatch(0);
         ZMPlaythrough::install(&log);
         controller().activatePlayer();
         engine::ProgressTimer* ring = s.players[0]->getAvatarPrsTimer();
@@ -99,8 +98,7 @@ TEST(TurnClock, TheChosenTurnTimeAtComputerTablesAndTheWarningBeforeIt) {
         table.giveHand(1, "4b 5b 6b");
         ZMShared& s = shared();
         s.onlineMode = c.online;
-        s.currentIndex = 0;
-        s.players[0]->setMayMove(true);
+        arrangeCoreMatch(0);
         controller().activatePlayer();
         engine::ProgressTimer* ring = s.players[0]->getAvatarPrsTimer();
         auto& h = table.harness();
@@ -143,8 +141,7 @@ TEST(TurnClock, TimesOutWithoutItsRing) {
         table.giveHand(0, "1o 2o 3o");
         table.giveHand(1, "4b 5b 6b");
         ZMShared& s = shared();
-        s.currentIndex = 0;
-        s.players[0]->setMayMove(true);
+        arrangeCoreMatch(0);
         engine::RefPtr<engine::ProgressTimer> ring(s.players[0]->getAvatarPrsTimer());
         if (removed) s.players[0]->setAvatarPrsTimer(nullptr);
         controller().activatePlayer();
@@ -173,8 +170,7 @@ TEST(TurnClock, ATapInTimeLeavesTheClockNothingToDo) {
     table.giveHand(0, "1o 2o 3o");
     table.giveHand(1, "4b 5b 6b");
     ZMShared& s = shared();
-    s.currentIndex = 0;
-    s.players[0]->setMayMove(true);
+    arrangeCoreMatch(0);
     controller().activatePlayer();
     table.harness().advance(3);
     // A touch accepted and ended away from the card plays nothing, but counts as activity.

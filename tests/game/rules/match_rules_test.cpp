@@ -148,6 +148,32 @@ TEST(MatchAnswerWindow, LastsItsCountUpOrIsSkippedWhenNobodyCanAnswer) {
     }
 }
 
+// The local seat's touch on an answer holds its window: the window waits for the touch, and
+// a touch taken away ends it at once; without a hold nothing ends it early.
+TEST(MatchAnswerWindow, AHeldWindowWaitsForTheTouchToEnd) {
+    Game g = Game::dealt({{B, 1}, {B, 2}, {B, 3}, {B, 4}, {O, 5}, {O, 10}, {O, 11}, {E, 5}, {C, 12}, {C, 11}});
+    g.play(0, {O, 5});
+    g.settle();
+    g.play(1, {E, 5});
+    g.land();
+    ASSERT_EQ(g.ofKind(EventKind::WindowOpened).size(), 1u);
+    g.events.clear();
+    g.match.endHeldAnswerWindow(g.events);
+    EXPECT_TRUE(g.ofKind(EventKind::WindowClosed).empty()) << "no touch holds it";
+
+    g.match.holdAnswerWindow();
+    g.advance(10);
+    EXPECT_TRUE(g.ofKind(EventKind::WindowClosed).empty());
+    EXPECT_EQ(g.match.answerRank(), 5);
+    g.match.endHeldAnswerWindow(g.events);
+    const auto closed = g.ofKind(EventKind::WindowClosed);
+    ASSERT_EQ(closed.size(), 1u);
+    EXPECT_EQ(closed[0].end, WindowEnd::Expired);
+    EXPECT_EQ(g.match.currentSeat(), 1) << "the chain goes on with its holder";
+    g.match.endHeldAnswerWindow(g.events);
+    EXPECT_EQ(g.ofKind(EventKind::WindowClosed).size(), 1u) << "ended once";
+}
+
 // Online only the answering seat's own game closes its window: the local seat's runs out
 // and tells the peer; the remote seat's waits, however long, for the peer's pass.
 TEST(MatchAnswerWindow, OnlineTheAnsweringSeatsOwnGameClosesIt) {
