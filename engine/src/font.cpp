@@ -60,9 +60,27 @@ std::string FontCache::resolveFontPath(std::string_view name) const {
     return findFile(kDefaultSystemFont);
 }
 
+const std::string& FontCache::fontPathFor(std::string_view name) {
+    // Every label asks for its font at each layout; the file a name opens is looked up again
+    // only when the file lookups have been told that files changed places. A font once open
+    // stays usable even if its file goes; a name not found is looked up every time.
+    const std::uint64_t files = FileUtils::getInstance()->foundPathsGeneration();
+    if (files != resolvedFilesGeneration_) {
+        resolvedPaths_.clear();
+        resolvedFilesGeneration_ = files;
+    }
+    if (const auto found = resolvedPaths_.find(name); found != resolvedPaths_.end()) return found->second;
+    std::string path = resolveFontPath(name);
+    if (path.empty()) {
+        static const std::string kNone;
+        return kNone;
+    }
+    return resolvedPaths_.emplace(std::string(name), std::move(path)).first->second;
+}
+
 TTF_Font* FontCache::getFont(std::string_view name, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, kMaxFontPixels);
-    const std::string path = resolveFontPath(name);
+    const std::string path = fontPathFor(name);
     if (TTF_Font* font = path.empty() ? nullptr : open(path, pixelSize)) return font;
     if (reportedMissing_.emplace(name).second)
         log::warn("font \"{}\" not available; using the default system font", name);
