@@ -28,6 +28,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         log::error("actions: this action is already running; create another one");
         return;
     }
+    target->hadActions_ = true;
     auto run = std::make_shared<Running>();
     run->action = action;
     run->target = target;
@@ -57,6 +58,7 @@ void ActionManager::removeActionByTag(int tag, const Node* target) {
 }
 
 void ActionManager::removeAllActionsFromTarget(const Node* target) {
+    if (!target || !target->hadActions_) return;
     for (std::size_t i = runs_.size(); i-- > 0;)
         if (i < runs_.size() && runs_[i]->target == target) removeAt(i);
 }
@@ -72,6 +74,7 @@ std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target)
 }
 
 void ActionManager::pauseTarget(const Node* target) {
+    if (!target || !target->hadActions_) return;
     for (auto& run : runs_) {
         if (run->target != target || run->state != Running::State::Active) continue;
         run->state = Running::State::Paused;
@@ -81,6 +84,7 @@ void ActionManager::pauseTarget(const Node* target) {
 }
 
 void ActionManager::resumeTarget(const Node* target) {
+    if (!target || !target->hadActions_) return;
     const double now = clock_.getTime();
     for (auto& run : runs_) {
         if (run->target != target) continue;
