@@ -95,7 +95,19 @@ TTF_Font* FontCache::open(const std::string& path, int pixelSize) {
         log::error("font engine not started: {}", TTF_GetError());
         return nullptr;
     }
-    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+    // FreeType reads a face's glyphs from its file as they are needed, each read a seek and a
+    // read of the file: the file is read into memory once, and every size opens from there.
+    auto file = fontFiles_.find(path);
+    if (file == fontFiles_.end()) {
+        std::string bytes;
+        if (!FileUtils::readFile(path, bytes) || bytes.empty()) {
+            log::warn("font \"{}\" not opened: the file cannot be read", path);
+            return nullptr;
+        }
+        file = fontFiles_.emplace(path, std::move(bytes)).first;
+    }
+    SDL_RWops* stream = SDL_RWFromConstMem(file->second.data(), static_cast<int>(file->second.size()));
+    TTF_Font* font = stream ? TTF_OpenFontRW(stream, 1, pixelSize) : nullptr;
     if (!font) {
         log::warn("font \"{}\" not opened: {}", path, TTF_GetError());
         return nullptr;
@@ -107,6 +119,7 @@ TTF_Font* FontCache::open(const std::string& path, int pixelSize) {
 void FontCache::clear() {
     for (auto& [key, font] : fonts_) TTF_CloseFont(font);
     fonts_.clear();
+    fontFiles_.clear();
     ++generation_;
 }
 

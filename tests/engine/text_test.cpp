@@ -99,11 +99,13 @@ TEST(FontCache, AFoundFontFileIsLookedUpAgainWhenFilesAreSaidToHaveMoved) {
     ASSERT_TRUE(high);
     EXPECT_NE(high, low);
 
-    // The open face outlives its file; a size not yet open falls back to an installed font,
-    // and once the change is announced the copy further down serves again.
+    // A face once open outlives its file, at any size; once the change is announced the
+    // copy further down serves again.
     std::filesystem::remove(dir / "high/fonts/face.ttf");
     EXPECT_EQ(fonts->getFont("fonts/face.ttf", 21), high);
-    EXPECT_EQ(fonts->getFont("fonts/face.ttf", 22), fonts->getFont(kLatinFont, 22));
+    TTF_Font* larger = fonts->getFont("fonts/face.ttf", 22);
+    ASSERT_TRUE(larger);
+    EXPECT_NE(larger, fonts->getFont(kLatinFont, 22));
     files->forgetFoundPaths();
     EXPECT_EQ(fonts->getFont("fonts/face.ttf", 21), low);
 

@@ -39,6 +39,7 @@ private:
     const std::string& fontPathFor(std::string_view name);
 
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    std::map<std::string, std::string> fontFiles_;  // the bytes of every file a font of fonts_ reads
     std::set<std::string, std::less<>> reportedMissing_;  // each logged once
     std::map<std::string, std::string, std::less<>> resolvedPaths_;
     std::uint64_t resolvedFilesGeneration_ = 0;
