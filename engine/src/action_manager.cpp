@@ -107,11 +107,11 @@ double ActionManager::nextEventTime() const {
 }
 
 void ActionManager::settleAll(double time) {
-    // Settling runs no callback. Should it ever change the runs, indices stay in range and the
-    // run being settled is held; no copy of the list is made on every frame.
-    for (std::size_t i = 0; i < runs_.size(); ++i) {
-        if (runs_[i]->state != Running::State::Active || runs_[i]->run->stopped) continue;
-        const std::shared_ptr<Running> run = runs_[i];
+    // Settling runs no callback: it only sets the nodes' properties (position, scale, opacity,
+    // colour, frame, percentage), so the runs stay as they are while it goes. Neither the list
+    // nor a run is copied or held: settling is the most frequent work of the scheduler.
+    for (const std::shared_ptr<Running>& run : runs_) {
+        if (run->state != Running::State::Active || run->run->stopped) continue;
         run->action->settle(time);
     }
 }
