@@ -20,6 +20,10 @@ void SimulatedMatch(benchmark::State& state) {
                                           .configDocument = RONDA_SOURCE_DIR "/assets/remote-config.json",
                                           .seats = seats});
     if (!simulator.launched()) throw std::runtime_error("the game did not reach its main menu");
+    // One match first, outside the measure: the first table decodes the table's images, which
+    // every later table finds in the texture cache.
+    if (simulator.play({.seed = ronda::sim::MatchSimulator::matchSeed(2, 0)}).stuck)
+        throw std::runtime_error("the warm-up match did not finish");
     std::uint64_t index = 0;
     ronda::bench::CallgrindPhase phase(fmt::format("match {} seats", seats));
     for (auto _ : state) {

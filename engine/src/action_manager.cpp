@@ -28,6 +28,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         log::error("actions: this action is already running; create another one");
         return;
     }
+    target->hadActions_ = true;
     auto run = std::make_shared<Running>();
     run->action = action;
     run->target = target;
@@ -57,6 +58,7 @@ void ActionManager::removeActionByTag(int tag, const Node* target) {
 }
 
 void ActionManager::removeAllActionsFromTarget(const Node* target) {
+    if (!target || !target->hadActions_) return;
     for (std::size_t i = runs_.size(); i-- > 0;)
         if (i < runs_.size() && runs_[i]->target == target) removeAt(i);
 }
@@ -72,6 +74,7 @@ std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target)
 }
 
 void ActionManager::pauseTarget(const Node* target) {
+    if (!target || !target->hadActions_) return;
     for (auto& run : runs_) {
         if (run->target != target || run->state != Running::State::Active) continue;
         run->state = Running::State::Paused;
@@ -81,6 +84,7 @@ void ActionManager::pauseTarget(const Node* target) {
 }
 
 void ActionManager::resumeTarget(const Node* target) {
+    if (!target || !target->hadActions_) return;
     const double now = clock_.getTime();
     for (auto& run : runs_) {
         if (run->target != target) continue;
@@ -103,11 +107,11 @@ double ActionManager::nextEventTime() const {
 }
 
 void ActionManager::settleAll(double time) {
-    // Settling runs no callback. Should it ever change the runs, indices stay in range and the
-    // run being settled is held; no copy of the list is made on every frame.
-    for (std::size_t i = 0; i < runs_.size(); ++i) {
-        if (runs_[i]->state != Running::State::Active || runs_[i]->run->stopped) continue;
-        const std::shared_ptr<Running> run = runs_[i];
+    // Settling runs no callback: it only sets the nodes' properties (position, scale, opacity,
+    // colour, frame, percentage), so the runs stay as they are while it goes. Neither the list
+    // nor a run is copied or held: settling is the most frequent work of the scheduler.
+    for (const std::shared_ptr<Running>& run : runs_) {
+        if (run->state != Running::State::Active || run->run->stopped) continue;
         run->action->settle(time);
     }
 }

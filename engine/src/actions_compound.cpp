@@ -7,6 +7,7 @@ namespace {
 
 std::vector<RefPtr<FiniteTimeAction>> kept(const std::vector<FiniteTimeAction*>& actions) {
     std::vector<RefPtr<FiniteTimeAction>> result;
+    result.reserve(actions.size());
     for (FiniteTimeAction* action : actions)
         if (action) result.emplace_back(action);
     return result;

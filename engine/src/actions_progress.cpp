@@ -10,9 +10,14 @@ ProgressFromTo* ProgressFromTo::create(float duration, float fromPercentage, flo
     return action;
 }
 
+void ProgressFromTo::start(Node* target, double time, std::shared_ptr<const ActionRunState> run) {
+    // Cast once: a turn ring's sweep updates at every step of its clock.
+    display_ = dynamic_cast<PercentageDisplay*>(target);
+    ActionInterval::start(target, time, std::move(run));
+}
+
 void ProgressFromTo::update(float progress) {
-    if (auto* display = dynamic_cast<PercentageDisplay*>(target_))
-        display->setPercentage(lerpTo(from_, to_, progress));
+    if (display_) display_->setPercentage(lerpTo(from_, to_, progress));
 }
 
 }  // namespace engine

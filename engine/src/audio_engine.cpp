@@ -21,8 +21,23 @@ AudioEngine::~AudioEngine() = default;
 void AudioEngine::end() { device_.reset(); }
 
 std::string AudioEngine::resolve(std::string_view path) {
-    std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
-    if (fullPath.empty() && reportedMissing_.emplace(path).second) log::warn("sound \"{}\" not found", path);
+    // The same few sounds play again and again: a relative name found is remembered until
+    // the file lookups say that files have moved. A name not found is looked up every time.
+    FileUtils* files = FileUtils::getInstance();
+    const bool remembers = !FileUtils::isAbsolutePath(path);
+    if (remembers) {
+        if (const std::uint64_t generation = files->foundPathsGeneration(); generation != foundGeneration_) {
+            foundPaths_.clear();
+            foundGeneration_ = generation;
+        }
+        if (const auto found = foundPaths_.find(path); found != foundPaths_.end()) return found->second;
+    }
+    std::string fullPath = files->fullPathForFilename(path);
+    if (fullPath.empty()) {
+        if (reportedMissing_.emplace(path).second) log::warn("sound \"{}\" not found", path);
+        return fullPath;
+    }
+    if (remembers) foundPaths_.emplace(std::string(path), fullPath);
     return fullPath;
 }
 
@@ -34,9 +49,16 @@ int AudioEngine::playEffect(std::string_view path, bool loop, float pitch, float
     gain = std::clamp(gain, 0.0f, 1.0f);
     pan = std::clamp(pan, -1.0f, 1.0f);
     record({AudioRequest::Kind::PlayEffect, std::string(path), loop, gain, pitch, pan});
-    const std::string fullPath = resolve(path);
+    std::string fullPath = resolve(path);
     if (fullPath.empty()) return kInvalidId;
-    if (device_ && !device_->playEffect(fullPath, loop, pan, gain)) return kInvalidId;
+    if (device_ && !device_->playEffect(fullPath, loop, pan, gain)) {
+        // The remembered file may have gone since it was found: look for it afresh once.
+        const auto remembered = foundPaths_.find(path);
+        if (remembered == foundPaths_.end()) return kInvalidId;
+        foundPaths_.erase(remembered);
+        fullPath = resolve(path);
+        if (fullPath.empty() || !device_->playEffect(fullPath, loop, pan, gain)) return kInvalidId;
+    }
     return nextEffectId_++;
 }
 

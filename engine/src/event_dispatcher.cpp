@@ -9,7 +9,7 @@
 #include "engine/scene.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <span>
 
 namespace engine {
 namespace {
@@ -29,6 +29,23 @@ bool visibleWithAncestors(const Node* node) {
 
 bool hears(const Node* node, bool touches) {
     return !node || (inRunningScene(node) && (!touches || visibleWithAncestors(node)));
+}
+
+// Appends the node's place in drawing order as a path from the root that compares
+// lexicographically like the order itself: each step down is the child's index, and the
+// node ends its path with the index of its first child of local z >= 0, the place where it
+// draws itself between its children (a path that is a prefix of another comes first).
+void appendDrawingPath(const Node& node, std::vector<std::uint32_t>& paths) {
+    const std::size_t start = paths.size();
+    const auto& children = node.getChildren();
+    const auto split =
+        std::find_if(children.begin(), children.end(), [](const Node* c) { return c->getLocalZOrder() >= 0; });
+    paths.push_back(static_cast<std::uint32_t>(split - children.begin()));
+    for (const Node* child = &node; const Node* parent = child->getParent(); child = parent) {
+        const auto& siblings = parent->getChildren();
+        paths.push_back(static_cast<std::uint32_t>(std::find(siblings.begin(), siblings.end(), child) - siblings.begin()));
+    }
+    std::reverse(paths.begin() + static_cast<std::ptrdiff_t>(start), paths.end());
 }
 
 }  // namespace
@@ -85,39 +102,39 @@ void EventDispatcher::removeAllEventListeners() {
 bool EventDispatcher::acceptsInput() const { return !Director::getInstance()->isInTransition(); }
 
 std::vector<EventDispatcher::Entry> EventDispatcher::listenersInOrder(EventListener::Type type, bool touches) const {
-    // Drawing order of the running scene's nodes; hidden subtrees are skipped for touches.
-    std::unordered_map<const Node*, std::size_t> drawn;
-    if (Scene* scene = Director::getInstance()->getRunningScene()) {
-        std::size_t index = 0;
-        if (touches) {
-            scene->walkDrawingOrder([&](Node& node, const AffineTransform&) { drawn[&node] = index++; });
-        } else {
-            std::vector<const Node*> pending{scene};
-            while (!pending.empty()) {  // keys do not care about visibility or order among nodes
-                const Node* node = pending.back();
-                pending.pop_back();
-                drawn[node] = index++;
-                for (const Node* child : node->getChildren()) pending.push_back(child);
-            }
-        }
-    }
+    // Only the listeners' own nodes are put in drawing order, by their paths from the root:
+    // walking the whole scene into drawing order for every touch cost more than the rest of
+    // the dispatch, and more with every node the scene holds.
     std::vector<Entry> before, graph, after;
+    std::vector<std::uint32_t> paths;
+    std::vector<std::size_t> pathStarts;  // graph[i]'s path is paths[pathStarts[i], pathStarts[i + 1])
     for (const Entry& entry : entries_) {
         if (entry.listener->getType() != type) continue;
-        if (!entry.node)
+        if (!entry.node) {
             (entry.priority < 0 ? before : after).push_back(entry);
-        else if (drawn.count(entry.node) && hears(entry.node, touches))
+        } else if (hears(entry.node, touches)) {
             graph.push_back(entry);
+            pathStarts.push_back(paths.size());
+            appendDrawingPath(*entry.node, paths);
+        }
     }
+    pathStarts.push_back(paths.size());
+    const auto pathOf = [&](std::size_t i) {
+        return std::span(paths).subspan(pathStarts[i], pathStarts[i + 1] - pathStarts[i]);
+    };
+    std::vector<std::size_t> frontToBack(graph.size());
+    for (std::size_t i = 0; i < frontToBack.size(); ++i) frontToBack[i] = i;
+    std::stable_sort(frontToBack.begin(), frontToBack.end(), [&](std::size_t a, std::size_t b) {
+        const float za = graph[a].node->getGlobalZOrder(), zb = graph[b].node->getGlobalZOrder();
+        if (za != zb) return za > zb;
+        const auto pathA = pathOf(a), pathB = pathOf(b);  // drawn later is in front
+        return std::lexicographical_compare(pathB.begin(), pathB.end(), pathA.begin(), pathA.end());
+    });
     auto byPriority = [](const Entry& a, const Entry& b) { return a.priority < b.priority; };
     std::stable_sort(before.begin(), before.end(), byPriority);
     std::stable_sort(after.begin(), after.end(), byPriority);
-    std::stable_sort(graph.begin(), graph.end(), [&](const Entry& a, const Entry& b) {
-        const float za = a.node->getGlobalZOrder(), zb = b.node->getGlobalZOrder();
-        if (za != zb) return za > zb;
-        return drawn.at(a.node) > drawn.at(b.node);
-    });
-    before.insert(before.end(), graph.begin(), graph.end());
+    before.reserve(before.size() + graph.size() + after.size());
+    for (std::size_t i : frontToBack) before.push_back(graph[i]);
     before.insert(before.end(), after.begin(), after.end());
     return before;
 }

@@ -37,10 +37,18 @@ std::string defaultWritableDirectory() {
 }
 
 bool hasParentComponent(std::string_view name) {
-    for (const auto& part : fs::path(name)) {
-        if (part == "..") return true;
+    for (std::size_t start = 0; start <= name.size();) {
+        const std::size_t end = std::min(name.find('/', start), name.size());
+        if (name.substr(start, end - start) == "..") return true;
+        start = end + 1;
     }
     return false;
+}
+
+// One stat of the place, without building a std::filesystem::path on the way.
+bool existsAt(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
 }
 
 // True when `inner` lies strictly below `outer`; both already canonical.
@@ -105,6 +113,11 @@ void FileUtils::forgetFoundPaths() {
     forgetFoundPathsLocked();
 }
 
+std::uint64_t FileUtils::foundPathsGeneration() const {
+    std::lock_guard lock(mutex_);
+    return foundGeneration_;
+}
+
 void FileUtils::forgetFoundPathsLocked() const {
     foundPaths_.clear();
     ++foundGeneration_;
@@ -119,9 +132,9 @@ bool FileUtils::isAbsolutePath(std::string_view path) { return !path.empty() && 
 
 std::string FileUtils::fullPathForFilename(std::string_view filename) const {
     if (filename.empty()) return {};
-    std::error_code ec;
     if (isAbsolutePath(filename)) {
-        return fs::exists(filename, ec) ? std::string(filename) : std::string();
+        std::string path(filename);
+        return existsAt(path) ? path : std::string();
     }
     std::string remembered;
     {
@@ -129,7 +142,7 @@ std::string FileUtils::fullPathForFilename(std::string_view filename) const {
         if (const auto found = foundPaths_.find(filename); found != foundPaths_.end()) remembered = found->second;
     }
     // One look at the remembered place, since the file may have been deleted since.
-    if (!remembered.empty() && fs::exists(remembered, ec)) return remembered;
+    if (!remembered.empty() && existsAt(remembered)) return remembered;
 
     std::vector<std::string> roots;
     std::string package;
@@ -150,7 +163,7 @@ std::string FileUtils::fullPathForFilename(std::string_view filename) const {
 
     for (const auto& root : roots) {
         std::string candidate = withTrailingSlash(root) + std::string(filename);
-        if (fs::exists(candidate, ec)) {
+        if (existsAt(candidate)) {
             std::lock_guard lock(mutex_);
             if (generation == foundGeneration_) foundPaths_.emplace(filename, candidate);
             return candidate;

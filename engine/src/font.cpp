@@ -60,9 +60,27 @@ std::string FontCache::resolveFontPath(std::string_view name) const {
     return findFile(kDefaultSystemFont);
 }
 
+const std::string& FontCache::fontPathFor(std::string_view name) {
+    // Every label asks for its font at each layout; the file a name opens is looked up again
+    // only when the file lookups have been told that files changed places. A font once open
+    // stays usable even if its file goes; a name not found is looked up every time.
+    const std::uint64_t files = FileUtils::getInstance()->foundPathsGeneration();
+    if (files != resolvedFilesGeneration_) {
+        resolvedPaths_.clear();
+        resolvedFilesGeneration_ = files;
+    }
+    if (const auto found = resolvedPaths_.find(name); found != resolvedPaths_.end()) return found->second;
+    std::string path = resolveFontPath(name);
+    if (path.empty()) {
+        static const std::string kNone;
+        return kNone;
+    }
+    return resolvedPaths_.emplace(std::string(name), std::move(path)).first->second;
+}
+
 TTF_Font* FontCache::getFont(std::string_view name, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, kMaxFontPixels);
-    const std::string path = resolveFontPath(name);
+    const std::string path = fontPathFor(name);
     if (TTF_Font* font = path.empty() ? nullptr : open(path, pixelSize)) return font;
     if (reportedMissing_.emplace(name).second)
         log::warn("font \"{}\" not available; using the default system font", name);
@@ -77,7 +95,19 @@ TTF_Font* FontCache::open(const std::string& path, int pixelSize) {
         log::error("font engine not started: {}", TTF_GetError());
         return nullptr;
     }
-    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+    // FreeType reads a face's glyphs from its file as they are needed, each read a seek and a
+    // read of the file: the file is read into memory once, and every size opens from there.
+    auto file = fontFiles_.find(path);
+    if (file == fontFiles_.end()) {
+        std::string bytes;
+        if (!FileUtils::readFile(path, bytes) || bytes.empty()) {
+            log::warn("font \"{}\" not opened: the file cannot be read", path);
+            return nullptr;
+        }
+        file = fontFiles_.emplace(path, std::move(bytes)).first;
+    }
+    SDL_RWops* stream = SDL_RWFromConstMem(file->second.data(), static_cast<int>(file->second.size()));
+    TTF_Font* font = stream ? TTF_OpenFontRW(stream, 1, pixelSize) : nullptr;
     if (!font) {
         log::warn("font \"{}\" not opened: {}", path, TTF_GetError());
         return nullptr;
@@ -89,6 +119,7 @@ TTF_Font* FontCache::open(const std::string& path, int pixelSize) {
 void FontCache::clear() {
     for (auto& [key, font] : fonts_) TTF_CloseFont(font);
     fonts_.clear();
+    fontFiles_.clear();
     ++generation_;
 }
 

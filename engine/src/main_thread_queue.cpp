@@ -8,11 +8,12 @@ void MainThreadQueue::post(std::function<void()> work) {
 }
 
 void MainThreadQueue::runPending() {
+    std::unique_lock lock(mutex_);
+    // Nearly every frame has nothing to run, and a deque allocates as soon as it is made.
+    if (pending_.empty()) return;
     std::deque<std::function<void()>> batch;
-    {
-        std::lock_guard lock(mutex_);
-        batch.swap(pending_);
-    }
+    batch.swap(pending_);
+    lock.unlock();
     for (auto& work : batch)
         if (work) work();
 }

@@ -1,6 +1,7 @@
 #include "engine/ref.h"
 
 #include <cassert>
+#include <utility>
 
 namespace engine {
 
@@ -21,10 +22,12 @@ AutoreleasePool& AutoreleasePool::instance() {
 
 void AutoreleasePool::drain() {
     // Releasing may destroy objects whose destructors autorelease others; keep going until empty.
+    // The two lists trade places, so that the pool keeps its storage from frame to frame.
     while (!objects_.empty()) {
-        std::vector<Ref*> batch;
-        batch.swap(objects_);
+        std::vector<Ref*> batch = std::exchange(objects_, std::move(spare_));
         for (Ref* object : batch) object->release();
+        batch.clear();
+        spare_ = std::move(batch);
     }
 }
 

@@ -119,10 +119,13 @@ double Scheduler::nextEventIn() const {
 
 void Scheduler::advance(double dt) {
     if (!(dt > 0)) dt = 0;
-    const auto everyFrame = timers_;
+    std::vector<std::shared_ptr<Timer>> everyFrame = std::exchange(everyFrameList_, {});
+    everyFrame.assign(timers_.begin(), timers_.end());
     for (const auto& timer : everyFrame)
         if (timer->kind == Timer::Kind::EveryFrame && timer->state == Timer::State::Active && !timer->cancelled)
             timer->callback(static_cast<float>(dt));
+    everyFrame.clear();
+    everyFrameList_ = std::move(everyFrame);
 
     const double end = now_ + dt;
     int passesAtThisMoment = 0;
@@ -145,11 +148,12 @@ void Scheduler::advance(double dt) {
 
 void Scheduler::fireDue(double time) {
     using Run = std::shared_ptr<ActionManager::Running>;
-    using Due = std::variant<std::shared_ptr<Timer>, Run>;
-    std::vector<Run> runs;
+    std::vector<Run> runs = std::exchange(dueRunsList_, {});
     actions_.collectDue(time, runs);
-    std::vector<std::pair<std::uint64_t, Due>> due;
+    std::vector<std::pair<std::uint64_t, DueItem>> due = std::exchange(dueList_, {});
     for (auto& run : runs) due.emplace_back(ActionManager::order(*run), run);
+    runs.clear();
+    dueRunsList_ = std::move(runs);
     for (const auto& timer : timers_)
         if (timer->kind != Timer::Kind::EveryFrame && timer->state == Timer::State::Active && timer->due <= time)
             due.emplace_back(timer->order, timer);
@@ -169,6 +173,8 @@ void Scheduler::fireDue(double time) {
             timer->due += timer->period;  // the next call keeps to the interval's grid
         timer->callback(static_cast<float>(timer->period));
     }
+    due.clear();
+    dueList_ = std::move(due);
 }
 
 void Scheduler::reset() {

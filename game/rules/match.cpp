@@ -37,6 +37,14 @@ constexpr int kCodes[] = {1, 2, 3, 4, 5, 6, 7, 10, 11, 12};
 // Suit indices in the pack's building order: "bastos1", "oros1", "copas1", "espadas1".
 constexpr int kPackSuits[] = {0, 1, 3, 2};
 
+// A new event at the end of `events`, built in place: an Event is large, and building it
+// aside first would copy it.
+Event& emit(std::vector<Event>& events, EventKind kind) {
+    Event& event = events.emplace_back();
+    event.kind = kind;
+    return event;
+}
+
 float flightSeconds(PlayKind kind) { return playEmphasis(kind).growTime + kShrinkTime; }
 
 // The slot of the card a capture of `rank` follows on to next, or -1: the first step of
@@ -84,7 +92,7 @@ Match Match::start(const MatchSetup& setup, Draws draws, std::vector<Event>& eve
     m.table_ = opening.table;
     m.stock_ = std::move(opening.stock);
     m.setup_.stock.clear();
-    events.push_back({.kind = EventKind::Opening, .seat = m.dealer_});
+    emit(events, EventKind::Opening).seat = m.dealer_;
     m.schedule(kDealDelay, Step::Deal);
     return m;
 }
@@ -124,7 +132,19 @@ Match Match::arrange(const MatchSetup& setup, Draws draws, const Position& posit
 void Match::schedule(double delay, Step step, int seat) { schedule(delay, step, seat, Flight{}); }
 
 void Match::schedule(double delay, Step step, int seat, const Flight& flight) {
-    timers_.push_back({now_ + delay, timerOrder_++, step, seat, flight});
+    // Kept from the latest to the earliest, so that the next step due is the last one. A new
+    // step comes after every step due at the same time or earlier (its order is the highest).
+    // Written in place field by field: a step built aside and copied in would be read back
+    // before its stores have settled.
+    const double at = now_ + delay;
+    timers_.emplace_back();
+    auto place = std::prev(timers_.end());
+    for (; place != timers_.begin() && std::prev(place)->at <= at; --place) *place = *std::prev(place);
+    place->at = at;
+    place->order = timerOrder_++;
+    place->step = step;
+    place->seat = seat;
+    place->flight = flight;
 }
 
 void Match::cancel(Step step) {
@@ -133,21 +153,14 @@ void Match::cancel(Step step) {
 
 std::optional<double> Match::nextDue() const {
     if (timers_.empty()) return std::nullopt;
-    const auto first = std::min_element(timers_.begin(), timers_.end(), [](const Timer& a, const Timer& b) {
-        return a.at < b.at || (a.at == b.at && a.order < b.order);
-    });
-    return std::max(0.0, first->at - now_);
+    return std::max(0.0, timers_.back().at - now_);
 }
 
 void Match::advance(double seconds, std::vector<Event>& events) {
     const double until = now_ + std::max(0.0, seconds);
-    while (!timers_.empty()) {
-        const auto first = std::min_element(timers_.begin(), timers_.end(), [](const Timer& a, const Timer& b) {
-            return a.at < b.at || (a.at == b.at && a.order < b.order);
-        });
-        if (first->at > until) break;
-        const Timer due = *first;
-        timers_.erase(first);
+    while (!timers_.empty() && timers_.back().at <= until) {
+        const Timer due = timers_.back();
+        timers_.pop_back();
         now_ = std::max(now_, due.at);
         run(due, events);
     }
@@ -173,7 +186,7 @@ void Match::run(const Timer& timer, std::vector<Event>& events) {
         case Step::ComputerPlays: computerPlays(timer.seat, events); break;
         case Step::WindowEnds: expireWindow(events); break;
         case Step::WindowSkipped:
-            events.push_back({.kind = EventKind::WindowClosed, .end = WindowEnd::Skipped});
+            emit(events, EventKind::WindowClosed).end = WindowEnd::Skipped;
             resumeChain(events);
             break;
         case Step::MissaOver: endPlay(events); break;
@@ -191,7 +204,11 @@ void Match::dealHand(std::vector<Event>& events) {
         schedule(kGameOverDelay, Step::GameOver);
         return;
     }
-    events.push_back({.kind = EventKind::Dealt, .seat = current_, .count = static_cast<int>(stock_.size())});
+    {
+        Event& event = emit(events, EventKind::Dealt);
+        event.seat = current_;
+        event.count = static_cast<int>(stock_.size());
+    }
     const auto dealOne = [&](int index) {
         SeatState& s = seats_[index];
         s.mayMove = false;
@@ -202,11 +219,12 @@ void Match::dealHand(std::vector<Event>& events) {
         const Combination combination = detectCombination(s.hand);
         s.ronda = combination.ronda;
         s.tringa = combination.tringa;
-        Event hand{.kind = EventKind::Hand, .seat = index, .count = static_cast<int>(taken)};
+        Event& hand = emit(events, EventKind::Hand);
+        hand.seat = index;
+        hand.count = static_cast<int>(taken);
         std::copy(s.hand.begin(), s.hand.end(), hand.cards.begin());
         hand.ronda = s.ronda;
         hand.tringa = s.tringa;
-        events.push_back(hand);
     };
     if (setup_.dealOrder.empty()) {
         for (int i = 0; i < seatCount(); ++i) dealOne(i);
@@ -232,18 +250,17 @@ void Match::dealIfHandsEmpty(std::vector<Event>& events) {
         dealHand(events);
         return;
     }
-    Event announced{.kind = EventKind::Announcement, .points = outcome.score, .reason = outcome.key};
-    for (int winner : outcome.winners) {
-        award(winner, outcome.score, outcome.key, events);
-        announced.seats[announced.count++] = winner;
-    }
+    for (int winner : outcome.winners) award(winner, outcome.score, outcome.key, events);
+    Event& announced = emit(events, EventKind::Announcement);
+    announced.points = outcome.score;
+    announced.reason = outcome.key;
+    for (int winner : outcome.winners) announced.seats[announced.count++] = winner;
     announced.eachWinner = namesEachWinner(outcome);
-    events.push_back(announced);
     schedule(kBoardTime, Step::Deal);
 }
 
 void Match::startTurn(std::vector<Event>& events) {
-    events.push_back({.kind = EventKind::Turn, .seat = current_});
+    emit(events, EventKind::Turn).seat = current_;
     cancel(Step::TurnClock);
     if (setup_.turnSeconds) schedule(timeOutCheckAt(*setup_.turnSeconds), Step::TurnClock, current_);
     playedFlag_ = false;
@@ -274,15 +291,20 @@ void Match::turnClockOver(int seat, std::vector<Event>& events) {
     SeatState& s = seats_[seat];
     s.mayMove = false;
     if (setup_.online) ++s.timeOuts;
-    events.push_back({.kind = EventKind::TimeOut, .seat = seat, .count = s.timeOuts});
+    {
+        Event& event = emit(events, EventKind::TimeOut);
+        event.seat = seat;
+        event.count = s.timeOuts;
+    }
     if (timeOutMark(s.timeOuts).matchLost) {
         roundOver_ = true;
         finished_ = true;
         resultKey_ = "slYouLose";
         timers_.clear();
-        Event result{.kind = EventKind::Result, .count = seatCount(), .reason = resultKey_};
+        Event& result = emit(events, EventKind::Result);
+        result.count = seatCount();
+        result.reason = resultKey_;
         for (int i = 0; i < seatCount(); ++i) result.seats[i] = seats_[i].score;
-        events.push_back(result);
         return;
     }
     lastPlayedCard_.reset();
@@ -355,7 +377,7 @@ bool Match::apply(const Play& play, std::vector<Event>& events) {
         if (!chain_.remoteAnswers || !lastPlayedCard_ || play.seat != current_) return false;
         chain_.remoteAnswers = false;
         current_ = previousSeat(current_, seatCount());
-        events.push_back({.kind = EventKind::WindowClosed, .end = WindowEnd::Expired});
+        emit(events, EventKind::WindowClosed).end = WindowEnd::Expired;
         resumeChain(events);
         return true;
     }
@@ -382,14 +404,20 @@ std::vector<Event> Match::apply(const Play& play) {
 void Match::playCard(Card card, int seatIndex, PlaySource source, std::vector<Event>& events) {
     const std::optional<SlotChoice> choice = chooseSlotForSeed(table_, draws_.clockSeed(), card.rank);
     if (!choice) return;  // only a table breaking the one-card-per-rank rule leaves no slot
-    events.push_back({.kind = EventKind::Played, .seat = seatIndex, .card = card, .slot = choice->slot,
-                      .captures = choice->captures, .source = source});
-    const std::size_t played = events.size() - 1;
+    const std::size_t played = events.size();
+    {
+        Event& event = emit(events, EventKind::Played);
+        event.seat = seatIndex;
+        event.card = card;
+        event.slot = choice->slot;
+        event.captures = choice->captures;
+        event.source = source;
+    }
     chain_.matched = choice->captures;
     chain_.plied = false;
     if (choice->captures) {
         const bool answering = lastPlayedCard_.has_value();
-        if (answering) events.push_back({.kind = EventKind::WindowClosed, .end = WindowEnd::Answered});
+        if (answering) emit(events, EventKind::WindowClosed).end = WindowEnd::Answered;
         scoreValue_ += captureAward(answering);
         lastCapturer_ = current_;
         std::array<std::optional<int>, kMaxSeats> lastLaid{};
@@ -417,15 +445,23 @@ void Match::startFlight(const Flight& flight, std::vector<Event>& events) {
     seats_[flight.seat].mayMove = false;
     const PlayKind kind = playKind(darbaPending_, sameRankCount_);
     const float seconds = flightSeconds(kind);
-    events.push_back({.kind = EventKind::Moved, .seat = flight.seat, .card = flight.card, .slot = flight.fromSlot,
-                      .toSlot = flight.toSlot, .playKind = kind, .seconds = seconds});
+    Event& moved = emit(events, EventKind::Moved);
+    moved.seat = flight.seat;
+    moved.card = flight.card;
+    moved.slot = flight.fromSlot;
+    moved.toSlot = flight.toSlot;
+    moved.playKind = kind;
+    moved.seconds = seconds;
     schedule(seconds, Step::Landed, -1, flight);
 }
 
 void Match::land(const Flight& flight, std::vector<Event>& events) {
     if (flight.fromHand) inFlight_.reset();
-    events.push_back({.kind = EventKind::Landed, .seat = flight.seat, .card = flight.card, .slot = flight.fromSlot,
-                      .toSlot = flight.toSlot});
+    Event& landed = emit(events, EventKind::Landed);
+    landed.seat = flight.seat;
+    landed.card = flight.card;
+    landed.slot = flight.fromSlot;
+    landed.toSlot = flight.toSlot;
     if (flight.toSlot >= 0) {
         if (table_[flight.toSlot]) chainPile_.push_back(*table_[flight.toSlot]);
         table_[flight.toSlot] = flight.card;
@@ -445,7 +481,7 @@ void Match::land(const Flight& flight, std::vector<Event>& events) {
             endPlay(events);
             return;
         }
-        events.push_back({.kind = EventKind::Missa, .seat = seatIndex});
+        emit(events, EventKind::Missa).seat = seatIndex;
         award(seatIndex, kMissaPoints, "missa", events);
         ++seats_[seatIndex].missas;
         schedule(kBroomTime, Step::MissaOver);
@@ -472,21 +508,38 @@ void Match::stepChain(int slot, const Card& card, int seatIndex, int followCode,
     const int rank = followCode != 0 ? followCode : card.rank;
     if (const int next = followerSlot(table_, rank); next >= 0) {
         scoreValue_ += kFollowOnPoints;
-        events.push_back({.kind = EventKind::FollowOn, .seat = seatIndex, .card = card, .slot = slot, .toSlot = next,
-                          .taken = *table_[next]});
+        {
+            Event& event = emit(events, EventKind::FollowOn);
+            event.seat = seatIndex;
+            event.card = card;
+            event.slot = slot;
+            event.toSlot = next;
+            event.taken = *table_[next];
+        }
         schedule(kChainStepDelay, Step::ChainMove, -1, {card, seatIndex, slot, next, *followingRank(rank), false});
         return;
     }
     if (!chain_.matched || chain_.plied) return;
     chain_.plied = true;
-    events.push_back({.kind = EventKind::ToBadge, .seat = seatIndex, .card = card, .slot = slot});
+    {
+        Event& event = emit(events, EventKind::ToBadge);
+        event.seat = seatIndex;
+        event.card = card;
+        event.slot = slot;
+    }
     schedule(kChainStepDelay, Step::ChainMove, -1, {card, seatIndex, slot, -1, 0, false});
 }
 
 void Match::openWindow(int slot, const Card& card, int seatIndex, int answerSeat, std::vector<Event>& events) {
     cancel(Step::WindowEnds);
-    events.push_back({.kind = EventKind::WindowOpened, .seat = answerSeat, .slot = slot, .holder = seatIndex,
-                      .rank = card.rank, .answers = sameRankCount_});
+    {
+        Event& event = emit(events, EventKind::WindowOpened);
+        event.seat = answerSeat;
+        event.slot = slot;
+        event.holder = seatIndex;
+        event.rank = card.rank;
+        event.answers = sameRankCount_;
+    }
     chain_.windowSlot = slot;
     chain_.windowCard = card;
     chain_.windowHolder = seatIndex;
@@ -504,8 +557,8 @@ void Match::openWindow(int slot, const Card& card, int seatIndex, int answerSeat
 
 void Match::expireWindow(std::vector<Event>& events) {
     current_ = previousSeat(current_, seatCount());
-    events.push_back({.kind = EventKind::WindowClosed, .end = WindowEnd::Expired});
-    if (setup_.online && !chain_.remoteAnswers) events.push_back({.kind = EventKind::WindowPassed});
+    emit(events, EventKind::WindowClosed).end = WindowEnd::Expired;
+    if (setup_.online && !chain_.remoteAnswers) emit(events, EventKind::WindowPassed);
     resumeChain(events);
 }
 
@@ -542,14 +595,23 @@ void Match::finish(std::vector<Event>& events) {
         table_[slot].reset();
     }
     const int taken = static_cast<int>(swept.size());
-    events.push_back({.kind = EventKind::Sweep, .seat = lastCapturer_, .count = taken});
+    {
+        Event& event = emit(events, EventKind::Sweep);
+        event.seat = lastCapturer_;
+        event.count = taken;
+    }
     award(lastCapturer_, taken, "sweep", events);
     std::array<int, kMaxSeats> scores{};
     for (int i = 0; i < seatCount(); ++i) scores[i] = seats_[i].score;
     resultKey_ = rules::resultKey(std::span(scores.data(), seats_.size()));
     finished_ = true;
     timers_.clear();
-    events.push_back({.kind = EventKind::Result, .count = seatCount(), .reason = resultKey_, .seats = scores});
+    {
+        Event& event = emit(events, EventKind::Result);
+        event.count = seatCount();
+        event.reason = resultKey_;
+        event.seats = scores;
+    }
 }
 
 void Match::award(int seatIndex, int points, std::string_view reason, std::vector<Event>& events) {
@@ -558,7 +620,11 @@ void Match::award(int seatIndex, int points, std::string_view reason, std::vecto
     SeatState& s = seats_[seatIndex];
     s.points.push_back(points);
     s.score += points;
-    if (points >= 1) events.push_back({.kind = EventKind::Award, .seat = seatIndex, .points = points, .reason = reason});
+    if (points < 1) return;
+    Event& awarded = emit(events, EventKind::Award);
+    awarded.seat = seatIndex;
+    awarded.points = points;
+    awarded.reason = reason;
 }
 
 void Match::beginTurn(std::vector<Event>& events) {

@@ -1,4 +1,5 @@
 #include "engine/audio_engine.h"
+#include "engine/file_utils.h"
 #include "image_fixture.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,16 @@ TEST_F(AudioTest, SilentEngineRecordsEveryRequestInOrder) {
 
     audio->clearRecordedRequests();
     EXPECT_TRUE(audio->recordedRequests().empty());
+}
+
+TEST_F(AudioTest, ARelativeNameIsFoundOnceItAppearsAndLostOnceItsRemovalIsAnnounced) {
+    const media_test::ScopedSearchPath search(dir);
+    EXPECT_EQ(audio->playEffect("snds/mp3/later.mp3"), AudioEngine::kInvalidId);
+    media_test::writeText(dir / "snds/mp3/later.mp3", "");
+    EXPECT_NE(audio->playEffect("snds/mp3/later.mp3"), AudioEngine::kInvalidId);
+    fs::remove(dir / "snds/mp3/later.mp3");
+    engine::FileUtils::getInstance()->forgetFoundPaths();
+    EXPECT_EQ(audio->playEffect("snds/mp3/later.mp3"), AudioEngine::kInvalidId);
 }
 
 TEST_F(AudioTest, AMissingFileIsLoggedOnce) {

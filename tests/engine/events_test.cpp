@@ -7,6 +7,9 @@
 #include "engine/event_listener_touch.h"
 #include "engine/transition.h"
 
+#include <algorithm>
+#include <random>
+
 namespace engine::test {
 namespace {
 
@@ -79,6 +82,40 @@ TEST_F(EventsTest, GlobalZOverridesTreeOrder) {
     back->setGlobalZOrder(200);
     harness.tap({60, 60});
     EXPECT_EQ(notes, (Notes{"back began", "back ended"}));
+}
+
+TEST_F(EventsTest, TouchOrderIsTheReverseDrawingOrderInRandomTrees) {
+    // Listeners on nodes of random trees (negative, equal and positive local z, a few global
+    // z, hidden subtrees, listeners on parents and children alike) are offered a touch in the
+    // reverse of the order the drawing walk visits their nodes, by global z first.
+    std::mt19937 random(7);
+    for (int tree = 0; tree < 40; ++tree) {
+        scene->removeAllChildrenWithCleanup(true);
+        std::vector<Node*> nodes{scene};
+        for (int i = 0; i < 60; ++i) {
+            Node* node = Node::create();
+            nodes[random() % nodes.size()]->addChild(node, static_cast<int>(random() % 5) - 2);
+            if (random() % 8 == 0) node->setGlobalZOrder(static_cast<float>(random() % 3));
+            if (random() % 12 == 0) node->setVisible(false);
+            nodes.push_back(node);
+        }
+        std::vector<Node*> listened;
+        for (std::size_t i = 1; i < nodes.size(); ++i) {
+            if (random() % 3 != 0) continue;
+            listened.push_back(nodes[i]);
+            auto* listener = EventListenerTouchOneByOne::create();
+            listener->onTouchBegan = [](Touch*, Event*) { return false; };
+            dispatcher().addEventListenerWithSceneGraphPriority(listener, nodes[i]);
+        }
+        std::vector<Node*> drawn;
+        scene->walkDrawingOrder([&](Node& node, const AffineTransform&) { drawn.push_back(&node); });
+        std::vector<Node*> expected;
+        for (auto it = drawn.rbegin(); it != drawn.rend(); ++it)
+            if (std::find(listened.begin(), listened.end(), *it) != listened.end()) expected.push_back(*it);
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const Node* a, const Node* b) { return a->getGlobalZOrder() > b->getGlobalZOrder(); });
+        ASSERT_EQ(dispatcher().touchNodesFrontToBack(), expected) << "tree " << tree;
+    }
 }
 
 struct HiddenCase {

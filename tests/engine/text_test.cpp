@@ -1,3 +1,4 @@
+#include "engine/file_utils.h"
 #include "engine/font.h"
 #include "engine/text_layout.h"
 #include "image_fixture.h"
@@ -75,6 +76,41 @@ TEST(FontCache, SystemNamesAndMissingFilesFallBackToAnInstalledFont) {
     EXPECT_EQ(fonts->getFont("Arial", 12), arial);
     EXPECT_NE(fonts->getFont("Arial", 13), arial);
     EXPECT_EQ(fonts->getFont("/nowhere/font.ttf", 12), arial);
+}
+
+TEST(FontCache, AFoundFontFileIsLookedUpAgainWhenFilesAreSaidToHaveMoved) {
+    // Search paths "high" then "low"; the face is first only in "low".
+    FontCache* fonts = FontCache::getInstance();
+    FileUtils* files = FileUtils::getInstance();
+    const std::filesystem::path dir = media_test::makeTempDir();
+    std::filesystem::create_directories(dir / "high/fonts");
+    std::filesystem::create_directories(dir / "low/fonts");
+    std::filesystem::copy_file(kLatinFont, dir / "low/fonts/face.ttf");
+    const std::vector<std::string> saved = files->getSearchPaths();
+    files->setSearchPaths({(dir / "high").string(), (dir / "low").string()});
+    TTF_Font* low = fonts->getFont("fonts/face.ttf", 21);
+    ASSERT_TRUE(low);
+    EXPECT_EQ(fonts->getFont("fonts/face.ttf", 21), low);
+
+    // A copy that appears higher is used once its writer announces it.
+    std::filesystem::copy_file(kArabicFont, dir / "high/fonts/face.ttf");
+    files->forgetFoundPaths();
+    TTF_Font* high = fonts->getFont("fonts/face.ttf", 21);
+    ASSERT_TRUE(high);
+    EXPECT_NE(high, low);
+
+    // A face once open outlives its file, at any size; once the change is announced the
+    // copy further down serves again.
+    std::filesystem::remove(dir / "high/fonts/face.ttf");
+    EXPECT_EQ(fonts->getFont("fonts/face.ttf", 21), high);
+    TTF_Font* larger = fonts->getFont("fonts/face.ttf", 22);
+    ASSERT_TRUE(larger);
+    EXPECT_NE(larger, fonts->getFont(kLatinFont, 22));
+    files->forgetFoundPaths();
+    EXPECT_EQ(fonts->getFont("fonts/face.ttf", 21), low);
+
+    files->setSearchPaths(saved);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(TextLayout, SizeFollowsTheTextLinesAndTabs) {

@@ -58,6 +58,21 @@ TEST(MinStd, BelowStaysInItsRange) {
     }
 }
 
+TEST(MinStd, BelowIsTheRejectedDrawModuloTheBound) {
+    // Bounds below 64 take a path without division; every bound must give the plain
+    // rejection and remainder of the library's own minimal-standard engine.
+    for (std::uint32_t n = 1; n <= 70; ++n) {
+        ZMRandom::MinStd ours(n * 7919u);
+        std::minstd_rand reference(n * 7919u);
+        const std::uint32_t limit = 2147483646u - 2147483646u % n;
+        for (int i = 0; i < 2000; ++i) {
+            std::uint32_t r = static_cast<std::uint32_t>(reference()) - 1;
+            while (r >= limit) r = static_cast<std::uint32_t>(reference()) - 1;
+            ASSERT_EQ(ours.below(n), r % n) << "bound " << n << ", draw " << i;
+        }
+    }
+}
+
 TEST(ClockSeed, TruncatesTheClockCountAndNeverGivesZero) {
     struct Case { std::int64_t count; std::uint32_t seed; };
     const Case cases[] = {

@@ -4,8 +4,11 @@
 // music has a channel of its own, so stopping the effects spares it. Without a device, or
 // under SDL's "dummy" driver, the engine is silent and records every request instead, for
 // tests and headless runs to read. A file that cannot be found is silent and logged once.
-// Main thread only.
+// A relative name found is remembered with its full path until FileUtils drops its found
+// paths (files copied in or moved announce it there). Main thread only.
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -66,6 +69,9 @@ private:
     int nextEffectId_ = 1;
     std::vector<AudioRequest> requests_;
     std::set<std::string, std::less<>> reportedMissing_;
+    // Relative names found, with their full paths, while FileUtils's generation stands.
+    std::map<std::string, std::string, std::less<>> foundPaths_;
+    std::uint64_t foundGeneration_ = 0;
 };
 
 }  // namespace engine

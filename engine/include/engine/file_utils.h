@@ -45,6 +45,9 @@ public:
     // Drops the remembered full paths; whoever writes a file that the search paths can reach
     // calls it, since a new file may hide one found further down the search paths.
     void forgetFoundPaths();
+    // Changes whenever the remembered full paths are dropped (by forgetFoundPaths or by any
+    // change of the places above), so that a caller can remember what it found until then.
+    std::uint64_t foundPathsGeneration() const;
     // The whole file, found as above, as bytes; empty when it cannot be read.
     std::string getStringFromFile(std::string_view filename) const;
     // True when the name resolves to a regular file.

@@ -35,9 +35,14 @@ private:
     FontCache() = default;
     ~FontCache();
     TTF_Font* open(const std::string& path, int pixelSize);
+    // resolveFontPath(name), remembered while FileUtils's found paths stand.
+    const std::string& fontPathFor(std::string_view name);
 
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    std::map<std::string, std::string> fontFiles_;  // the bytes of every file a font of fonts_ reads
     std::set<std::string, std::less<>> reportedMissing_;  // each logged once
+    std::map<std::string, std::string, std::less<>> resolvedPaths_;
+    std::uint64_t resolvedFilesGeneration_ = 0;
     std::uint64_t generation_ = 0;
 };
 

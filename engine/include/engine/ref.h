@@ -39,6 +39,7 @@ public:
 
 private:
     std::vector<Ref*> objects_;
+    std::vector<Ref*> spare_;  // empty; the storage the next drain hands to objects_
 };
 
 // Makes an object whose one reference is in the pool: T::create() is built on this.
