@@ -15,6 +15,8 @@
 #include <fmt/ranges.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <sstream>
 
 namespace ronda::testing {
 namespace {
@@ -79,12 +81,17 @@ std::vector<std::vector<int>> pointsOf(const PlayTable& t) {
     return points;
 }
 
-// The awards the log shows for `reason`, seat by seat.
+// The points the log shows awarded for `reason`, seat by seat.
 std::vector<int> awardsFor(const PlayTable& t, std::string_view reason) {
     std::vector<int> paid(t.s.players.size(), 0);
-    for (int seat = 0; seat < static_cast<int>(paid.size()); ++seat)
-        for (int points = 1; points <= 10; ++points)
-            if (t.logged(fmt::format("award seat={} points={} reason={}", seat, points, reason))) paid[seat] += points;
+    std::istringstream lines(t.log.text());
+    for (std::string line; std::getline(lines, line);) {
+        int seat = 0, points = 0;
+        char why[64] = {};
+        if (std::sscanf(line.c_str(), "award seat=%d points=%d reason=%63s", &seat, &points, why) == 3 &&
+            why == reason)
+            paid.at(seat) += points;
+    }
     return paid;
 }
 
