@@ -4,20 +4,12 @@
 #include "engine/progress_timer.h"
 #include "engine/sprite.h"
 
-#include <algorithm>
 
 ZMPlayerBean::ZMPlayerBean(char playerType, char zmposition, float pX, float pY)
     : playerType_(playerType), pX_(pX), pY_(pY), zmposition_(zmposition) {}
 
 // Out of line: the widget types are complete here.
 ZMPlayerBean::~ZMPlayerBean() = default;
-
-void ZMPlayerBean::dispatch(std::vector<ZMCardBean*>& stock) {
-    cards_.clear();
-    const auto taken = std::min<std::size_t>(3, stock.size());
-    cards_.assign(stock.begin(), stock.begin() + static_cast<std::ptrdiff_t>(taken));
-    stock.erase(stock.begin(), stock.begin() + static_cast<std::ptrdiff_t>(taken));
-}
 
 void ZMPlayerBean::setBarhand(engine::Sprite* sprite) { barhand_ = sprite; }
 void ZMPlayerBean::setSronda(engine::Sprite* sprite) { sronda_ = sprite; }

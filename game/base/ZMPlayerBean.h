@@ -26,9 +26,6 @@ public:
     ZMPlayerBean(const ZMPlayerBean&) = delete;
     ZMPlayerBean& operator=(const ZMPlayerBean&) = delete;
 
-    // Deals this seat a new hand: the hand is emptied, then the first three cards of `stock`
-    // move to it in order. A stock of fewer than three cards gives all it has.
-    void dispatch(std::vector<ZMCardBean*>& stock);
     void plusTimeOver() { ++timeOver_; }
     // The hand itself; callers change it in place.
     std::vector<ZMCardBean*>& getCards() { return cards_; }

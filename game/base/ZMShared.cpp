@@ -56,8 +56,7 @@ ZMShared* ZMShared::getInstance() {
 }
 
 ZMShared::ZMShared()
-    : gameBean(std::make_unique<ZMGameBean>()),
-      emptyCard(std::make_unique<ZMCardBean>("", 0)),
+    : emptyCard(std::make_unique<ZMCardBean>("", 0)),
       testDevices(std::begin(kTestDevices), std::end(kTestDevices)) {
     initPlayers();
 }
@@ -80,7 +79,6 @@ void ZMShared::init() {
     playedFlag = false;
     dealOrder.clear();
 
-    gameBean = std::make_unique<ZMGameBean>();
     lastPlayedCard = nullptr;
     dealerPile = nullptr;
     onlineMode = false;
@@ -98,7 +96,6 @@ void ZMShared::init() {
     lastCapturerIndex = 0;
     winnerIndex = -1;
     roundOver = false;
-    darbaPending = false;
 
     if (const std::string names = remoteNames(); !names.empty()) computerNames = splitAtCommas(names);
     if (computerNames.empty()) initPlayers();

@@ -16,7 +16,6 @@
 #include "engine/types.h"
 #include "base/ZMCardBean.h"
 #include "base/ZMCardZone.h"
-#include "base/ZMGameBean.h"
 #include "base/ZMPlayerBean.h"
 
 #include <array>
@@ -170,7 +169,6 @@ public:
     float handStepX = 0, handStepY = 0;
 
     // --- match records ---
-    std::unique_ptr<ZMGameBean> gameBean;
     std::vector<ZMPlayerBean*> players;  // in turn order; seat 0 is the local player
     std::vector<ZMCardBean*> deck;
     std::vector<ZMCardBean*> stock;
@@ -184,7 +182,6 @@ public:
     engine::RefPtr<engine::Sprite> announcementBoard;  // "img/sabboura.png"
     std::array<engine::RefPtr<engine::Label>, 3> countLabels;  // "1", "2", "3"
     int sameRankCount = 0;
-    bool darbaPending = false;
     engine::Sprite* dealerPile = nullptr;
     std::unique_ptr<ZMCardBean> emptyCard;
     engine::RefPtr<engine::Sprite> dialogPanel;  // "img/wood-2.png"

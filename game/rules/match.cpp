@@ -15,6 +15,7 @@
 #include "rules/min_std.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace ronda::rules {
 namespace {
@@ -109,6 +110,8 @@ Match Match::arrange(const MatchSetup& setup, Draws draws, const Position& posit
         s.kind = setup.seats[i];
         if (i < static_cast<int>(position.hands.size())) s.hand = position.hands[i];
         if (i < static_cast<int>(position.lastLaid.size())) s.lastLaid = position.lastLaid[i];
+        if (i < static_cast<int>(position.points.size())) s.points = position.points[i];
+        s.score = std::accumulate(s.points.begin(), s.points.end(), 0);
         const Combination combination = detectCombination(s.hand);
         s.ronda = combination.ronda;
         s.tringa = combination.tringa;
@@ -117,6 +120,7 @@ Match Match::arrange(const MatchSetup& setup, Draws draws, const Position& posit
     m.stock_ = position.stock;
     m.dealer_ = position.dealer;
     m.current_ = position.current;
+    m.lastCapturer_ = position.lastCapturer;
     if (std::all_of(m.seats_.begin(), m.seats_.end(), [](const SeatState& s) { return s.hand.empty(); })) {
         m.dealHand(events);
         return m;

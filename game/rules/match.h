@@ -81,17 +81,20 @@ public:
     // the first hand is dealt 0.5 s later.
     static Match start(const MatchSetup& setup, Draws draws, std::vector<Event>& events);
 
-    // A deal under way, set out by hand (tests, tools): the seats' hands and the cards they
-    // last laid, the table, the stock, the dealer and the seat to move, which may move now (a
-    // computer seat plays 1.5 s later). No turn clock runs until the next turn. With every
-    // hand empty the next hand is dealt at once, as after the last play of a hand.
+    // A deal under way, set out by hand (tests, tools): the seats' hands, the cards they
+    // last laid and the points they have won, the table, the stock, the dealer, the seat that
+    // captured last and the seat to move, which may move now (a computer seat plays 1.5 s
+    // later). No turn clock runs until the next turn. With every hand empty the next hand is
+    // dealt at once, as after the last play of a hand.
     struct Position {
         std::vector<std::vector<Card>> hands;
         std::vector<std::optional<Card>> lastLaid;
+        std::vector<std::vector<int>> points;
         Table table{};
         std::vector<Card> stock;
         int dealer = 0;
         int current = 0;
+        int lastCapturer = 0;
     };
     static Match arrange(const MatchSetup& setup, Draws draws, const Position& position, std::vector<Event>& events);
 
@@ -145,6 +148,8 @@ public:
     // The rank of the open answer window.
     std::optional<int> answerRank() const;
     int answersMade() const { return sameRankCount_; }
+    // The comparison of the hands last dealt, until its deferred payment is made.
+    const CombinationOutcome& combinationOutcome() const { return outcome_; }
     // The points gathered by the capture in progress, credited when it ends.
     int pendingPoints() const { return scoreValue_; }
     // The card the seat before `seat` has just laid, as a computer seat sees it (the open

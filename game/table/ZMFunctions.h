@@ -1,11 +1,9 @@
 #pragma once
 // The match controller: one object reached from everywhere, whose operations run the game.
 // A table's match is a rules::Match it holds (ZMFunctionsCore.cpp): the core decides, the
-// controller shows its events and keeps the records in ZMShared in step with it. The
-// table's own rule operations below (the landing, the chain, the window, turns, deals) run
-// only where no match is on the core: a table a test has set out by hand. Its operations are
-// spread over the files of the behaviour they belong to (set-up and seats here). Main thread
-// only.
+// controller shows its events and keeps the records in ZMShared in step with it. Its
+// operations are spread over the files of the behaviour they belong to (set-up and seats
+// here). Main thread only.
 
 #include "base/ZMShared.h"
 #include "engine/ref.h"
@@ -34,8 +32,6 @@ public:
 
     // Points gathered by the capture in progress.
     static inline int scoreValue = 0;
-    // Dealt cards whose flight has ended in the current deal.
-    static inline int xdispatchs = 0;
     // Copies of the "sndeffects" and "msceffects" settings, taken by commonInitGame().
     static inline bool sndeffects = false;
     static inline bool msceffects = false;
@@ -110,43 +106,15 @@ public:
     void showScore(ZMPlayerBean* seat);
 
     // --- playing a card ---
-    // The play every caller makes (touch, computer, time-out, remote move): the card goes to
-    // the slot onCardTouched picks, thrown from the seat's hand. On the core, a play it may
-    // not make is refused; false then.
+    // The play every caller makes (touch, computer, time-out, remote move), made on the
+    // table's match; false when it may not be made or no match is under way.
     bool playCard(ZMCardBean* card, ZMPlayerBean* seat);
-    // The slot the card goes to: the one holding its rank (the capture is recorded), else a
-    // random empty slot (the card is laid and becomes the seat's last laid card).
-    ZMCardZone* onCardTouched(ZMCardBean* card, ZMPlayerBean* seat);
-    // Records the capture of the card in `zone`: points, last capturer, the darba test.
-    void onCardMatched(ZMCardZone* zone, ZMCardBean* card, ZMPlayerBean* seat);
-    // Moves the card to (toX, toY), then lands it with onPathFinished. The start point and
-    // `duration` do not shape the motion: the kind of play does. `extra` is carried along.
-    void onAnimatePlayedCard(ZMCardBean* card, float fromX, float toX, float fromY, float toY, int followCode,
-                             ZMCardZone* fromZone, ZMCardZone* toZone, ZMPlayerBean* seat, float duration,
-                             bool fromHand, bool extra);
-    // A landed move: slots and sprites, then the end of the play or the chain's next step.
-    void onPathFinished(ZMCardBean* card, int followCode, ZMCardZone* fromZone, ZMCardZone* toZone,
-                        ZMPlayerBean* seat, bool fromHand);
-    // The chain's next step: follow on to the next rank, or fly to the seat's score badge.
-    void earnAllMatchedCards(ZMCardZone* zone, ZMCardBean* card, ZMPlayerBean* seat, int followCode, bool extra);
-    // The answer window after a darba or an answer, counted up by the three labels.
-    void darbaHandle(ZMCardZone* zone, ZMCardBean* card, ZMPlayerBean* seat, ZMPlayerBean* nextSeat, bool extra);
-    // The end of a play: the answer state closes and the turn passes.
-    void onMissaOver();
 
     // --- announcements and scoring ---
     // Shows the seat's score again after an award of `value` (below 1 changes nothing).
     void printScore(ZMPlayerBean* seat, int value);
     // Shows the ronda or tringa badge of a newly dealt hand.
     void rondaTringaProcessing(ZMPlayerBean* seat);
-    // Compares the new hands' combinations; pays at once what is paid at once.
-    void tringaRondaCalcul();
-    // Pays the previous deal's deferred comparison on the announcement board, which deals the
-    // next hand itself when `mode` is "CPU"; false when there is nothing to announce.
-    bool processRTBeforeDispatch(bool flag, const std::string& mode);
-    // The stock is empty: the last sweep and the result.
-    void onGameOver();
-    void beforeResult();
     // Opens the result dialog for "slYouWin", "slYouLose" or "slYouDraw".
     void winningDialog(const std::string& key);
     // The tea tray, on one table in eight.
@@ -161,37 +129,20 @@ public:
     void cleanTagEffects();
 
     // --- dealing ---
-    // Asks for the next hand: nothing while any seat holds a card; otherwise the previous
-    // hand's deferred ronda/tringa payment is announced first, and the hand dealt after it.
-    void dispatchCards();
-    // Deals one hand to every seat (offline in seat order, online in `dealOrder`), or ends the
-    // deal cycle when the stock is empty. The seat after the dealer plays first.
-    void dispatchCardsProcess();
-    // Lays out and flies the three new cards of one seat and detects its ronda or tringa;
-    // the local player's cards get the touch listener. `mode` is "CPU" on every path.
-    void dispatchCardsPlayer(ZMPlayerBean* seat, const std::string& mode);
-    // The flight of one dealt card from the dealer's pile to its home in the hand.
-    void animateDispatchedCard(ZMCardBean* card, ZMPlayerBean* seat);
-    // One dealt card is done; the last of the hand lets the first seat move.
-    void onDispatchFinished(const std::string& mode);
+    // Lays out and flies the seat's new hand from the dealer's pile and shows its ronda or
+    // tringa badge; the local player's cards get the touch listener.
+    void dispatchCardsPlayer(ZMPlayerBean* seat);
     // The dealer's face-down pile beside the dealer's badge, and the dealer's bar.
     void dealerCardsVerso();
     // After the deal: the pile's last-hand picture, or no pile once the stock is empty.
     void dealerCardsVersoHide();
 
     // --- turns ---
-    // Passes the turn to the next seat, or deals when that seat's hand is empty.
-    void changeHand();
-    // Starts the turn of the seat at currentIndex: name colours and the ring's turn clock.
+    // Starts the turn of the seat to move on the table's match: name colours and the ring's
+    // turn clock.
     void activatePlayer();
-    // A computer seat plays now (null: the seat at currentIndex). `reason` (1 an answer,
-    // 2 a turn, 3 a hand's first turn) changes nothing. A seat that may not move does nothing.
-    void playDevice(ZMPlayerBean* seat, int reason);
     // The computer's card for `seat`; null when it passes on an answer. `card` is not used.
     ZMCardBean* devicePlayedCard(ZMPlayerBean* seat, ZMCardBean* card);
-    // The local player's clock ran out: the first card is played for them; online the
-    // time-outs are counted and the sixth loses the match.
-    void playCardTimeOver(ZMPlayerBean* seat);
     // Stops the match: no seat takes part or may move, every hand is emptied, the match on
     // the core ends.
     void disablePlayers();
@@ -204,12 +155,7 @@ public:
     // The end of the remote seat's open answer window, while it waits for that seat's own
     // game to answer or pass; empty when no such window is open.
     static inline std::function<void()> remoteAnswerWindowClose;
-    // The end of the open answer window that a local seat answers, while it is pending; a
-    // touch on the answer that is cancelled runs it at once (closeLocalAnswerWindow).
-    static inline std::function<void()> localAnswerWindowClose;
-    // Drops the pending end of the open answer window (initStrNumbers does it too).
-    void stopAnswerWindowEnd();
-    // Runs the pending end of the local seat's answer window; false when none is pending.
+    // Ends the local seat's answer window that its touch holds; false when none is held.
     bool closeLocalAnswerWindow();
     // The local player's touch on an answer holds its window open until the touch ends.
     void holdLocalAnswerWindow();
@@ -244,12 +190,11 @@ public:
     // A table's match (computer, competition, online): the core decides it, the table shows
     // its events. Starting one draws the dealer and shuffles the pack unless the setup gives
     // them, lays the opening cards and runs the match's clock on the table layer; the first
-    // hand comes 0.5 s later. While one runs, playCard and the turn and window operations
-    // below go to it.
+    // hand comes 0.5 s later. playCard and the turn and window operations go to it.
     void startCoreMatch(const ronda::rules::MatchSetup& setup);
     // The table's match from a deal set out by hand (tests, tools).
     void arrangeCoreMatch(const ronda::rules::MatchSetup& setup, const ronda::rules::Match::Position& position);
-    // Drops the table's match and its clock (a new table, or one played on its own rules).
+    // Drops the table's match and its clock (a new table, or the match stopped).
     void endCoreMatch();
     ronda::rules::Match* coreMatch() { return match_ ? &*match_ : nullptr; }
 
@@ -292,7 +237,7 @@ public:
 private:
     ZMFunctions() = default;
 
-    // What the table shows, whichever decides the match.
+    // What the table shows of the match's events.
     // The flight of a played or moving card to `to`, with its sounds and emphasis; the seconds
     // it takes. The landing is the caller's.
     float showFlight(ZMCardBean* card, engine::Vec2 to, ZMCardZone* toZone, ZMPlayerBean* seat, bool fromHand,
@@ -310,8 +255,6 @@ private:
     void showTurn();
     // The seat's time-out dots; true when its time-outs lose the match.
     bool showTimeOut(ZMPlayerBean* seat);
-    // Lays out and flies a new hand; `countsLandings` lets its landing start the hand.
-    void showHand(ZMPlayerBean* seat, bool countsLandings);
     void flyDealtCard(ZMCardBean* card, ZMPlayerBean* seat);
     void resetCombinationBadges();
     void showAnnouncement(const ronda::rules::CombinationOutcome& outcome, const ZMPlayerBean* winner);

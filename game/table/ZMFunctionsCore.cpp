@@ -241,8 +241,7 @@ void ZMFunctions::showCoreEvent(const Event& e, bool dealtBefore) {
             }
             seat->setRonda(e.ronda);
             seat->setTringa(e.tringa);
-            showHand(seat, false);
-            rondaTringaProcessing(seat);
+            dispatchCardsPlayer(seat);
             break;
         }
         case EventKind::Turn:

@@ -1,5 +1,5 @@
-// Dealing: three cards a seat from the stock, flown from the dealer's pile to the hands, with
-// the ronda/tringa of each new hand, and the turn handed to the seat after the dealer.
+// Dealing as the table shows it: the new hands flown from the dealer's pile, the ronda/tringa
+// badges, and the dealer's pile.
 
 #include "table/ZMFunctions.h"
 
@@ -13,27 +13,20 @@
 #include "engine/label.h"
 #include "engine/layer.h"
 #include "table/ZMFunctionsWidgets.h"
-#include "table/ZMPlaythrough.h"
 #include "table/ZMTableView.h"
 #include "table/ZMTouchListener.h"
-#include "rules/decisions/deal_order.h"
 #include "rules/decisions/hand_layout.h"
-#include "rules/decisions/ronda_tringa.h"
-#include "rules/decisions/seat_order.h"
 
 namespace {
 
 constexpr int kPileLayer = 2;
 constexpr int kHandLayer = 3;
 constexpr float kDealFlight = 0.5f;
-constexpr float kFirstComputerMoveDelay = 1.0f;
-constexpr float kGameOverDelay = 1.0f;
 constexpr const char* kPileMore = "img/versomore_2.png";
 constexpr const char* kPileLast = "img/versolast_2.png";
 
 ZMShared& shared() { return *ZMShared::getInstance(); }
 
-using ronda::view::runAfter;
 using ronda::view::seatCount;
 using ronda::view::seatIndex;
 
@@ -47,15 +40,6 @@ void resetBadge(engine::Sprite* badge) {
 
 }  // namespace
 
-void ZMFunctions::dispatchCards() {
-    ZMShared& s = shared();
-    resetCombinationBadges();
-    for (ZMPlayerBean* seat : s.players)
-        if (!seat->getCards().empty()) return;
-    s.darbaPending = false;
-    if (!processRTBeforeDispatch(false, "CPU")) dispatchCardsProcess();
-}
-
 void ZMFunctions::resetCombinationBadges() {
     // Up to the first seat still holding cards: a hand still in play keeps its badge.
     for (ZMPlayerBean* seat : shared().players) {
@@ -65,46 +49,7 @@ void ZMFunctions::resetCombinationBadges() {
     }
 }
 
-void ZMFunctions::dispatchCardsProcess() {
-    ZMShared& s = shared();
-    s.currentIndex = ronda::rules::nextSeat(s.dealerIndex, seatCount());
-    if (s.stock.empty()) {
-        s.roundOver = true;
-        runAfter(s.tableLayer, kGameOverDelay, [this] { onGameOver(); });
-        return;
-    }
-    dealerCardsVerso();
-    ZMPlaythrough::deal(static_cast<int>(s.stock.size()), s.currentIndex);
-
-    std::vector<std::string> seatIds;
-    for (const ZMPlayerBean* seat : s.players) seatIds.push_back(seat->getPid());
-    for (int index : ronda::rules::dealSequence(seatIds, s.dealOrder)) {
-        ZMPlayerBean* seat = s.players[index];
-        seat->setMayMove(false);
-        seat->setLastCardContainer(nullptr);
-        if (index != 0 && seat->getPlname()) seat->getPlname()->setVisible(true);
-        seat->dispatch(s.stock);
-        dispatchCardsPlayer(seat, "CPU");
-    }
-    tringaRondaCalcul();
-    if (s.dealOrder.empty()) activatePlayer();
-    dealerCardsVersoHide();
-}
-
-void ZMFunctions::dispatchCardsPlayer(ZMPlayerBean* seat, const std::string& /*mode*/) {
-    xdispatchs = 0;
-
-    std::vector<ronda::rules::Card> hand;
-    for (const ZMCardBean* card : seat->getCards()) hand.push_back(ronda::view::cardOf(*card));
-    const ronda::rules::Combination combination = ronda::rules::detectCombination(hand);
-    seat->setRonda(combination.ronda);
-    seat->setTringa(combination.tringa);
-    showHand(seat, true);
-    ZMPlaythrough::hand(seatIndex(seat), seat->getCards(), seat->getRonda(), seat->getTringa());
-    rondaTringaProcessing(seat);
-}
-
-void ZMFunctions::showHand(ZMPlayerBean* seat, bool countsLandings) {
+void ZMFunctions::dispatchCardsPlayer(ZMPlayerBean* seat) {
     ZMShared& s = shared();
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
@@ -155,21 +100,9 @@ void ZMFunctions::showHand(ZMPlayerBean* seat, bool countsLandings) {
             }
         }
         ronda::widgets::moveToRootLayer(card->getAnimatedSprite(), kHandLayer, 1);
-        if (countsLandings) animateDispatchedCard(card, seat);
-        else flyDealtCard(card, seat);
+        flyDealtCard(card, seat);
     }
-}
-
-void ZMFunctions::animateDispatchedCard(ZMCardBean* card, ZMPlayerBean* seat) {
-    const bool local = seatIndex(seat) == 0;
-    // The landing counts on the table's clock, so that a card without a picture or a flight
-    // stopped early still lets the hand start: the local player's cards when their flight
-    // ends, the others' as their flight starts.
-    if (engine::Node* layer = shared().tableLayer) {
-        layer->runAction(engine::Sequence::create(engine::DelayTime::create(local ? kDealFlight : 0.0f),
-                                                  engine::CallFunc::create([this] { onDispatchFinished("CPU"); })));
-    }
-    flyDealtCard(card, seat);
+    rondaTringaProcessing(seat);
 }
 
 void ZMFunctions::flyDealtCard(ZMCardBean* card, ZMPlayerBean* seat) {
@@ -183,17 +116,6 @@ void ZMFunctions::flyDealtCard(ZMCardBean* card, ZMPlayerBean* seat) {
         sprite->runAction(engine::Spawn::create(engine::MoveTo::create(kDealFlight, home),
                                                 engine::ScaleTo::create(kDealFlight, 1)));
     }
-}
-
-void ZMFunctions::onDispatchFinished(const std::string& mode) {
-    ZMShared& s = shared();
-    ++xdispatchs;
-    if (xdispatchs < seatCount() * 3) return;
-    xdispatchs = 0;
-    if (mode == "SERVER" || mode == "CLIENT") return;
-    s.players[s.currentIndex]->setMayMove(true);
-    if (s.onlineMode || s.currentIndex == 0) return;
-    runAfter(s.tableLayer, kFirstComputerMoveDelay, [this] { playDevice(nullptr, 3); });
 }
 
 void ZMFunctions::dealerCardsVerso() {

@@ -1,5 +1,5 @@
-// The end of the deal cycle: the last capturer sweeps the table, the result is decided and
-// its dialog opens. Also the tea-tray decoration of a new table.
+// The end of a match as the table shows it: the result dialog. Also the tea-tray decoration
+// of a new table.
 
 #include "table/ZMFunctions.h"
 
@@ -8,14 +8,9 @@
 #include "base/ZMShared.h"
 #include "engine/sprite.h"
 #include "table/ZMResultDialog.h"
-#include "base/ZMCardZone.h"
 #include "table/ZMFunctionsWidgets.h"
 #include "base/ZMPlayerBean.h"
-#include "table/ZMPlaythrough.h"
 #include "base/ZMRandom.h"
-#include "table/ZMTableView.h"
-#include "rules/decisions/last_hand_sweep.h"
-#include "rules/decisions/result_key.h"
 
 namespace {
 
@@ -27,35 +22,6 @@ constexpr int kTrayLayer = 1;
 constexpr float kTrayGap = 2;
 
 }  // namespace
-
-void ZMFunctions::onGameOver() {
-    shared().roundOver = true;
-    beforeResult();
-}
-
-void ZMFunctions::beforeResult() {
-    ZMShared& s = shared();
-    if (s.players.empty()) return;
-    ZMPlayerBean* taker = s.players[s.lastCapturerIndex];
-    const auto swept = ronda::rules::sweptSlots(ronda::view::tableOf(s.zones));
-    for (int slot : swept) {
-        ZMCardZone* zone = s.zones[slot];
-        onAnimatePlayedCard(zone->getRondaCardContainer(), zone->getZoneX(), taker->getpX(), zone->getZoneY(),
-                            taker->getpY(), 0, zone, nullptr, taker, 0.3f, false, false);
-    }
-    const int taken = static_cast<int>(swept.size());
-    ZMPlaythrough::sweep(s.lastCapturerIndex, taken);
-    if (taken >= 1) {
-        taker->getPoints().push_back(taken);
-        ZMPlaythrough::award(s.lastCapturerIndex, taken, "sweep");
-        printScore(taker, taken);
-    }
-
-    const std::vector<int> scores = ronda::view::scoresOfSeats();
-    const std::string key(ronda::rules::resultKey(scores));
-    ZMPlaythrough::result(key, scores);
-    winningDialog(key);
-}
 
 void ZMFunctions::winningDialog(const std::string& key) { ZMResultDialog::open(key); }
 

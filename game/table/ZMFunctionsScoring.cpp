@@ -1,5 +1,5 @@
-// Scores and the ronda/tringa comparison of each deal: the score display, the combination
-// badges, the payments made at once, and the announcement board of the deferred ones.
+// Scores as the table shows them: the score display, the combination badges, and the
+// announcement board of a deferred ronda/tringa payment.
 
 #include "table/ZMFunctions.h"
 
@@ -11,15 +11,11 @@
 #include "engine/actions_interval.h"
 #include "engine/label.h"
 #include "table/ZMFunctionsWidgets.h"
-#include "base/ZMGameBean.h"
 #include "base/ZMPlayerBean.h"
-#include "table/ZMPlaythrough.h"
 #include "table/ZMTableView.h"
 #include "rules/decisions/ronda_announcement.h"
-#include "rules/decisions/ronda_tringa.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace {
 
@@ -34,21 +30,6 @@ constexpr float kBoardFill = 0.9f;
 ZMShared& shared() { return *ZMShared::getInstance(); }
 
 std::string localised(std::string_view key) { return LanguageManager::getInstance()->getStringForKey(key); }
-
-void pay(ZMPlayerBean* seat, int points, std::string_view reason) {
-    seat->getPoints().push_back(points);
-    ZMPlaythrough::award(ronda::view::seatIndex(seat), points, reason);
-    ZMFunctions::getInstance()->printScore(seat, points);
-}
-
-// The comparison recorded in the game record, in the decisions' terms.
-ronda::rules::CombinationOutcome recordedOutcome(const ZMGameBean& record, const std::string& key) {
-    ronda::rules::CombinationOutcome outcome;
-    outcome.key = key;
-    outcome.score = record.getScore();
-    for (const ZMPlayerBean* winner : record.getPlayers()) outcome.winners.push_back(ronda::view::seatIndex(winner));
-    return outcome;
-}
 
 engine::Label* boardLabel(const std::string& text) {
     engine::Label* label = ronda::widgets::gameLabel(text, kBoardFontSize);
@@ -88,45 +69,6 @@ void ZMFunctions::rondaTringaProcessing(ZMPlayerBean* seat) {
     badge->setOpacity(255);
     badge->runAction(engine::Sequence::create(engine::FadeIn::create(0.3f), engine::DelayTime::create(0.9f),
                                               engine::FadeTo::create(1.0f, 199), engine::ScaleTo::create(0.5f, 0.5f)));
-}
-
-void ZMFunctions::tringaRondaCalcul() {
-    ZMShared& s = shared();
-    s.gameBean = std::make_unique<ZMGameBean>();
-    const auto combinations = ronda::view::combinationsOfSeats();
-    const ronda::rules::CombinationOutcome outcome = ronda::rules::compareCombinations(combinations);
-    std::vector<ZMPlayerBean*> winners;
-    for (int seat : outcome.winners) winners.push_back(s.players[seat]);
-    s.gameBean->setPlayers(winners);
-    s.gameBean->setTmpScoreRondaTringa(std::string(outcome.key), outcome.score);
-    if (outcome.paidAtOnce) pay(s.players[outcome.best], outcome.score, outcome.key);
-}
-
-bool ZMFunctions::processRTBeforeDispatch(bool /*flag*/, const std::string& mode) {
-    ZMShared& s = shared();
-    ZMGameBean& record = *s.gameBean;
-    const std::string key = record.getScoreType();
-    const ronda::rules::CombinationOutcome outcome = recordedOutcome(record, key);
-    const std::string title =
-        ronda::rules::paysBeforeNextHand(outcome) ? localised(ronda::rules::deferredTitleKey(key)) : std::string();
-    if (title.empty()) {
-        record.init();
-        return false;
-    }
-
-    const int score = record.getScore();
-    const std::vector<ZMPlayerBean*> winners = record.getPlayers();
-    for (ZMPlayerBean* winner : winners) pay(winner, score, key);
-
-    auto dealNext = [this, mode] {
-        if (mode == "CPU") dispatchCardsProcess();
-    };
-    // The next hand comes when the board has gone, on the table's clock: a board that could
-    // not be made, or whose moves were stopped, holds the deal as long.
-    ronda::view::runAfter(s.tableLayer, 3 * kBoardMove + kBoardStay, dealNext);
-    showAnnouncement(outcome, winners.front());
-    record.init();
-    return true;
 }
 
 void ZMFunctions::showAnnouncement(const ronda::rules::CombinationOutcome& outcome, const ZMPlayerBean* winner) {

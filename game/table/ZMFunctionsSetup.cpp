@@ -218,7 +218,6 @@ ZMFrameList ZMFunctions::getSFrames(const std::string& format, int count) {
 }
 
 void ZMFunctions::initStrNumbers() {
-    stopAnswerWindowEnd();
     for (const auto& label : shared().countLabels) {
         if (!label) continue;
         label->stopAllActions();

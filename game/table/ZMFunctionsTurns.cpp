@@ -1,5 +1,6 @@
-// Turns: passing the turn round the table, the turn clock on the ring of the seat to play
-// with its time-out, the computer seats' moves and their choice of card.
+// Turns as the table shows them: the turn clock on the ring of the seat to play with its
+// warning, the time-out dots, the computer's choice of card for the local seat's autoplay,
+// and stopping the match.
 
 #include "table/ZMFunctions.h"
 
@@ -11,9 +12,7 @@
 #include "engine/label.h"
 #include "engine/layer.h"
 #include "engine/progress_timer.h"
-#include "table/ZMDialogPanel.h"
 #include "table/ZMSoundEffects.h"
-#include "table/ZMPlaythrough.h"
 #include "base/ZMRandom.h"
 #include "table/ZMTableView.h"
 #include "table/ZMTurnClock.h"
@@ -26,7 +25,6 @@
 
 namespace {
 
-constexpr float kComputerMoveDelay = 1.5f;
 constexpr float kBlinkHalf = 0.5f;
 constexpr float kWarningBlinkHalf = 0.125f;
 constexpr int kBlinkTag = 61;
@@ -69,64 +67,10 @@ void warnOfTimeOut(engine::ProgressTimer& ring) {
     ZMSoundEffects::play(ZMSoundEffects::kTurnWarning);
 }
 
-// The end of the ring's run: a seat that played in time is left alone, the remote and the
-// computer seats play by themselves; the local player's card is played for them.
-void onTurnClockOver(ZMPlayerBean* seat) {
-    ZMShared& s = shared();
-    if (s.playedFlag) {
-        s.playedFlag = false;
-        return;
-    }
-    if (seat->getPid() != s.myPlayerId) return;
-    // Online, a ring left running past the local seat's turn plays nothing: the card would
-    // be played out of turn here and never on the peer's table.
-    if (s.onlineMode && (s.currentIndex != 0 || !seat->isMayMove())) return;
-    s.playedFlag = false;
-    s.players[0]->setMayMove(false);
-    ZMFunctions::getInstance()->playCardTimeOver(s.players[0]);
-}
-
-// The sixth online time-out: the match is lost.
-void onTimeOutLoss() {
-    ZMShared& s = shared();
-    s.roundOver = true;
-    ZMFunctions::getInstance()->sendData(2, 0, 0, 0);
-    if (s.opponentName.empty()) return;
-    ZMFunctions::getInstance()->disablePlayers();
-    ZMFunctions::getInstance()->winningDialog("slYouLose");
-}
-
 }  // namespace
 
-void ZMFunctions::changeHand() {
-    ZMShared& s = shared();
-    s.currentIndex = ronda::rules::nextSeat(s.currentIndex, seatCount());
-    activatePlayer();
-    ZMPlayerBean* seat = s.players[s.currentIndex];
-    if (seat->getCards().empty()) {
-        dispatchCards();
-        return;
-    }
-    seat->setMayMove(true);
-    if (s.onlineMode || s.currentIndex == 0) return;
-    ronda::view::runAfter(s.tableLayer, kComputerMoveDelay, [this] { playDevice(nullptr, 2); });
-}
-
 void ZMFunctions::activatePlayer() {
-    if (match_) {
-        beginCoreTurn();
-        return;
-    }
-    ZMShared& s = shared();
-    ZMPlaythrough::turn(s.currentIndex);
-    showTurn();
-    ZMPlayerBean* seat = s.players[s.currentIndex];
-    // The time-out runs on the table's clock: a seat without a ring, or a ring stopped early,
-    // still has its turn end on time.
-    if (const std::optional<int> limit = ZMTurnClock::secondsAtTable(s.onlineMode); limit && s.tableLayer)
-        ZMTurnClock::startTimeOut(*s.tableLayer, ronda::rules::timeOutCheckAt(static_cast<float>(*limit)),
-                                  [seat] { onTurnClockOver(seat); });
-    s.playedFlag = false;
+    if (match_) beginCoreTurn();
 }
 
 void ZMFunctions::showTurn() {
@@ -153,50 +97,12 @@ void ZMFunctions::showTurn() {
     }
 }
 
-void ZMFunctions::playCardTimeOver(ZMPlayerBean* seat) {
-    ZMShared& s = shared();
-    if (s.onlinePlaying) seat->plusTimeOver();
-    ZMPlaythrough::timeOut(seatIndex(seat), seat->getTimeOver());
-    if (showTimeOut(seat)) {
-        onTimeOutLoss();
-        return;
-    }
-    s.lastPlayedCard = nullptr;
-    if (seat->getCards().empty()) return;
-    ZMCardBean* card = seat->getCards().front();
-    // The leave confirmation stays until it is answered; any other dialog closes.
-    if (!ZMDialogPanel::confirmsLeaving(s.dialogPanel.get())) ZMDialogPanel::closeOnItsOwn(s.dialogPanel.get());
-    card->setOnMove(true);
-    playCard(card, seat);
-    sendData(18, cardnature(card->getFileName()), card->getCode(), seat->getTimeOver());
-}
-
 bool ZMFunctions::showTimeOut(ZMPlayerBean* seat) {
     engine::Sprite* dots = seat->getDotsOver();
     if (!dots) return false;
     const ronda::rules::TimeOutMark mark = ronda::rules::timeOutMark(seat->getTimeOver());
     if (mark.redDot != 0) markTimeOut(dots, mark.redDot);
     return mark.matchLost;
-}
-
-void ZMFunctions::playDevice(ZMPlayerBean* seat, int reason) {
-    ZMShared& s = shared();
-    if (seat == nullptr) {
-        seat = s.players[s.currentIndex];
-        if (s.currentIndex == 0) return;
-    }
-    if (!seat->isMayMove()) return;
-    s.playedFlag = true;
-    s.players[0]->setMayMove(false);
-    if (seat->getCards().empty()) return;
-    ZMCardBean* card = devicePlayedCard(seat, nullptr);
-    s.darbaPending = false;
-    if (s.lastPlayedCard) {
-        if (card == nullptr) return;
-        ++s.sameRankCount;
-    }
-    playCard(card, seat);
-    animateCafards();
 }
 
 ZMCardBean* ZMFunctions::devicePlayedCard(ZMPlayerBean* seat, ZMCardBean* /*unused*/) {

@@ -1,11 +1,11 @@
 #pragma once
 // The playthrough: a text log of a match, one line per event, in a stable form so that two
 // runs of the same seeds can be compared line by line (golden files, the match simulator).
-// The controller calls the hooks below where the events happen; they do nothing unless an
-// observer is installed, so the log costs nothing in normal play.
+// The table writes a line for each event of its match; nothing unless an observer is
+// installed, so the log costs nothing in normal play.
 //
 // A card is written as its code followed by the first letter of its suit sheet ("5o" is the
-// 5 of "oros1", "12e" the 12 of "espadas1"). Lines, by hook:
+// 5 of "oros1", "12e" the 12 of "espadas1"). Lines, by event:
 //   opening dealer=1 table=3:5o 6:12e 7:1b 9:4c
 //   deal stock=36 first=0
 //   hand seat=0 cards=5o 7c 5b ronda=5
@@ -24,7 +24,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 class ZMCardBean;
 
@@ -54,29 +53,6 @@ public:
     // The card in the log's notation: "5o", "12e"; "-" for none.
     static std::string cardText(const ZMCardBean* card);
 
-    struct TableCard {
-        int slot;
-        const ZMCardBean* card;
-    };
-    static void opening(int dealer, const std::vector<TableCard>& table);
-    static void deal(int stockSize, int firstSeat);
-    static void hand(int seat, const std::vector<ZMCardBean*>& cards, int ronda, int tringa);
-    static void turn(int seat);
-    static void timeOut(int seat, int count);
-    static void play(int seat, const ZMCardBean* card, int slot, bool captures);
-    static void follow(int seat, const ZMCardBean* card, int fromSlot, int toSlot, const ZMCardBean* taken);
-    static void badge(int seat, const ZMCardBean* card, int fromSlot);
-    static void windowOpened(int holder, int answerSeat, int rank, int answers);
-    enum class WindowEnd { Answered, Expired, Skipped };
-    static void windowClosed(WindowEnd end);
-    // `reason`: "chain", "missa", "sweep", "cockroach", or the ronda/tringa outcome key.
-    static void award(int seat, int points, std::string_view reason);
-    static void missa(int seat);
-    static void sweep(int seat, int cards);
-    static void result(std::string_view key, const std::vector<int>& scores);
     // A line already in the log's form.
     static void line(std::string_view text);
-
-private:
-    static void write(const std::string& line);
 };

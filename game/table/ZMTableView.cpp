@@ -31,13 +31,6 @@ int seatIndex(const ZMPlayerBean* seat) {
 
 int seatCount() { return static_cast<int>(ZMShared::getInstance()->players.size()); }
 
-std::vector<rules::Combination> combinationsOfSeats() {
-    std::vector<rules::Combination> combinations;
-    for (const ZMPlayerBean* seat : ZMShared::getInstance()->players)
-        combinations.push_back({seat->getRonda(), seat->getTringa()});
-    return combinations;
-}
-
 std::vector<int> scoresOfSeats() {
     std::vector<int> scores;
     for (const ZMPlayerBean* seat : ZMShared::getInstance()->players) scores.push_back(seat->getScore());

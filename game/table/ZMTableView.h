@@ -4,7 +4,6 @@
 
 #include "engine/layer.h"
 #include "rules/decisions/card.h"
-#include "rules/decisions/ronda_tringa.h"
 
 #include <functional>
 #include <vector>
@@ -21,7 +20,6 @@ rules::Table tableOf(const std::vector<ZMCardZone*>& zones);
 // The seat's place in turn order, -1 when it is not seated.
 int seatIndex(const ZMPlayerBean* seat);
 int seatCount();
-std::vector<rules::Combination> combinationsOfSeats();
 std::vector<int> scoresOfSeats();
 
 // Runs `callback` after `seconds` as an action on `node` (delay, then call).

@@ -3,11 +3,6 @@
 #include "base/FirebaseHelper.h"
 #include "base/ZMJNIHelper.h"
 #include "base/ZMSharedPrefs.h"
-#include "engine/action_manager.h"
-#include "engine/actions_compound.h"
-#include "engine/actions_instant.h"
-#include "engine/actions_interval.h"
-#include "engine/director.h"
 #include "engine/label.h"
 #include "engine/progress_timer.h"
 #include "base/ZMPlayerBean.h"
@@ -17,19 +12,6 @@
 namespace {
 const engine::Color4B kRestingName{153, 153, 153, 150};
 const engine::Color3B kRingGreen{0, 255, 0};
-
-// The pending time-out of the turn under way; kept so that it can be dropped without
-// reaching the table layer, which a table gone may have left behind.
-engine::RefPtr<engine::Action>& timeOut() {
-    static engine::RefPtr<engine::Action> check;
-    return check;
-}
-
-void stopTimeOut() {
-    if (!timeOut()) return;
-    engine::Director::getInstance()->getActionManager()->removeAction(timeOut().get());
-    timeOut() = nullptr;
-}
 
 std::function<int()>& source() {
     static std::function<int()> configured;
@@ -73,14 +55,7 @@ std::optional<int> ZMTurnClock::secondsAtTable(bool onlineTable) {
 
 void ZMTurnClock::setSource(std::function<int()> newSource) { source() = std::move(newSource); }
 
-void ZMTurnClock::startTimeOut(engine::Node& table, float seconds, std::function<void()> check) {
-    stopTimeOut();
-    timeOut() = engine::Sequence::create(engine::DelayTime::create(seconds), engine::CallFunc::create(std::move(check)));
-    table.runAction(timeOut().get());
-}
-
 void ZMTurnClock::putToRest(ZMPlayerBean& seat) {
-    stopTimeOut();
     if (engine::Label* name = seat.getPlname()) name->setTextColor(kRestingName);
     if (engine::ProgressTimer* ring = seat.getAvatarPrsTimer()) {
         ring->setColor(kRingGreen);

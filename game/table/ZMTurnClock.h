@@ -8,10 +8,6 @@
 
 class ZMPlayerBean;
 
-namespace engine {
-class Node;
-}
-
 namespace ZMTurnClock {
 
 int seconds();
@@ -37,13 +33,8 @@ inline constexpr float kWarningSeconds = 5;
 // remote configuration.
 void setSource(std::function<int()> source);
 
-// No turn under way for `seat`: its name label greyed, its ring stopped, green and hidden,
-// and the table's pending time-out check dropped. Every seat is put so when a turn starts and
-// when the result shows.
+// No turn under way for `seat`: its name label greyed, its ring stopped, green and hidden.
+// Every seat is put so when a turn starts and when the result shows.
 void putToRest(ZMPlayerBean& seat);
-
-// Runs `check` after `seconds` on `table`'s clock as the time-out of the turn under way,
-// replacing any earlier one.
-void startTimeOut(engine::Node& table, float seconds, std::function<void()> check);
 
 }  // namespace ZMTurnClock

@@ -2,7 +2,6 @@
 #include "base/ZMCardBean.h"
 #include "base/ZMCardSprite.h"
 #include "table/ZMFunctions.h"
-#include "base/ZMGameBean.h"
 #include "base/ZMPlayerBean.h"
 
 #include <gtest/gtest.h>
@@ -82,47 +81,6 @@ TEST(SeatRecord, FreshSeat) {
     seat.plusTimeOver();
     seat.plusTimeOver();
     EXPECT_EQ(seat.getTimeOver(), 2);
-}
-
-TEST(SeatRecord, DispatchTakesTheFrontOfTheStock) {
-    ZMCardBean cards[] = {{"oros1", 1}, {"oros1", 2}, {"oros1", 3}, {"oros1", 4}, {"oros1", 5}, {"copas1", 7}};
-    ZMPlayerBean seat('y', 'b', 0, 0);
-    seat.getCards() = {&cards[5]};  // the previous hand is dropped
-
-    struct Case {
-        std::vector<ZMCardBean*> stock;
-        std::vector<ZMCardBean*> hand;
-        std::vector<ZMCardBean*> left;
-    };
-    const Case cases[] = {
-        {{&cards[0], &cards[1], &cards[2], &cards[3], &cards[4]}, {&cards[0], &cards[1], &cards[2]}, {&cards[3], &cards[4]}},
-        {{&cards[2], &cards[0], &cards[1]}, {&cards[2], &cards[0], &cards[1]}, {}},
-        // Short of three, the stock gives what it has instead of reading past its end.
-        {{&cards[4], &cards[3]}, {&cards[4], &cards[3]}, {}},
-    };
-    for (const Case& c : cases) {
-        std::vector<ZMCardBean*> stock = c.stock;
-        seat.dispatch(stock);
-        EXPECT_EQ(seat.getCards(), c.hand);
-        EXPECT_EQ(stock, c.left);
-    }
-}
-
-TEST(GameRecord, InitClearsTheOutcomeAndGettersCopy) {
-    ZMPlayerBean a('y', 'b', 0, 0), b('o', 't', 0, 0);
-    ZMGameBean game;
-    game.setPlayers({&a, &b});
-    game.setTmpScoreRondaTringa("ZELMAR_TRINGA", 5);
-    EXPECT_EQ(game.getScore(), 5);
-    EXPECT_EQ(game.getScoreType(), "ZELMAR_TRINGA");
-
-    game.getPlayers().clear();  // a copy
-    EXPECT_EQ(game.getPlayers().size(), 2u);
-
-    game.init();
-    EXPECT_TRUE(game.getPlayers().empty());
-    EXPECT_EQ(game.getScore(), 0);
-    EXPECT_EQ(game.getScoreType(), "");
 }
 
 }  // namespace

@@ -30,7 +30,6 @@ TEST(SharedRecord, Creation) {
     EXPECT_EQ(s.winnerIndex, -1);
     EXPECT_EQ(s.playerCount, 0);
     EXPECT_EQ(s.soundExt, "mp3");
-    ASSERT_NE(s.gameBean, nullptr);
     ASSERT_NE(s.emptyCard, nullptr);
     EXPECT_EQ(s.emptyCard->getFileName(), "");
     EXPECT_EQ(s.emptyCard->getCode(), 0);
@@ -83,12 +82,11 @@ TEST(SharedRecord, InitResetsTheMatchPart) {
     s.deck = s.stock = s.tableCards = {&card};
     s.lastPlayedCard = &card;
     s.dealOrder = {"a", "b"};
-    s.onlineMode = s.onlinePlaying = s.launching = s.roundOver = s.darbaPending = s.playedFlag = true;
+    s.onlineMode = s.onlinePlaying = s.launching = s.roundOver = s.playedFlag = true;
     s.currentIndex = 2;
     s.lastCapturerIndex = 3;
     s.winnerIndex = 1;
     s.sameRankCount = 2;
-    s.gameBean->setTmpScoreRondaTringa("ZELMAR_RONDA", 1);
     s.emptyCard->setCode(9);
     s.myPlayerName = "Kept";
     s.playerCount = 3;
@@ -100,12 +98,11 @@ TEST(SharedRecord, InitResetsTheMatchPart) {
     EXPECT_TRUE(s.tableCards.empty());
     EXPECT_TRUE(s.dealOrder.empty());
     EXPECT_EQ(s.lastPlayedCard, nullptr);
-    EXPECT_FALSE(s.onlineMode || s.onlinePlaying || s.launching || s.roundOver || s.darbaPending || s.playedFlag);
+    EXPECT_FALSE(s.onlineMode || s.onlinePlaying || s.launching || s.roundOver || s.playedFlag);
     EXPECT_EQ(s.currentIndex, 0);
     EXPECT_EQ(s.lastCapturerIndex, 0);
     EXPECT_EQ(s.winnerIndex, -1);
     EXPECT_EQ(s.sameRankCount, 0);
-    EXPECT_EQ(s.gameBean->getScoreType(), "");
     EXPECT_EQ(s.emptyCard->getCode(), 0);
     // Identity and table size are not part of a match.
     EXPECT_EQ(s.myPlayerName, "Kept");

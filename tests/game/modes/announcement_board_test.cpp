@@ -4,13 +4,37 @@
 #include "engine/label.h"
 #include "game/modes/launched_game.h"
 #include "table/ZMFunctions.h"
-#include "base/ZMGameBean.h"
 #include "base/ZMPlayerBean.h"
+#include "rules/match.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace modes_test {
 namespace {
 
 class AnnouncementBoard : public LaunchedGame {};
+
+// The match's table as it lies, and a stock of the next hand only: a ronda of 4 for seat 0,
+// a ronda of 11 for seat 1, each with a card of another rank.
+ronda::rules::Match::Position twoRondas(const ronda::rules::Match& playing) {
+    ronda::rules::Match::Position position;
+    position.table = playing.table();
+    position.hands.resize(2);
+    position.dealer = 1;
+    for (const auto [rank, count] : {std::pair{4, 2}, {1, 1}, {11, 2}, {2, 1}}) {
+        int taken = 0;
+        for (int suit = 0; suit < 4 && taken < count; ++suit) {
+            const ronda::rules::Card card{suit, rank};
+            if (std::find(position.table.begin(), position.table.end(), std::optional(card)) != position.table.end())
+                continue;
+            position.stock.push_back(card);
+            ++taken;
+        }
+    }
+    return position;
+}
 
 engine::Rect boxOf(const engine::Label& label) {
     const engine::Size size = label.getContentSize();
@@ -28,10 +52,10 @@ TEST_F(AnnouncementBoard, TitleAndLineStayApartAndOnTheBoard) {
     harness->advance(2);
     ZMShared& s = *ZMShared::getInstance();
     s.players[1]->setPname("Naima");
-    s.gameBean->setPlayers({s.players[1]});
-    s.gameBean->setScore(2);
-    s.gameBean->setScoreType("ZELMAR_RONDA_KBIRA");
-    ASSERT_TRUE(ZMFunctions::getInstance()->processRTBeforeDispatch(false, "none"));
+    // A last hand of two rondas, seat 1's the higher, played out: its payment is announced
+    // before the next hand.
+    ZMFunctions::getInstance()->arrangeCoreMatch({}, twoRondas(*ZMFunctions::getInstance()->coreMatch()));
+    ASSERT_TRUE(harness->advanceUntil([&] { return s.announcementBoard->getChildrenCount() == 2; }, 60, 0));
 
     engine::Sprite* board = s.announcementBoard.get();
     ASSERT_EQ(board->getChildrenCount(), 2u);

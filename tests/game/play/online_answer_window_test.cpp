@@ -103,25 +103,21 @@ namespace ronda::testing {
 namespace {
 
 TEST(OnlineTurnClock, ARingLeftRunningPastTheLocalSeatsTurnPlaysNothing) {
-    for (bool online : {false, true}) {
-        SCOPED_TRACE(online ? "online" : "offline");
-        PlayTable t(2);
-        t.s.onlineMode = online;
-        t.s.onlinePlaying = online;
-        t.s.players[1]->setPid("peer");
-        t.give(0, {t.card(2, "bastos1"), t.card(3, "bastos1")});
-        t.give(1, {t.card(2, "oros1")});
-        t.s.currentIndex = 0;
-        t.f.activatePlayer();
-        // The turn has moved on without the ring being put to rest.
-        t.s.currentIndex = 1;
-        t.seat(0)->setMayMove(false);
-        t.seat(1)->setMayMove(true);
-        t.harness.advance(20);
-        // Offline the ring still plays for seat 0, as it always has.
-        EXPECT_EQ(t.log.text().find("timeout seat=0") != std::string::npos, !online);
-        if (online) EXPECT_EQ(t.seat(0)->getCards().size(), 2u);
-    }
+    PlayTable t(2);
+    seatOnline(t, 1);
+    ZMCardBean* darba = t.card(5, "bastos1");
+    t.give(0, {darba, t.card(2, "bastos1")});
+    t.give(1, {t.card(5, "copas1"), t.card(2, "oros1")});
+    t.arrange(0);
+    t.f.activatePlayer();
+    t.f.playCard(darba, t.seat(0));
+    // The turn moves to the remote seat's answer without a new turn: seat 0's ring runs on
+    // while the window waits for the peer, far past its time-out.
+    ASSERT_TRUE(t.advanceUntilLogged("window open holder=0 seat=1 rank=5 answers=0"));
+    t.harness.advance(40);
+    EXPECT_EQ(t.log.text().find("timeout seat=0"), std::string::npos);
+    EXPECT_EQ(t.seat(0)->getCards().size(), 1u);
+    EXPECT_EQ(t.s.currentIndex, 1);
 }
 
 }  // namespace

@@ -8,13 +8,15 @@
 #include "engine/label.h"
 #include "base/ZMCardBean.h"
 #include "base/ZMCardZone.h"
-#include "base/ZMGameBean.h"
 #include "base/ZMPlayerBean.h"
+#include "rules/match.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <sstream>
 
 namespace ronda::testing {
 namespace {
@@ -24,24 +26,73 @@ struct Combo {
     int tringa = 0;
 };
 
-void deal(PlayTable& t, const std::vector<Combo>& combos) {
+// The hands a deal gives for the combinations: a pair of the ronda's rank, three of the
+// tringa's, and cards of ranks no seat combines to fill each hand to three.
+std::vector<ZMCardBean*> handsFor(PlayTable& t, const std::vector<Combo>& combos) {
+    static constexpr const char* kSuits[] = {"oros1", "bastos1", "copas1", "espadas1"};
+    std::vector<int> combined;
+    for (const Combo& c : combos) combined.push_back(c.tringa != 0 ? c.tringa : c.ronda);
+    std::vector<ZMCardBean*> fillers;
+    for (int rank : {1, 2, 3, 4, 5, 6, 7, 10, 11, 12})
+        if (std::find(combined.begin(), combined.end(), rank) == combined.end())
+            for (const char* suit : kSuits) fillers.push_back(t.card(rank, suit));
+    std::vector<ZMCardBean*> stock;
     for (std::size_t seat = 0; seat < combos.size(); ++seat) {
-        t.seat(static_cast<int>(seat))->setRonda(combos[seat].ronda);
-        t.seat(static_cast<int>(seat))->setTringa(combos[seat].tringa);
+        const Combo& c = combos[seat];
+        const int rank = c.tringa != 0 ? c.tringa : c.ronda;
+        const int same = c.tringa != 0 ? 3 : c.ronda != 0 ? 2 : 0;
+        for (int k = 0; k < same; ++k) stock.push_back(t.card(rank, kSuits[k]));
+        // Each seat's fillers are of three ranks, in the seat's own suit.
+        for (int k = same; k < 3; ++k) stock.push_back(fillers[static_cast<std::size_t>(k) * 4 + seat]);
     }
+    return stock;
+}
+
+// The hands are dealt from a stock of just those cards, the seats after seat 0 played by the
+// computer.
+void deal(PlayTable& t, const std::vector<Combo>& combos) {
+    t.s.stock = handsFor(t, combos);
+    t.s.dealerIndex = static_cast<int>(combos.size()) - 1;
+    play_test::arrangeCoreMatch(0, rules::SeatKind::Computer);
+}
+
+// Seat 0 plays its first card whenever it may, until every hand is played out and the
+// board shows or, with nothing to announce, the stock's end has been reached.
+void playOutTheHand(PlayTable& t) {
+    const bool done = t.harness.advanceUntil(
+        [&] {
+            if (ZMCardBean* card = play_test::tappableCard()) t.f.playCard(card, t.seat(0));
+            const bool handsEmpty = std::all_of(t.s.players.begin(), t.s.players.end(),
+                                                [](ZMPlayerBean* p) { return p->getCards().empty(); });
+            return handsEmpty && (t.s.roundOver || t.s.announcementBoard->getChildrenCount() > 0);
+        },
+        60, 0);
+    ASSERT_TRUE(done);
 }
 
 std::vector<int> winnersOf(const PlayTable& t) {
-    std::vector<int> winners;
-    for (const ZMPlayerBean* p : t.s.gameBean->getPlayers())
-        winners.push_back(static_cast<int>(std::find(t.s.players.begin(), t.s.players.end(), p) - t.s.players.begin()));
-    return winners;
+    const rules::CombinationOutcome& outcome = t.f.coreMatch()->combinationOutcome();
+    return outcome.winners;
 }
 
 std::vector<std::vector<int>> pointsOf(const PlayTable& t) {
     std::vector<std::vector<int>> points;
     for (ZMPlayerBean* p : t.s.players) points.push_back(p->getPoints());
     return points;
+}
+
+// The points the log shows awarded for `reason`, seat by seat.
+std::vector<int> awardsFor(const PlayTable& t, std::string_view reason) {
+    std::vector<int> paid(t.s.players.size(), 0);
+    std::istringstream lines(t.log.text());
+    for (std::string line; std::getline(lines, line);) {
+        int seat = 0, points = 0;
+        char why[64] = {};
+        if (std::sscanf(line.c_str(), "award seat=%d points=%d reason=%63s", &seat, &points, why) == 3 &&
+            why == reason)
+            paid.at(seat) += points;
+    }
+    return paid;
 }
 
 TEST(RondaTringa, ComparedAtTheTableAndPaidAtOnceOrLater) {
@@ -71,9 +122,13 @@ TEST(RondaTringa, ComparedAtTheTableAndPaidAtOnceOrLater) {
         SCOPED_TRACE(c.name);
         PlayTable t(static_cast<int>(c.combos.size()));
         deal(t, c.combos);
-        t.f.tringaRondaCalcul();
-        EXPECT_EQ(t.s.gameBean->getScoreType(), c.key);
-        EXPECT_EQ(t.s.gameBean->getScore(), c.score);
+        for (std::size_t seat = 0; seat < c.combos.size(); ++seat) {
+            EXPECT_EQ(t.seat(static_cast<int>(seat))->getRonda(), c.combos[seat].ronda);
+            EXPECT_EQ(t.seat(static_cast<int>(seat))->getTringa(), c.combos[seat].tringa);
+        }
+        const rules::CombinationOutcome& outcome = t.f.coreMatch()->combinationOutcome();
+        EXPECT_EQ(outcome.key, c.key);
+        EXPECT_EQ(outcome.score, c.score);
         EXPECT_EQ(winnersOf(t), c.winners);
         EXPECT_EQ(pointsOf(t), c.paidAtOnce);
         for (std::size_t seat = 0; seat < c.paidAtOnce.size(); ++seat) {
@@ -87,16 +142,17 @@ TEST(RondaTringa, TheDeferredOutcomeIsPaidOnTheBoardBeforeTheNextHand) {
     struct Case {
         const char* name;
         std::vector<Combo> combos;
+        const char* key;
         const char* titleKey;
         bool each;  // the winners are named by the "zm_each" text
         int score;
         std::vector<int> paidSeats;
     };
     const Case cases[] = {
-        {"a higher ronda", {{11, 0}, {4, 0}}, "zm_bigronda", false, 2, {0}},
-        {"equal rondas", {{6, 0}, {6, 0}}, "zm_rondakifkif", true, 1, {0, 1}},
-        {"a higher tringa", {{0, 3}, {0, 10}}, "zm_bigtringa", false, 10, {1}},
-        {"three seats 5, 5, 3", {{5, 0}, {5, 0}, {3, 0}}, "zm_bigronda", true, 2, {0, 1}},
+        {"a higher ronda", {{11, 0}, {4, 0}}, "ZELMAR_RONDA_KBIRA", "zm_bigronda", false, 2, {0}},
+        {"equal rondas", {{6, 0}, {6, 0}}, "ZELMAR_RONDA_SAME", "zm_rondakifkif", true, 1, {0, 1}},
+        {"a higher tringa", {{0, 3}, {0, 10}}, "ZELMAR_TRINGA_KBIRA", "zm_bigtringa", false, 10, {1}},
+        {"three seats 5, 5, 3", {{5, 0}, {5, 0}, {3, 0}}, "ZELMAR_RONDA_KBIRA", "zm_bigronda", true, 2, {0, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,14 +160,15 @@ TEST(RondaTringa, TheDeferredOutcomeIsPaidOnTheBoardBeforeTheNextHand) {
         const LanguageManager& texts = *LanguageManager::getInstance();  // read from the package
         t.seat(1)->setPname("Ali");
         deal(t, c.combos);
-        t.f.tringaRondaCalcul();
-        ASSERT_TRUE(t.f.processRTBeforeDispatch(false, "CPU"));
+        EXPECT_EQ(t.s.announcementBoard->getChildrenCount(), 0u) << "nothing is announced while the hand is played";
+        playOutTheHand(t);
 
         for (int seat = 0; seat < static_cast<int>(c.combos.size()); ++seat) {
             const bool paid = std::count(c.paidSeats.begin(), c.paidSeats.end(), seat) > 0;
-            EXPECT_EQ(t.seat(seat)->getScore(), paid ? c.score : 0) << "seat " << seat;
+            EXPECT_EQ(awardsFor(t, c.key)[seat], paid ? c.score : 0) << "seat " << seat;
+            if (paid) EXPECT_EQ(t.seat(seat)->getPoints().back(), c.score) << "seat " << seat;
         }
-        EXPECT_EQ(t.s.gameBean->getScoreType(), "") << "the record is emptied once paid";
+        EXPECT_EQ(t.f.coreMatch()->combinationOutcome().key, "") << "the outcome is spent once paid";
 
         engine::Sprite* board = t.s.announcementBoard.get();
         ASSERT_EQ(board->getChildrenCount(), 2u);
@@ -147,12 +204,12 @@ TEST(RondaTringa, TheDeferredOutcomeIsPaidOnTheBoardBeforeTheNextHand) {
 TEST(RondaTringa, NothingIsAnnouncedForAnOutcomePaidAtOnce) {
     PlayTable t(2);
     deal(t, {{5, 0}, {}});
-    t.f.tringaRondaCalcul();
-    EXPECT_FALSE(t.f.processRTBeforeDispatch(false, "CPU"));
-    EXPECT_EQ(t.seat(0)->getPoints(), std::vector<int>{1}) << "paid once, at the deal";
+    EXPECT_EQ(t.seat(0)->getPoints(), std::vector<int>{1}) << "paid at the deal";
+    playOutTheHand(t);
+    EXPECT_EQ(awardsFor(t, "ZELMAR_RONDA"), (std::vector<int>{1, 0})) << "paid once";
     EXPECT_EQ(t.s.announcementBoard->getChildrenCount(), 0u);
     EXPECT_FALSE(t.s.announcementBoard->isVisible());
-    EXPECT_EQ(t.s.gameBean->getScoreType(), "");
+    EXPECT_EQ(t.f.coreMatch()->combinationOutcome().key, "");
 }
 
 TEST(RondaTringa, TheHandsBadgeShowsAndSettles) {
@@ -210,7 +267,9 @@ TEST(MatchEnd, TheLastCapturerSweepsAndTheResultIsDecided) {
         }
         t.s.lastCapturerIndex = c.lastCapturer;
 
-        t.f.onGameOver();
+        // The last hand has been played: with the stock empty the match ends 1 s later.
+        play_test::arrangeCoreMatch(0);
+        ASSERT_TRUE(t.harness.advanceUntil([] { return !ZMResultDialog::shownKey().empty(); }, 2, 0));
         EXPECT_TRUE(t.s.roundOver);
         EXPECT_EQ(ZMResultDialog::shownKey(), c.key);
         for (int seat = 0; seat < seats; ++seat) EXPECT_EQ(t.seat(seat)->getScore(), c.finalScores[seat]);

@@ -10,6 +10,7 @@
 #include "base/ZMRandom.h"
 #include "table/ZMTableView.h"
 #include "rules/decisions/deal_order.h"
+#include "rules/decisions/ronda_tringa.h"
 #include "table/ZMTouchListener.h"
 #include "table/ZMTurnClock.h"
 #include "table/ZMResultDialog.h"
@@ -156,9 +157,13 @@ void TableFixture::giveHand(int seat, std::string_view names) {
     ZMPlayerBean* player = s.players[seat];
     player->getCards() = cards(names);
     for (ZMCardBean* card : player->getCards()) std::erase(s.stock, card);
-    ZMFunctions::getInstance()->dispatchCardsPlayer(player, "CPU");
+    std::vector<rules::Card> hand;
+    for (const ZMCardBean* held : player->getCards()) hand.push_back(view::cardOf(*held));
+    const rules::Combination combination = rules::detectCombination(hand);
+    player->setRonda(combination.ronda);
+    player->setTringa(combination.tringa);
+    ZMFunctions::getInstance()->dispatchCardsPlayer(player);
     harness_.advance(0.5);
-    ZMFunctions::xdispatchs = 0;
 }
 
 void TableFixture::layOnTable(std::string_view names, const std::vector<int>& slots) {
@@ -205,11 +210,13 @@ void arrangeCoreMatch(int current, rules::SeatKind opponents) {
         for (const ZMCardBean* held : p->getCards()) position.hands.back().push_back(view::cardOf(*held));
         const ZMCardBean* laid = p->getLastCardContainer();
         position.lastLaid.push_back(laid ? std::optional(view::cardOf(*laid)) : std::nullopt);
+        position.points.push_back(p->getPoints());
     }
     position.table = view::tableOf(s.zones);
     for (const ZMCardBean* held : s.stock) position.stock.push_back(view::cardOf(*held));
     position.dealer = s.dealerIndex;
     position.current = current;
+    position.lastCapturer = s.lastCapturerIndex;
     if (!s.dealOrder.empty()) {
         std::vector<std::string> seatIds;
         for (const ZMPlayerBean* p : s.players) seatIds.push_back(p->getPid());

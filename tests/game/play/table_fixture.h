@@ -59,7 +59,8 @@ public:
     static ZMCardBean* card(std::string_view name);
     static std::vector<ZMCardBean*> cards(std::string_view names);
     // Gives `seat` the hand `names` as a deal does (laid out, flown home, touchable for the
-    // local player) and lets the flights land. The turn is left to the test.
+    // local player, its ronda or tringa badge shown) and lets the flights land. The turn is
+    // left to the test.
     void giveHand(int seat, std::string_view names);
     // Lays `names` face up in the table slots `slots`, in order.
     void layOnTable(std::string_view names, const std::vector<int>& slots);
@@ -78,7 +79,7 @@ private:
 };
 
 // Sets the table's match out on the core as the table now shows it: the hands, the table, the
-// stock, the cards last laid, the dealer, and `current` to move; with every hand empty the
+// stock, the cards last laid, the points, the dealer, the last capturer, and `current` to move; with every hand empty the
 // core deals the next hand at once. Seat 0 is the local player; online the others are remote
 // (and the deal order counts), else `opponents`.
 void arrangeCoreMatch(int current, rules::SeatKind opponents = rules::SeatKind::Computer);

@@ -211,18 +211,23 @@ TEST(TurnClock, OnlineTimeOutsPlayTheFirstCardTurnTheDotsRedAndTheSixthLoses) {
     TableFixture table;
     table.seat(2);
     ZMShared& s = shared();
+    s.onlineMode = true;
     s.onlinePlaying = true;
     s.opponentName = "Peer";
+    s.players[1]->setPid("peer");
+    s.dealerIndex = 1;  // the next hand's first turn is the local seat's too
     ZMPlayerBean* me = s.players[0];
     table.giveHand(0, "1o 2o 3o 4o 5o");
+    table.giveHand(1, "6b 7b 10b 11b 12b");
     engine::Node* dots = me->getDotsOver();
     ronda::widgets::moveToRootLayer(dots, 6);  // an online table shows the strip
     host::clearRecordedHostCalls();
+    arrangeCoreMatch(0);
+    controller().activatePlayer();
+    const int peerCards[] = {6, 7, 10, 11, 12};
     for (int count = 1; count <= 5; ++count) {
         SCOPED_TRACE(count);
-        s.currentIndex = 0;
-        controller().playCardTimeOver(me);
-        EXPECT_EQ(me->getTimeOver(), count);
+        ASSERT_TRUE(table.runUntil([&] { return me->getTimeOver() == count; }, 60));
         EXPECT_EQ(me->getCards().size(), 5u - count) << "the first card is played";
         for (int k = 1; k <= 5; ++k) {
             EXPECT_EQ(dots->getChildByTag(k)->isVisible(), k > count);
@@ -238,20 +243,24 @@ TEST(TurnClock, OnlineTimeOutsPlayTheFirstCardTurnTheDotsRedAndTheSixthLoses) {
         table.harness().advance(0.5);
         EXPECT_FLOAT_EQ(dots->getChildByTag(10 * count)->getScale(), 1);
         table.harness().advance(1);  // the card lands and the turn passes
+        // The peer plays its card; the turn comes back to the local seat.
+        EXPECT_EQ(controller().playopponent(ZMFunctions::cardnature("bastos1"), peerCards[count - 1]),
+                  ZMFunctions::RemoteMove::Played);
     }
 
-    controller().playCardTimeOver(me);
-    EXPECT_TRUE(s.roundOver);
+    // Every hand is empty: the next hand is dealt, and the local seat's sixth time-out loses.
+    ASSERT_TRUE(table.runUntil([&] { return s.roundOver; }, 60));
+    EXPECT_EQ(me->getTimeOver(), 6);
     EXPECT_EQ(broadcasts().back(), (host::HostCall{"broadcast", {"2", "00_0"}}));
     EXPECT_EQ(ZMResultDialog::shownKey(), "slYouLose");
     for (ZMPlayerBean* seat : s.players) {
         EXPECT_FALSE(seat->isActif());
         EXPECT_FALSE(seat->isMayMove());
     }
+    s.onlineMode = false;
     s.onlinePlaying = false;
     s.opponentName.clear();
 }
-
 TEST(OnlineMessages, SentOnlyWhileAnOnlineGameIsUnderWay) {
     TableFixture table;
     table.seat(2);
@@ -326,61 +335,58 @@ TEST(ComputerPlayer, PlaysARandomCardWhenNothingCaptures) {
 }
 
 TEST(ComputerPlayer, AStaleOrLocalCallPlaysNothing) {
-    TableFixture table;
-    table.seat(2);
-    table.giveHand(0, "1o 2o 3o");
-    table.giveHand(1, "4b 5b 6b");
-    ZMShared& s = shared();
     const struct {
         const char* name;
         int current;
-        bool computerMayMove;
-    } cases[] = {{"the computer may not move", 1, false}, {"the local player's turn", 0, true}};
+        std::size_t computerCards;  // left after a while
+    } cases[] = {{"the local player's turn", 0, 3}, {"the computer has played: no second card", 1, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        s.currentIndex = c.current;
-        s.players[1]->setMayMove(c.computerMayMove);
+        TableFixture table;
+        table.seat(2);
+        table.giveHand(0, "1o 2o 3o");
+        table.giveHand(1, "4b 5b 6b");
+        ZMShared& s = shared();
+        arrangeCoreMatch(c.current);
         s.playedFlag = false;
-        controller().playDevice(nullptr, 2);
-        table.harness().advance(1);
-        EXPECT_EQ(s.players[1]->getCards().size(), 3u);
+        table.harness().advance(5);
+        EXPECT_EQ(s.players[1]->getCards().size(), c.computerCards);
+        EXPECT_EQ(s.currentIndex, 0);
         EXPECT_FALSE(s.playedFlag);
     }
 }
-
 TEST(Turns, TheTurnPassesRoundTheTableAndEmptyHandsDealAgain) {
     TableFixture table;
     table.seat(3);
     ZMShared& s = shared();
     table.giveHand(0, "1o");
     table.giveHand(1, "4b");
-    s.currentIndex = 2;  // seat 2's hand is empty
-    controller().changeHand();
+    table.giveHand(2, "7c");
+    s.dealerIndex = 2;
+    arrangeCoreMatch(0);
+    controller().activatePlayer();
     EXPECT_EQ(s.currentIndex, 0);
     EXPECT_TRUE(s.players[0]->isMayMove());
     EXPECT_TRUE(s.players[0]->getAvatarPrsTimer()->isVisible());
     for (ZMPlayerBean* seat : s.players)
         EXPECT_EQ(seat->getPlname()->getTextColor(), (engine::Color4B{153, 153, 153, 150}));
 
-    controller().changeHand();
-    EXPECT_EQ(s.currentIndex, 1);
+    ASSERT_TRUE(controller().playCard(TableFixture::card("1o"), s.players[0]));
+    ASSERT_TRUE(table.runUntil([&] { return s.currentIndex == 1; }, 2)) << "the turn passes when the card lands";
     EXPECT_TRUE(s.players[1]->isMayMove());
     EXPECT_FALSE(s.players[0]->getAvatarPrsTimer()->isVisible());
     table.harness().advance(1.49);
     EXPECT_EQ(s.players[1]->getCards().size(), 1u);
     table.harness().advance(0.02);
     EXPECT_TRUE(s.players[1]->getCards().empty()) << "the computer plays 1.5 s into its turn";
-    table.harness().advance(2);  // its card lands and the turn passes to seat 2, whose hand is empty
-    EXPECT_EQ(s.stock.size(), 40u - 2) << "seat 0 still holds a card: no deal";
-
-    s.players[0]->getCards().clear();
-    s.players[1]->setMayMove(false);
     const std::size_t stock = s.stock.size();
-    s.currentIndex = 1;
-    controller().changeHand();  // seat 2 holds nothing, and now every hand is empty
-    EXPECT_EQ(s.stock.size(), stock - 9) << "a new hand is dealt";
-}
+    ASSERT_TRUE(table.runUntil([&] { return s.currentIndex == 2; }, 2));
+    EXPECT_EQ(s.stock.size(), stock) << "seat 2 still holds a card: no deal";
 
+    ASSERT_TRUE(table.runUntil([&] { return s.players[2]->getCards().empty(); }, 2));
+    ASSERT_TRUE(table.runUntil([&] { return s.stock.size() != stock; }, 2));
+    EXPECT_EQ(s.stock.size(), stock - 9) << "every hand is empty: a new hand is dealt";
+}
 TEST(Turns, DisablePlayersStopsEverySeat) {
     TableFixture table;
     table.seat(4);
