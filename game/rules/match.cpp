@@ -37,10 +37,14 @@ constexpr int kCodes[] = {1, 2, 3, 4, 5, 6, 7, 10, 11, 12};
 // Suit indices in the pack's building order: "bastos1", "oros1", "copas1", "espadas1".
 constexpr int kPackSuits[] = {0, 1, 3, 2};
 
-// A new event at the end of `events`, built in place: an Event is large, and building it
-// aside first would copy it.
+// A blank event to start each new one from: copying it is a few vector moves, where
+// value-initialising a new one clears it with a string store (slow to start for 144 bytes).
+constexpr Event kBlankEvent{};
+
+// A new event at the end of `events`, filled in place: an Event is large, and building it
+// aside first would copy it once more.
 Event& emit(std::vector<Event>& events, EventKind kind) {
-    Event& event = events.emplace_back();
+    Event& event = events.emplace_back(kBlankEvent);
     event.kind = kind;
     return event;
 }
@@ -52,9 +56,9 @@ float flightSeconds(PlayKind kind) { return playEmphasis(kind).growTime + kShrin
 int followerSlot(const Table& table, int rank) {
     const std::optional<int> follower = followingRank(rank);
     if (!follower) return -1;
-    for (int slot = 0; slot < kSlotCount; ++slot)
-        if (table[slot] && table[slot]->rank == *follower) return slot;
-    return -1;
+    int found = -1;
+    for (int slot = kSlotCount - 1; slot >= 0; --slot) found = rankInSlot(table[slot]) == *follower ? slot : found;
+    return found;
 }
 
 }  // namespace
@@ -325,9 +329,8 @@ void Match::computerPlays(int seatIndex, std::vector<Event>& events) {
     // In an answer window the card to answer stands as the previous seat's laid card.
     SeatState& previous = seats_[previousSeat(seatIndex, seatCount())];
     if (lastPlayedCard_) previous.lastLaid = lastPlayedCard_;
-    ComputerView view{s.hand, s.tringa != 0, table_, std::nullopt, std::nullopt};
-    if (previous.lastLaid) view.previousLaid = previous.lastLaid->rank;
-    if (lastPlayedCard_) view.answerRank = lastPlayedCard_->rank;
+    // Every field given at once: a view filled in afterwards is cleared first, table and all.
+    const ComputerView view{s.hand, s.tringa != 0, table_, previousLaidRank(seatIndex), answerRank()};
     const std::optional<int> choice = computerChoice(view, draws_.cRand);
     darbaPending_ = false;
     if (lastPlayedCard_) {

@@ -19,6 +19,10 @@ inline constexpr int kSlotCount = 10;
 // upper row and slot 2k + 1 the same column of the lower row, columns from the left.
 using Table = std::array<std::optional<Card>, kSlotCount>;
 
+// The rank in a slot, or 0 (no card's) for an empty one: read without a branch, so that scans
+// over a table do not stall on which slots happen to hold a card.
+inline int rankInSlot(const std::optional<Card>& slot) { return slot.value_or(Card{0, 0}).rank; }
+
 // A permutation of the slot indices 0-9: the shuffled copy of the zone list (slot_order.h).
 using SlotOrder = std::array<int, kSlotCount>;
 

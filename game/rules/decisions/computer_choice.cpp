@@ -5,17 +5,21 @@
 namespace ronda::rules {
 
 namespace {
-// The ranks lying on the table, one bit each for the codes 0-31 (every card's), so that each
+// The ranks lying on the table, one bit each for the codes 1-31 (every card's), so that each
 // hand card is looked up once; any other rank is looked for on the table itself.
 struct TableRanks {
     const Table& table;
     std::uint32_t bits = 0;
     explicit TableRanks(const Table& t) : table(t) {
-        for (const auto& held : table)
-            if (held && held->rank >= 0 && held->rank < 32) bits |= 1u << held->rank;
+        // An empty slot reads as rank 0, which no card has: bit 0 is dropped afterwards.
+        for (const auto& held : table) {
+            const int rank = rankInSlot(held);
+            bits |= (rank >= 0 && rank < 32 ? 1u : 0u) << (rank & 31);
+        }
+        bits &= ~1u;
     }
     bool has(int rank) const {
-        if (rank >= 0 && rank < 32) return (bits >> rank & 1u) != 0;
+        if (rank > 0 && rank < 32) return (bits >> rank & 1u) != 0;
         for (const auto& held : table)
             if (held && held->rank == rank) return true;
         return false;
