@@ -15,6 +15,7 @@
 #include "rules/min_std.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace ronda::rules {
 namespace {
@@ -56,9 +57,9 @@ float flightSeconds(PlayKind kind) { return playEmphasis(kind).growTime + kShrin
 int followerSlot(const Table& table, int rank) {
     const std::optional<int> follower = followingRank(rank);
     if (!follower) return -1;
-    int found = -1;
-    for (int slot = kSlotCount - 1; slot >= 0; --slot) found = rankInSlot(table[slot]) == *follower ? slot : found;
-    return found;
+    for (unsigned rest = occupiedSlots(table); rest != 0; rest &= rest - 1)
+        if (const int slot = std::countr_zero(rest); table[slot]->rank == *follower) return slot;
+    return -1;
 }
 
 }  // namespace
@@ -137,7 +138,7 @@ void Match::schedule(double delay, Step step, int seat) { schedule(delay, step, 
 
 void Match::schedule(double delay, Step step, int seat, const Flight& flight) {
     // Kept from the latest to the earliest, so that the next step due is the last one. A new
-    // step comes after every step due at the same time or earlier (its order is the highest).
+    // step comes after every step due at the same time or earlier.
     // Written in place field by field: a step built aside and copied in would be read back
     // before its stores have settled.
     const double at = now_ + delay;
@@ -145,7 +146,6 @@ void Match::schedule(double delay, Step step, int seat, const Flight& flight) {
     auto place = std::prev(timers_.end());
     for (; place != timers_.begin() && std::prev(place)->at <= at; --place) *place = *std::prev(place);
     place->at = at;
-    place->order = timerOrder_++;
     place->step = step;
     place->seat = seat;
     place->flight = flight;
@@ -645,7 +645,7 @@ void Match::clearLastLaid() {
 }
 
 bool Match::tableEmpty() const {
-    return std::none_of(table_.begin(), table_.end(), [](const auto& slot) { return slot.has_value(); });
+    return occupiedSlots(table_) == 0;
 }
 
 }  // namespace ronda::rules

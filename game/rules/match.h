@@ -166,7 +166,6 @@ private:
     };
     struct Timer {
         double at = 0;
-        std::uint64_t order = 0;
         Step step{};
         int seat = -1;  // ComputerPlays: -1 for the seat to move; TurnClock: the ring's seat
         Flight flight;
@@ -227,7 +226,6 @@ private:
     std::optional<Card> inFlight_;
     std::vector<Card> chainPile_;
     double now_ = 0;
-    std::uint64_t timerOrder_ = 0;
     std::vector<Timer> timers_;
 };
 

@@ -1,25 +1,24 @@
 #include "rules/decisions/computer_choice.h"
 
+#include <bit>
 #include <cstdint>
 
 namespace ronda::rules {
 
 namespace {
-// The ranks lying on the table, one bit each for the codes 1-31 (every card's), so that each
+// The ranks lying on the table, one bit each for the codes 0-31 (every card's), so that each
 // hand card is looked up once; any other rank is looked for on the table itself.
 struct TableRanks {
     const Table& table;
     std::uint32_t bits = 0;
     explicit TableRanks(const Table& t) : table(t) {
-        // An empty slot reads as rank 0, which no card has: bit 0 is dropped afterwards.
-        for (const auto& held : table) {
-            const int rank = rankInSlot(held);
-            bits |= (rank >= 0 && rank < 32 ? 1u : 0u) << (rank & 31);
+        for (unsigned rest = occupiedSlots(table); rest != 0; rest &= rest - 1) {
+            const int rank = table[std::countr_zero(rest)]->rank;
+            if (rank >= 0 && rank < 32) bits |= 1u << rank;
         }
-        bits &= ~1u;
     }
     bool has(int rank) const {
-        if (rank > 0 && rank < 32) return (bits >> rank & 1u) != 0;
+        if (rank >= 0 && rank < 32) return (bits >> rank & 1u) != 0;
         for (const auto& held : table)
             if (held && held->rank == rank) return true;
         return false;

@@ -21,15 +21,16 @@ std::optional<SlotChoice> chooseSlot(const Table& table, const SlotOrder& order,
 }
 
 std::optional<SlotChoice> chooseSlotForSeed(const Table& table, std::uint32_t seed, int rank) {
-    // One pass without branches: which slots hold the rank, which are empty.
-    unsigned holding = 0, empty = 0;
-    for (int slot = 0; slot < kSlotCount; ++slot) {
-        holding |= unsigned(rank != 0 && rankInSlot(table[slot]) == rank) << slot;
-        empty |= unsigned(!table[slot].has_value()) << slot;
+    const unsigned occupied = occupiedSlots(table);
+    unsigned holding = 0;
+    for (unsigned rest = occupied; rest != 0; rest &= rest - 1) {
+        const int slot = std::countr_zero(rest);
+        holding |= unsigned(table[slot]->rank == rank) << slot;
     }
     if (holding != 0 && (holding & (holding - 1)) == 0) return SlotChoice{std::countr_zero(holding), true};
     // A table holding the rank twice breaks the rules; the shuffled order decides.
-    if (holding != 0 || rank == 0) return chooseSlot(table, shuffledSlotOrder(seed), rank);
+    if (holding != 0) return chooseSlot(table, shuffledSlotOrder(seed), rank);
+    const unsigned empty = ~occupied & ((1u << kSlotCount) - 1);
     if (empty == 0) return std::nullopt;
     SlotOrder order;
     std::iota(order.begin(), order.end(), 0);
