@@ -147,7 +147,7 @@ void Match::schedule(double delay, Step step, int seat, const Flight& flight) {
     for (; place != timers_.begin() && std::prev(place)->at <= at; --place) *place = *std::prev(place);
     place->at = at;
     place->step = step;
-    place->seat = seat;
+    place->seat = static_cast<std::int8_t>(seat);
     place->flight = flight;
 }
 
