@@ -154,20 +154,20 @@ public:
     bool localSeatMayMove() const;
 
 private:
-    enum class Step : std::uint8_t { Deal, Landed, DealLanded, ChainMove, ComputerPlays, WindowEnds, WindowSkipped, MissaOver,
-                      GameOver, TurnClock };
-    // Seats, slots and rank codes are small: kept in bytes, a timed step is 32 bytes to sort and
-    // copy instead of 48, which a match does some hundred times.
+    enum class Step : std::uint8_t { Deal, Landed, DealLanded, ChainMove, ComputerPlays, WindowEnds, WindowSkipped,
+                                     MissaOver, GameOver, TurnClock };
+    // Seats and slots are small: kept in bytes, a timed step is 32 bytes to sort and copy
+    // instead of 48, which a match does some hundred times.
     struct Flight {
         Flight() = default;
         Flight(Card c, int s, int from, int to, int follow, bool hand)
             : card(c), seat(static_cast<std::int8_t>(s)), fromSlot(static_cast<std::int8_t>(from)),
-              toSlot(static_cast<std::int8_t>(to)), followCode(static_cast<std::int8_t>(follow)), fromHand(hand) {}
+              toSlot(static_cast<std::int8_t>(to)), followCode(follow), fromHand(hand) {}
         Card card{};
         std::int8_t seat = 0;
         std::int8_t fromSlot = -1;
         std::int8_t toSlot = -1;  // -1: the score badge
-        std::int8_t followCode = 0;
+        int followCode = 0;
         bool fromHand = false;
     };
     struct Timer {
