@@ -15,6 +15,7 @@
 #include "rules/min_std.h"
 
 #include <algorithm>
+#include <bit>
 #include <numeric>
 
 namespace ronda::rules {
@@ -38,10 +39,14 @@ constexpr int kCodes[] = {1, 2, 3, 4, 5, 6, 7, 10, 11, 12};
 // Suit indices in the pack's building order: "bastos1", "oros1", "copas1", "espadas1".
 constexpr int kPackSuits[] = {0, 1, 3, 2};
 
-// A new event at the end of `events`, built in place: an Event is large, and building it
-// aside first would copy it.
+// A blank event to start each new one from: copying it is a few vector moves, where
+// value-initialising a new one clears it with a string store (slow to start for 144 bytes).
+constexpr Event kBlankEvent{};
+
+// A new event at the end of `events`, filled in place: an Event is large, and building it
+// aside first would copy it once more.
 Event& emit(std::vector<Event>& events, EventKind kind) {
-    Event& event = events.emplace_back();
+    Event& event = events.emplace_back(kBlankEvent);
     event.kind = kind;
     return event;
 }
@@ -53,8 +58,8 @@ float flightSeconds(PlayKind kind) { return playEmphasis(kind).growTime + kShrin
 int followerSlot(const Table& table, int rank) {
     const std::optional<int> follower = followingRank(rank);
     if (!follower) return -1;
-    for (int slot = 0; slot < kSlotCount; ++slot)
-        if (table[slot] && table[slot]->rank == *follower) return slot;
+    for (unsigned rest = occupiedSlots(table); rest != 0; rest &= rest - 1)
+        if (const int slot = std::countr_zero(rest); table[slot]->rank == *follower) return slot;
     return -1;
 }
 
@@ -137,7 +142,7 @@ void Match::schedule(double delay, Step step, int seat) { schedule(delay, step, 
 
 void Match::schedule(double delay, Step step, int seat, const Flight& flight) {
     // Kept from the latest to the earliest, so that the next step due is the last one. A new
-    // step comes after every step due at the same time or earlier (its order is the highest).
+    // step comes after every step due at the same time or earlier.
     // Written in place field by field: a step built aside and copied in would be read back
     // before its stores have settled.
     const double at = now_ + delay;
@@ -145,9 +150,8 @@ void Match::schedule(double delay, Step step, int seat, const Flight& flight) {
     auto place = std::prev(timers_.end());
     for (; place != timers_.begin() && std::prev(place)->at <= at; --place) *place = *std::prev(place);
     place->at = at;
-    place->order = timerOrder_++;
     place->step = step;
-    place->seat = seat;
+    place->seat = static_cast<std::int8_t>(seat);
     place->flight = flight;
 }
 
@@ -329,9 +333,8 @@ void Match::computerPlays(int seatIndex, std::vector<Event>& events) {
     // In an answer window the card to answer stands as the previous seat's laid card.
     SeatState& previous = seats_[previousSeat(seatIndex, seatCount())];
     if (lastPlayedCard_) previous.lastLaid = lastPlayedCard_;
-    ComputerView view{s.hand, s.tringa != 0, table_, std::nullopt, std::nullopt};
-    if (previous.lastLaid) view.previousLaid = previous.lastLaid->rank;
-    if (lastPlayedCard_) view.answerRank = lastPlayedCard_->rank;
+    // Every field given at once: a view filled in afterwards is cleared first, table and all.
+    const ComputerView view{s.hand, s.tringa != 0, table_, previousLaidRank(seatIndex), answerRank()};
     const std::optional<int> choice = computerChoice(view, draws_.cRand);
     darbaPending_ = false;
     if (lastPlayedCard_) {
@@ -646,7 +649,7 @@ void Match::clearLastLaid() {
 }
 
 bool Match::tableEmpty() const {
-    return std::none_of(table_.begin(), table_.end(), [](const auto& slot) { return slot.has_value(); });
+    return occupiedSlots(table_) == 0;
 }
 
 }  // namespace ronda::rules

@@ -159,21 +159,26 @@ public:
     bool localSeatMayMove() const;
 
 private:
-    enum class Step { Deal, Landed, DealLanded, ChainMove, ComputerPlays, WindowEnds, WindowSkipped, MissaOver,
-                      GameOver, TurnClock };
+    enum class Step : std::uint8_t { Deal, Landed, DealLanded, ChainMove, ComputerPlays, WindowEnds, WindowSkipped,
+                                     MissaOver, GameOver, TurnClock };
+    // Seats and slots are small: kept in bytes, a timed step is 32 bytes to sort and copy
+    // instead of 48, which a match does some hundred times.
     struct Flight {
+        Flight() = default;
+        Flight(Card c, int s, int from, int to, int follow, bool hand)
+            : card(c), seat(static_cast<std::int8_t>(s)), fromSlot(static_cast<std::int8_t>(from)),
+              toSlot(static_cast<std::int8_t>(to)), followCode(follow), fromHand(hand) {}
         Card card{};
-        int seat = 0;
-        int fromSlot = -1;
-        int toSlot = -1;  // -1: the score badge
+        std::int8_t seat = 0;
+        std::int8_t fromSlot = -1;
+        std::int8_t toSlot = -1;  // -1: the score badge
         int followCode = 0;
         bool fromHand = false;
     };
     struct Timer {
         double at = 0;
-        std::uint64_t order = 0;
         Step step{};
-        int seat = -1;  // ComputerPlays: -1 for the seat to move; TurnClock: the ring's seat
+        std::int8_t seat = -1;  // ComputerPlays: -1 for the seat to move; TurnClock: the ring's seat
         Flight flight;
     };
     // The capture chain in progress.
@@ -232,7 +237,6 @@ private:
     std::optional<Card> inFlight_;
     std::vector<Card> chainPile_;
     double now_ = 0;
-    std::uint64_t timerOrder_ = 0;
     std::vector<Timer> timers_;
 };
 

@@ -19,6 +19,15 @@ inline constexpr int kSlotCount = 10;
 // upper row and slot 2k + 1 the same column of the lower row, columns from the left.
 using Table = std::array<std::optional<Card>, kSlotCount>;
 
+// The slots holding a card, one bit each (slot 0 the lowest), found without a branch: scans
+// that walk these bits instead of testing every slot do not stall on which slots happen to
+// hold a card.
+inline unsigned occupiedSlots(const Table& table) {
+    unsigned occupied = 0;
+    for (int slot = 0; slot < kSlotCount; ++slot) occupied |= unsigned(table[slot].has_value()) << slot;
+    return occupied;
+}
+
 // A permutation of the slot indices 0-9: the shuffled copy of the zone list (slot_order.h).
 using SlotOrder = std::array<int, kSlotCount>;
 

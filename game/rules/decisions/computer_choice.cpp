@@ -1,5 +1,6 @@
 #include "rules/decisions/computer_choice.h"
 
+#include <bit>
 #include <cstdint>
 
 namespace ronda::rules {
@@ -11,8 +12,10 @@ struct TableRanks {
     const Table& table;
     std::uint32_t bits = 0;
     explicit TableRanks(const Table& t) : table(t) {
-        for (const auto& held : table)
-            if (held && held->rank >= 0 && held->rank < 32) bits |= 1u << held->rank;
+        for (unsigned rest = occupiedSlots(table); rest != 0; rest &= rest - 1) {
+            const int rank = table[std::countr_zero(rest)]->rank;
+            if (rank >= 0 && rank < 32) bits |= 1u << rank;
+        }
     }
     bool has(int rank) const {
         if (rank >= 0 && rank < 32) return (bits >> rank & 1u) != 0;

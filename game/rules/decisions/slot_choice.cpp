@@ -3,6 +3,7 @@
 #include "rules/decisions/slot_order.h"
 #include "rules/min_std.h"
 
+#include <bit>
 #include <numeric>
 #include <utility>
 
@@ -20,27 +21,27 @@ std::optional<SlotChoice> chooseSlot(const Table& table, const SlotOrder& order,
 }
 
 std::optional<SlotChoice> chooseSlotForSeed(const Table& table, std::uint32_t seed, int rank) {
-    int holding = -1, holders = 0;
-    for (int slot = 0; slot < kSlotCount; ++slot) {
-        if (table[slot] && table[slot]->rank == rank) {
-            holding = slot;
-            ++holders;
-        }
+    const unsigned occupied = occupiedSlots(table);
+    unsigned holding = 0;
+    for (unsigned rest = occupied; rest != 0; rest &= rest - 1) {
+        const int slot = std::countr_zero(rest);
+        holding |= unsigned(table[slot]->rank == rank) << slot;
     }
-    if (holders == 1) return SlotChoice{holding, true};
+    if (holding != 0 && (holding & (holding - 1)) == 0) return SlotChoice{std::countr_zero(holding), true};
     // A table holding the rank twice breaks the rules; the shuffled order decides.
-    if (holders > 1) return chooseSlot(table, shuffledSlotOrder(seed), rank);
+    if (holding != 0) return chooseSlot(table, shuffledSlotOrder(seed), rank);
+    const unsigned empty = ~occupied & ((1u << kSlotCount) - 1);
+    if (empty == 0) return std::nullopt;
     SlotOrder order;
     std::iota(order.begin(), order.end(), 0);
     MinStd generator(seed);
-    for (int i = 0; i < kSlotCount; ++i) {
+    for (int i = 0;; ++i) {
         if (i + 1 < kSlotCount) {
             const int j = i + static_cast<int>(generator.below(static_cast<std::uint32_t>(kSlotCount - i)));
             std::swap(order[i], order[j]);
         }
-        if (!table[order[i]]) return SlotChoice{order[i], false};
+        if (empty >> order[i] & 1u) return SlotChoice{order[i], false};
     }
-    return std::nullopt;
 }
 
 }  // namespace ronda::rules
