@@ -66,6 +66,20 @@ std::string RedisWorker::connectNow() {
     return {};
 }
 
+RedisValue RedisWorker::commandNow(const std::vector<std::string>& argv) {
+    if (!context_) return RedisValue::error("not connected");
+    std::vector<const char*> args;
+    std::vector<size_t> lengths;
+    for (const auto& arg : argv) {
+        args.push_back(arg.data());
+        lengths.push_back(arg.size());
+    }
+    auto* reply = static_cast<redisReply*>(redisCommandArgv(context_, static_cast<int>(args.size()), args.data(), lengths.data()));
+    RedisValue value = reply ? RedisValue::from(reply) : RedisValue::error(context_->errstr);
+    if (reply) freeReplyObject(reply);
+    return value;
+}
+
 void RedisWorker::start() { thread_ = std::thread([this] { run(); }); }
 
 void RedisWorker::stop() {

@@ -48,6 +48,8 @@ public:
     const std::string& scriptSha(std::size_t index) const { return shas_[index]; }
     // Connects once, synchronously, and loads the scripts; the error text, empty on success.
     std::string connectNow();
+    // One command, synchronously, on the connection made by connectNow; before start().
+    RedisValue commandNow(const std::vector<std::string>& argv);
     void start();
     // Sends the commands still queued, then stops.
     void stop();
