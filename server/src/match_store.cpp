@@ -257,12 +257,13 @@ std::string MatchStore::checkLayout() {
 }
 
 void MatchStore::run(std::size_t shard, const char* body, std::vector<std::string> keys,
-                     std::vector<std::string> args, int ttl, Done done) {
+                     std::vector<std::string> args, int ttl, Done done, bool first) {
     RedisWorker& redis = *shards_[shard];
     std::vector<std::string> argv{"EVALSHA", redis.scriptSha(shaIndex_.at(body)), std::to_string(keys.size())};
     for (auto& key : keys) argv.push_back(std::move(key));
     for (auto& arg : args) argv.push_back(std::move(arg));
     argv.push_back(std::to_string(ttl));
+    if (first) return redis.commandFirst(std::move(argv), std::move(done));
     redis.command(std::move(argv), std::move(done));
 }
 
@@ -294,7 +295,8 @@ void MatchStore::quick(const std::string& token, const std::string& newMatchId, 
             std::vector<std::string> args{newMatchId};
             for (std::size_t i = 2; i < v.size(); ++i) args.push_back(v[i].text);
             args.push_back(instance_);
-            run(shardOf(newMatchId), kPair, {matchKey(newMatchId)}, std::move(args), times_.sessionSeconds, done);
+            // The pair is decided: writing it goes ahead of the searches still queued.
+            run(shardOf(newMatchId), kPair, {matchKey(newMatchId)}, std::move(args), times_.sessionSeconds, done, true);
         });
 }
 

@@ -100,6 +100,14 @@ void RedisWorker::command(std::vector<std::string> argv, Callback callback) {
     wake_.notify_one();
 }
 
+void RedisWorker::commandFirst(std::vector<std::string> argv, Callback callback) {
+    {
+        std::lock_guard lock(mutex_);
+        urgent_.push_back({std::move(argv), std::move(callback)});
+    }
+    wake_.notify_one();
+}
+
 void RedisWorker::failBatch(std::vector<Job>& batch, const std::string& reason) {
     for (auto& job : batch)
         if (job.callback) post_([callback = std::move(job.callback), reason] { callback(RedisValue::error(reason)); });
@@ -147,8 +155,13 @@ void RedisWorker::run() {
     for (;;) {
         {
             std::unique_lock lock(mutex_);
-            wake_.wait_for(lock, std::chrono::milliseconds(200), [&] { return stopping_ || !jobs_.empty(); });
-            if (stopping_ && jobs_.empty()) return;
+            wake_.wait_for(lock, std::chrono::milliseconds(200),
+                           [&] { return stopping_ || !jobs_.empty() || !urgent_.empty(); });
+            if (stopping_ && jobs_.empty() && urgent_.empty()) return;
+            while (!urgent_.empty() && batch.size() < 512) {
+                batch.push_back(std::move(urgent_.front()));
+                urgent_.pop_front();
+            }
             while (!jobs_.empty() && batch.size() < 512) {
                 batch.push_back(std::move(jobs_.front()));
                 jobs_.pop_front();

@@ -84,7 +84,7 @@ public:
 
 private:
     void run(std::size_t shard, const char* body, std::vector<std::string> keys, std::vector<std::string> args,
-             int ttl, Done done);
+             int ttl, Done done, bool first = false);
     void endMatch(const std::string& matchId, const std::string& token, const std::string& reason,
                   const std::string& playerId, int a, int b, Done done);
 

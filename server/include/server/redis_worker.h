@@ -54,6 +54,9 @@ public:
     // Sends the commands still queued, then stops.
     void stop();
     void command(std::vector<std::string> argv, Callback callback);
+    // Sent ahead of the commands already queued (in order among such commands): for a step
+    // that completes work in flight and must not wait behind new work.
+    void commandFirst(std::vector<std::string> argv, Callback callback);
 
 private:
     struct Job {
@@ -73,6 +76,7 @@ private:
     std::vector<std::string> shas_;
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::deque<Job> urgent_;
     std::deque<Job> jobs_;
     bool stopping_ = false;
     std::thread thread_;
