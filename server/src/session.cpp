@@ -251,7 +251,13 @@ void Session::pull() {
     if (matchId_.empty()) return findMatch();
     service_.store().pull(token_, matchId_, cursor_, kPullBatch, [self = shared_from_this(), match = matchId_](RedisValue reply) {
         self->pulling_ = false;
-        if (self->state_ == State::Closed || reply.isError()) return;
+        if (self->state_ == State::Closed) return;
+        // The match's shard is out of reach: the match cannot go on (and a pairing there cannot
+        // be delivered), so the player is told as for a lost store.
+        if (reply.isError()) {
+            if (self->state_ == State::Paired || self->state_ == State::Waiting) self->shutDown("store unavailable", false);
+            return;
+        }
         // A read of the inbox of a match this session has left since.
         if (self->matchId_ == match) self->deliver(reply);
         if (self->pullAgain_ || reply.items.size() == kPullBatch) self->pull();
