@@ -18,7 +18,8 @@ local ttl = ARGV[#ARGV]
 // previous id, id, then the entry's fields (packed in C, which costs Redis far less than
 // building it in Lua).
 constexpr const char* kPairPrelude = R"lua(
-local m, mid = KEYS[1], ARGV[1]
+local mid = ARGV[1]
+local m = P .. 'match:{' .. mid .. '}'
 local NOTICE = {'kind', 'msg', 'type', '15', 'payload', '00_0'}
 local function append(token, fields)
   local inbox = P .. 'inbox:{' .. mid .. '}:' .. token
@@ -40,6 +41,38 @@ end
 local function other(first, second, token)
   if first == token then return second end
   return first
+end
+-- Writes the match and both pairing entries: x holds the dealer's token, id, name, picture
+-- and instance, the same of the other side, and the asking instance. When one side ended the
+-- match before this got here (an abandon or a drop just after the queue step), it ends as it
+-- would have then. The asking side's own entry comes back in the reply when it is served by
+-- the asking instance.
+local function writePair(x)
+  local a, b, here = x[1], x[6], x[11]
+  local early = redis.call('HMGET', m, 'state', 'reason', 'by')
+  local theirs = {'kind', 'paired', 'match', mid, 'pid', x[7], 'name', x[8], 'photo', x[9], 'first', '1'}
+  local mine = {'kind', 'paired', 'match', mid, 'pid', x[2], 'name', x[3], 'photo', x[4], 'first', '0'}
+  local theirId = append(a, theirs)
+  local myId = append(b, mine)
+  redis.call('HSET', m, 'first', a, 'second', b, 'state', 'live', 'inst:' .. a, x[5], 'inst:' .. b, x[10],
+             'last:' .. a, theirId, 'last:' .. b, myId)
+  redis.call('EXPIRE', m, ttl)
+  wake(x[5], a, nil, theirId, theirs)
+  local reply = 'paired'
+  if x[10] ~= here then
+    wake(x[10], b, nil, myId, mine)
+  else
+    reply = {'paired', '0-0', myId}
+    for i = 1, #mine do reply[#reply + 1] = mine[i] end
+  end
+  if early[1] == 'ended' then
+    redis.call('HSET', m, 'state', 'ended', 'reason', early[2])
+    if early[2] ~= 'left' and early[2] ~= 'result' then
+      deliver(other(a, b, early[3]), NOTICE)
+      if early[2] == 'vanished' then deliver(early[3], NOTICE) end
+    end
+  end
+  return reply
 end
 )lua";
 
@@ -66,9 +99,10 @@ return {tostring(gen), v[1], v[2], v[3], v[4]}
 // waiting side deals. Each session is read once; a session is in the queue only while its
 // state is "waiting". The reply names the session's previous match, which the caller ends,
 // and for a pair both sides' ids, names, pictures and instances, which the caller writes on
-// the pair's shard.
+// the pair's shard; or, given the asking instance (ARGV[3]: one server holds everything), it
+// writes the pair itself and replies {"written", previous, what writePair gave after "paired"}.
 constexpr const char* kSearch = R"lua(
-local me, mid = ARGV[1], ARGV[2]
+local mid, me, here = ARGV[1], ARGV[2], ARGV[3]
 local s = P .. 'sess:' .. me
 local v = redis.call('HMGET', s, 'state', 'match', 'pid', 'name', 'photo', 'instance')
 if not v[3] then return 'gone' end
@@ -87,7 +121,13 @@ while true do
   if w and w[1] == 'waiting' then
     redis.call('HSET', P .. 'sess:' .. other, 'state', 'paired', 'match', mid, 'first', '1')
     redis.call('HSET', s, 'state', 'paired', 'match', mid, 'first', '0')
-    return {'paired', previous, other, w[2], w[3], w[4], w[5], me, v[3], v[4], v[5], v[6]}
+    local pair = {other, w[2], w[3], w[4], w[5], me, v[3], v[4], v[5], v[6]}
+    if here == '' then return {'paired', previous, unpack(pair)} end
+    -- One server holds the pair's keys too: written in the same step.
+    pair[11] = here
+    local written = writePair(pair)
+    if type(written) ~= 'table' then return {'written', previous} end
+    return {'written', previous, unpack(written, 2)}
   end
 end
 )lua";
@@ -129,35 +169,8 @@ redis.call('DEL', P .. 'sess:' .. ARGV[1])
 return 1
 )lua";
 
-// The pair's shard. Writes the match and both pairing entries. When one side ended the match
-// before this got here (an abandon or a drop just after the queue step), it ends as it would
-// have then. The caller's own entry comes back in the reply when it is served here (ARGV[12]).
 constexpr const char* kPair = R"lua(
-local a, b, here = ARGV[2], ARGV[7], ARGV[12]
-local early = redis.call('HMGET', m, 'state', 'reason', 'by')
-local theirs = {'kind', 'paired', 'match', mid, 'pid', ARGV[8], 'name', ARGV[9], 'photo', ARGV[10], 'first', '1'}
-local mine = {'kind', 'paired', 'match', mid, 'pid', ARGV[3], 'name', ARGV[4], 'photo', ARGV[5], 'first', '0'}
-local theirId = append(a, theirs)
-local myId = append(b, mine)
-redis.call('HSET', m, 'first', a, 'second', b, 'state', 'live', 'inst:' .. a, ARGV[6], 'inst:' .. b, ARGV[11],
-           'last:' .. a, theirId, 'last:' .. b, myId)
-redis.call('EXPIRE', m, ttl)
-wake(ARGV[6], a, nil, theirId, theirs)
-local reply = 'paired'
-if ARGV[11] ~= here then
-  wake(ARGV[11], b, nil, myId, mine)
-else
-  reply = {'paired', '0-0', myId}
-  for i = 1, #mine do reply[#reply + 1] = mine[i] end
-end
-if early[1] == 'ended' then
-  redis.call('HSET', m, 'state', 'ended', 'reason', early[2])
-  if early[2] ~= 'left' and early[2] ~= 'result' then
-    deliver(other(a, b, early[3]), NOTICE)
-    if early[2] == 'vanished' then deliver(early[3], NOTICE) end
-  end
-end
-return reply
+return writePair({unpack(ARGV, 2, 12)})
 )lua";
 
 // A match not written yet (its pair script is on its way) is recorded as ended, and the pair
@@ -229,8 +242,14 @@ constexpr const char* kPairScripts[] = {kPair, kEndMatch, kSend, kClaim, kWatch}
 MatchStore::MatchStore(std::vector<RedisWorker*> shards, std::string instance, StoreTimes times)
     : shards_(std::move(shards)), instance_(std::move(instance)), times_(times) {
     // Every shard loads every script, in the same order, so an index names a script on any.
+    // The search writes the pair itself only where one server holds everything; elsewhere it
+    // goes without the pair's functions, which would cost it their setting up on every call.
+    const bool oneServer = shards_.size() == 1;
     for (RedisWorker* shard : shards_) {
-        for (const char* body : kSessionScripts) shaIndex_[body] = shard->addScript(std::string(kPrelude) + body);
+        for (const char* body : kSessionScripts) {
+            const bool writesPairs = oneServer && body == kSearch;
+            shaIndex_[body] = shard->addScript(std::string(kPrelude) + (writesPairs ? kPairPrelude : "") + body);
+        }
         for (const char* body : kPairScripts)
             shaIndex_[body] = shard->addScript(std::string(kPrelude) + kPairPrelude + body);
     }
@@ -285,12 +304,20 @@ void MatchStore::resume(const std::string& token, Done done) {
 }
 
 void MatchStore::quick(const std::string& token, const std::string& newMatchId, Done done) {
-    run(0, kSearch, {}, {token, newMatchId}, times_.sessionSeconds,
+    // With one server the search writes the pair in the same script, a Redis call saved.
+    const bool oneServer = shards_.size() == 1;
+    run(0, kSearch, {matchKey(newMatchId)}, {newMatchId, token, oneServer ? instance_ : ""}, times_.sessionSeconds,
         [this, token, newMatchId, done = std::move(done)](RedisValue reply) {
             if (reply.kind != RedisValue::Kind::Array || reply.items.size() < 2) return done(std::move(reply));
             const auto& v = reply.items;
             // A search ends the match the session was in; the opponent is told.
             if (!v[1].text.empty()) endMatch(v[1].text, token, "searched", "", 0, 0, nullptr);
+            if (v[0].text == "written") {
+                if (v.size() == 2) return done(RedisValue{RedisValue::Kind::String, 0, "paired", {}});
+                RedisValue own{RedisValue::Kind::Array, 0, {}, {RedisValue{RedisValue::Kind::String, 0, "paired", {}}}};
+                own.items.insert(own.items.end(), v.begin() + 2, v.end());
+                return done(std::move(own));
+            }
             if (v[0].text != "paired" || v.size() != 12) return done(RedisValue{RedisValue::Kind::String, 0, "waiting", {}});
             std::vector<std::string> args{newMatchId};
             for (std::size_t i = 2; i < v.size(); ++i) args.push_back(v[i].text);
