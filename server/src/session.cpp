@@ -186,6 +186,8 @@ void Session::quick() {
     matchId_.clear();
     cursor_ = "0-0";
     ++search_;
+    // The pairing comes as a wake-up; shard 0 is asked only after a quiet pull interval.
+    lastPull_ = std::chrono::steady_clock::now();
     const std::string matchId = randomId(8);
     service_.store().quick(token_, matchId, [self = shared_from_this(), matchId](RedisValue reply) {
         if (reply.isError()) return self->shutDown("store unavailable", false);
