@@ -1,5 +1,6 @@
 // ronda-server: the matchmaking and relay service for online quick games. Its shared state
-// lives in Redis, so several instances behind one address serve one pool of players.
+// lives in Redis, so several instances behind one address serve one pool of players; given
+// several Redis servers, the pairs' keys are spread over them and the first keeps the queue.
 
 #include "host/service_address.h"
 #include "server/service.h"
@@ -11,15 +12,19 @@
 #include <string>
 #include <string_view>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: ronda-server --listen ADDRESS:PORT --redis redis://HOST:PORT [--instance NAME] [--verbose]\n"
+    "usage: ronda-server --listen ADDRESS:PORT --redis redis://HOST:PORT [--redis redis://HOST:PORT ...]\n"
+    "                    [--instance NAME] [--verbose]\n"
     "\n"
     "Pairs players who ask for a quick game and relays the messages of each pair.\n"
     "  --listen ADDRESS:PORT    address to accept players on (port 0: any free port)\n"
-    "  --redis redis://HOST:PORT  the Redis server that all instances share\n"
+    "  --redis redis://HOST:PORT  a Redis server that all instances share; repeated, the servers\n"
+    "                           share the pairs out, the first also keeps the waiting queue,\n"
+    "                           and every instance must list them in the same order\n"
     "  --instance NAME          this instance's name, unique among the instances (default: host-pid)\n"
     "  --verbose                log connections, pairings and departures\n"
     "  --help                   show this text\n"
@@ -43,11 +48,17 @@ bool validInstance(std::string_view name) {
     return true;
 }
 
+std::string redisList(const std::vector<host::ServiceAddress>& shards) {
+    std::string list;
+    for (const auto& shard : shards) list += (list.empty() ? "" : " ") + shard.host + ":" + std::to_string(shard.port);
+    return list;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string listen;
-    std::string redis;
+    std::vector<std::string> redis;
     server::ServiceOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -62,7 +73,7 @@ int main(int argc, char** argv) {
         } else if (arg == "--listen") {
             if (!value(listen)) return fail("--listen needs ADDRESS:PORT");
         } else if (arg == "--redis") {
-            if (!value(redis)) return fail("--redis needs redis://HOST:PORT");
+            if (!value(redis.emplace_back())) return fail("--redis needs redis://HOST:PORT");
         } else if (arg == "--instance") {
             if (!value(options.instance)) return fail("--instance needs a name");
             if (!validInstance(options.instance)) return fail("bad instance name '" + options.instance + "' (letters, digits, - _ . only)");
@@ -86,10 +97,11 @@ int main(int argc, char** argv) {
     const auto address = asio::ip::make_address(where->host == "localhost" ? "127.0.0.1" : where->host, error);
     if (error) return fail("bad --listen address '" + where->host + "' (a numeric IPv4 or IPv6 address)");
     options.listen = {address, where->port};
-    const auto store = host::parseRedisAddress(redis);
-    if (!store) return fail("bad --redis address '" + redis + "' (redis://HOST:PORT)");
-    options.redisHost = store->host;
-    options.redisPort = store->port;
+    for (const auto& url : redis) {
+        const auto store = host::parseRedisAddress(url);
+        if (!store) return fail("bad --redis address '" + url + "' (redis://HOST:PORT)");
+        options.shards.push_back(*store);
+    }
     if (options.instance.empty()) options.instance = defaultInstance();
 
     asio::io_context io;
@@ -104,7 +116,7 @@ int main(int argc, char** argv) {
     });
     const auto bound = service.localEndpoint();
     std::cout << "ronda-server " << options.instance << ": listening on " << bound.address().to_string() << ":"
-              << bound.port() << ", Redis at " << store->host << ":" << store->port << std::endl;
+              << bound.port() << ", Redis at " << redisList(options.shards) << std::endl;
     io.run();
     return 0;
 }

@@ -4,11 +4,13 @@
 Starts a redis-server on a free loopback port, loads the store's scripts from
 server/src/match_store.cpp, opens N sessions, sends N quick-game searches down one pipelined
 connection (every second one pairs with the one before) and reads the main thread's CPU time
-before and after. With --queue-only it times only the step that must touch the one shared
-queue (pop the oldest waiting token, or queue the caller): the part that could not be spread
-over several Redis servers.
+before and after: the cost on the first shard, which keeps the queue and the sessions. Then
+it writes each pair that the searches decided, as the pairing instance does on the pair's
+own shard, and times that too. With --one-server the searches write each pair themselves, as
+they do when the service is given one Redis. With --queue-only it times only the bare queue
+step (pop the oldest waiting token, or queue the caller).
 
-    bench/service_load/pairing_cost.py [--sessions N] [--queue-only]
+    bench/service_load/pairing_cost.py [--sessions N] [--one-server | --queue-only]
 """
 import argparse
 import os
@@ -40,6 +42,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--sessions', type=int, default=20000)
     parser.add_argument('--queue-only', action='store_true')
+    parser.add_argument('--one-server', action='store_true')
     options = parser.parse_args()
 
     with socket.socket() as probe:
@@ -75,15 +78,29 @@ def main():
             scripts = dict(re.findall(r'constexpr const char\* (k\w+) = R"lua\((.*?)\)lua";', open(SOURCE).read(), re.S))
             prelude = scripts['kPrelude']
             opener = ask('script', 'load', prelude + scripts['kOpen'])
-            quick = ask('script', 'load', prelude + scripts['kQuick'])
+            quick = ask('script', 'load', prelude + (scripts['kPairPrelude'] if options.one_server else '') + scripts['kSearch'])
             pipe(b''.join(resp('EVALSHA', opener, '0', t, 'load-%d' % i, 'load', 'NULL', 'bench', '3600')
                           for i, t in enumerate(tokens)))
-            searches = b''.join(resp('EVALSHA', quick, '0', t, '%016x' % i, 'bench', '3600') for i, t in enumerate(tokens))
+            here = 'bench' if options.one_server else ''
+            searches = b''.join(resp('EVALSHA', quick, '1', 'ronda:match:{%016x}' % i, '%016x' % i, t, here, '3600')
+                                for i, t in enumerate(tokens))
+        pairs = options.sessions // 2
         before = cpu_seconds()
         pipe(searches)
         spent = cpu_seconds() - before
-        pairs = options.sessions // 2
-        print('%d pairs: Redis main thread %.1f ms, %.2f us per pair' % (pairs, spent * 1e3, spent * 1e6 / pairs))
+        print('%d pairs: search %.1f ms, %.2f us per pair' % (pairs, spent * 1e3, spent * 1e6 / pairs))
+        if not options.queue_only and not options.one_server:
+            # Every second search paired with the one before: the odd token waited and deals.
+            writer = ask('script', 'load', prelude + scripts['kPairPrelude'] + scripts['kPair'])
+            writes = b''.join(resp('EVALSHA', writer, '1', 'ronda:match:{%016x}' % (2 * i + 1), '%016x' % (2 * i + 1),
+                                   tokens[2 * i], 'load-%d' % (2 * i), 'load', 'NULL', 'bench',
+                                   tokens[2 * i + 1], 'load-%d' % (2 * i + 1), 'load', 'NULL', 'bench', 'bench', '3600')
+                              for i in range(pairs))
+            before = cpu_seconds()
+            pipe(writes)
+            written = cpu_seconds() - before
+            print('%d pairs: pair step %.1f ms, %.2f us per pair; together %.2f us' %
+                  (pairs, written * 1e3, written * 1e6 / pairs, (spent + written) * 1e6 / pairs))
     finally:
         redis.terminate()
         redis.wait()

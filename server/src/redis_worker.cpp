@@ -66,6 +66,20 @@ std::string RedisWorker::connectNow() {
     return {};
 }
 
+RedisValue RedisWorker::commandNow(const std::vector<std::string>& argv) {
+    if (!context_) return RedisValue::error("not connected");
+    std::vector<const char*> args;
+    std::vector<size_t> lengths;
+    for (const auto& arg : argv) {
+        args.push_back(arg.data());
+        lengths.push_back(arg.size());
+    }
+    auto* reply = static_cast<redisReply*>(redisCommandArgv(context_, static_cast<int>(args.size()), args.data(), lengths.data()));
+    RedisValue value = reply ? RedisValue::from(reply) : RedisValue::error(context_->errstr);
+    if (reply) freeReplyObject(reply);
+    return value;
+}
+
 void RedisWorker::start() { thread_ = std::thread([this] { run(); }); }
 
 void RedisWorker::stop() {
@@ -82,6 +96,14 @@ void RedisWorker::command(std::vector<std::string> argv, Callback callback) {
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back({std::move(argv), std::move(callback)});
+    }
+    wake_.notify_one();
+}
+
+void RedisWorker::commandFirst(std::vector<std::string> argv, Callback callback) {
+    {
+        std::lock_guard lock(mutex_);
+        urgent_.push_back({std::move(argv), std::move(callback)});
     }
     wake_.notify_one();
 }
@@ -133,8 +155,13 @@ void RedisWorker::run() {
     for (;;) {
         {
             std::unique_lock lock(mutex_);
-            wake_.wait_for(lock, std::chrono::milliseconds(200), [&] { return stopping_ || !jobs_.empty(); });
-            if (stopping_ && jobs_.empty()) return;
+            wake_.wait_for(lock, std::chrono::milliseconds(200),
+                           [&] { return stopping_ || !jobs_.empty() || !urgent_.empty(); });
+            if (stopping_ && jobs_.empty() && urgent_.empty()) return;
+            while (!urgent_.empty() && batch.size() < 512) {
+                batch.push_back(std::move(urgent_.front()));
+                urgent_.pop_front();
+            }
             while (!jobs_.empty() && batch.size() < 512) {
                 batch.push_back(std::move(jobs_.front()));
                 jobs_.pop_front();

@@ -10,17 +10,39 @@
 
 namespace server {
 
+namespace {
+
+std::vector<RedisWorker*> pointers(const std::vector<std::unique_ptr<RedisWorker>>& workers) {
+    std::vector<RedisWorker*> all;
+    for (const auto& worker : workers) all.push_back(worker.get());
+    return all;
+}
+
+}  // namespace
+
 Service::Service(asio::io_context& io, ServiceOptions options)
     : io_(io), options_(std::move(options)), acceptor_(io), pullTimer_(io),
-      redis_(options_.redisHost, options_.redisPort, [this](std::function<void()> task) { asio::post(io_, std::move(task)); },
-             [this] { onStoreLost(); }),
-      store_(redis_, options_.instance) {}
+      redis_([this] {
+          std::vector<std::unique_ptr<RedisWorker>> workers;
+          for (std::size_t i = 0; i < options_.shards.size(); ++i)
+              workers.push_back(std::make_unique<RedisWorker>(
+                  options_.shards[i].host, options_.shards[i].port,
+                  [this](std::function<void()> task) { asio::post(io_, std::move(task)); }, [this, i] { onStoreLost(i); }));
+          return workers;
+      }()),
+      store_(pointers(redis_), options_.instance) {}
 
 Service::~Service() {
     subscriberStop_ = true;
-    if (const int fd = subscriberFd_.load(); fd >= 0) ::shutdown(fd, SHUT_RDWR);
-    if (subscriber_.joinable()) subscriber_.join();
-    redis_.stop();
+    for (auto& subscriber : subscribers_)
+        if (const int fd = subscriber->fd.load(); fd >= 0) ::shutdown(fd, SHUT_RDWR);
+    for (auto& subscriber : subscribers_)
+        if (subscriber->thread.joinable()) subscriber->thread.join();
+    for (auto& worker : redis_) worker->stop();
+}
+
+std::string Service::where(std::size_t shard) const {
+    return options_.shards[shard].host + ":" + std::to_string(options_.shards[shard].port);
 }
 
 void Service::log(const std::string& line) const {
@@ -32,7 +54,10 @@ void Service::warn(const std::string& line) const {
 }
 
 std::string Service::start() {
-    if (auto error = redis_.connectNow(); !error.empty()) return "cannot reach Redis at " + options_.redisHost + ":" + std::to_string(options_.redisPort) + ": " + error;
+    if (options_.shards.empty()) return "no Redis given";
+    for (std::size_t i = 0; i < redis_.size(); ++i)
+        if (auto error = redis_[i]->connectNow(); !error.empty()) return "cannot reach Redis at " + where(i) + ": " + error;
+    if (auto problem = store_.checkLayout(); !problem.empty()) return problem;
     asio::error_code error;
     acceptor_.open(options_.listen.protocol(), error);
     if (!error) acceptor_.set_option(asio::ip::tcp::acceptor::reuse_address(true), error);
@@ -40,8 +65,9 @@ std::string Service::start() {
     if (!error) acceptor_.listen(asio::socket_base::max_listen_connections, error);
     if (error) return "cannot listen on " + options_.listen.address().to_string() + ":" + std::to_string(options_.listen.port()) + ": " + error.message();
     store_.heartbeat(static_cast<int>(options_.limits.aliveFor.count()));
-    redis_.start();
-    subscriber_ = std::thread([this] { subscribe(); });
+    for (auto& worker : redis_) worker->start();
+    for (std::size_t i = 0; i < redis_.size(); ++i) subscribers_.push_back(std::make_unique<Subscriber>());
+    for (std::size_t i = 0; i < redis_.size(); ++i) subscribers_[i]->thread = std::thread([this, i] { subscribe(i); });
     accept();
     scheduleHousekeeping();
     return {};
@@ -70,11 +96,11 @@ void Service::unbind(const std::string& token, const Session* session) {
     if (found != byToken_.end() && found->second.lock().get() == session) byToken_.erase(found);
 }
 
-void Service::wake(const std::string& token, const std::string& previousId, const std::string& id,
-                   const std::vector<std::string>& fields) {
+void Service::wake(const std::string& token, const std::string& matchId, const std::string& previousId,
+                   const std::string& id, const std::vector<std::string>& fields) {
     const auto found = byToken_.find(token);
     if (found == byToken_.end()) return;
-    if (auto session = found->second.lock()) session->wake(previousId, id, fields);
+    if (auto session = found->second.lock()) session->wake(matchId, previousId, id, fields);
 }
 
 void Service::forget(const Session* session) {
@@ -113,13 +139,16 @@ void Service::pullAll() {
         if (auto session = weak.lock()) session->pull();
 }
 
-void Service::onStoreLost() {
+// Shard 0 holds every session and the queue: losing it ends every session here. Another
+// shard holds only its pairs: the sessions of those pairs end, the others go on.
+void Service::onStoreLost(std::size_t shard) {
     if (stopping_) return;
-    warn("lost the connection to Redis; ending the matches of this instance");
+    warn("lost the connection to Redis at " + where(shard) +
+         (shard == 0 ? "; ending the matches of this instance" : "; ending the matches kept there"));
     std::vector<std::shared_ptr<Session>> all;
     for (const auto& [key, session] : sessions_) all.push_back(session);
     for (const auto& session : all)
-        if (session->handshaken()) session->shutDown("store unavailable", false);
+        if (session->handshaken() && (shard == 0 || session->dependsOn(shard))) session->shutDown("store unavailable", false);
 }
 
 void Service::stop() {
@@ -138,14 +167,16 @@ void Service::stop() {
 
 // Wake-ups: the instance's channel names the sessions whose inbox grew. It runs on its own
 // connection, which blocks in the subscription.
-void Service::subscribe() {
+void Service::subscribe(std::size_t shard) {
     bool connectedBefore = false;
+    auto& fd = subscribers_[shard]->fd;
     while (!subscriberStop_) {
         const timeval timeout{2, 0};
-        redisContext* context = redisConnectWithTimeout(options_.redisHost.c_str(), options_.redisPort, timeout);
+        const auto& address = options_.shards[shard];
+        redisContext* context = redisConnectWithTimeout(address.host.c_str(), address.port, timeout);
         if (context && !context->err) {
             redisSetTimeout(context, timeval{0, 0});  // blocks in the subscription for as long as it lasts
-            subscriberFd_ = context->fd;
+            fd = context->fd;
             auto* reply = static_cast<redisReply*>(redisCommand(context, "SUBSCRIBE %s", MatchStore::wakeChannel(options_.instance).c_str()));
             if (reply) {
                 freeReplyObject(reply);
@@ -156,16 +187,16 @@ void Service::subscribe() {
                     auto* message = static_cast<redisReply*>(raw);
                     if (message->type == REDIS_REPLY_ARRAY && message->elements == 3 && message->element[2]->type == REDIS_REPLY_STRING) {
                         auto items = unpackWake({message->element[2]->str, message->element[2]->len});
-                        if (items.size() >= 3)
+                        if (items.size() >= 4)
                             asio::post(io_, [this, items = std::move(items)] {
-                                wake(items[0], items[1], items[2], {items.begin() + 3, items.end()});
+                                wake(items[0], items[1], items[2], items[3], {items.begin() + 4, items.end()});
                             });
                     }
                     freeReplyObject(message);
                 }
-                if (!subscriberStop_) asio::post(io_, [this] { onStoreLost(); });
+                if (!subscriberStop_) asio::post(io_, [this, shard] { onStoreLost(shard); });
             }
-            subscriberFd_ = -1;
+            fd = -1;
         }
         if (context) redisFree(context);
         for (int i = 0; i < 4 && !subscriberStop_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -163,7 +163,7 @@ void Session::resume(const Frame& frame) {
         self->awaiting_ = false;
         if (self->state_ == State::Closed) return;
         if (reply.isError()) return self->shutDown("store unavailable", false);
-        if (reply.kind != RedisValue::Kind::Array || reply.items.size() != 6) return self->refuse("unknown session");
+        if (reply.kind != RedisValue::Kind::Array || reply.items.size() != 5) return self->refuse("unknown session");
         const auto& v = reply.items;
         self->token_ = token;
         self->generation_ = v[0].text;
@@ -184,7 +184,12 @@ void Session::resume(const Frame& frame) {
 void Session::quick() {
     state_ = State::Waiting;
     matchId_.clear();
-    service_.store().quick(token_, randomId(8), [self = shared_from_this()](RedisValue reply) {
+    cursor_ = "0-0";
+    ++search_;
+    // The pairing comes as a wake-up; shard 0 is asked only after a quiet pull interval.
+    lastPull_ = std::chrono::steady_clock::now();
+    const std::string matchId = randomId(8);
+    service_.store().quick(token_, matchId, [self = shared_from_this(), matchId](RedisValue reply) {
         if (reply.isError()) return self->shutDown("store unavailable", false);
         if (isText(reply, "gone")) return self->refuse("unknown session");
         // Paired at once: the pairing entry came with the reply. It goes to whichever
@@ -192,7 +197,7 @@ void Session::quick() {
         if (reply.kind == RedisValue::Kind::Array && reply.items.size() >= 3) {
             std::vector<std::string> fields;
             for (std::size_t i = 3; i < reply.items.size(); ++i) fields.push_back(reply.items[i].text);
-            self->service_.wake(self->token_, reply.items[1].text, reply.items[2].text, fields);
+            self->service_.wake(self->token_, matchId, reply.items[1].text, reply.items[2].text, fields);
         }
     });
 }
@@ -210,10 +215,12 @@ void Session::action(const Frame& frame) {
         if (state_ == State::Waiting || state_ == State::Paired) state_ = State::Idle;
         return service_.store().abandon(token_, failed);
     case 1:
-    case 10:
+    case 10: {
+        const std::string match = state_ == State::Paired ? matchId_ : "";
         if (state_ == State::Paired) state_ = State::Idle;
-        return service_.store().end(token_, "", code == 1 ? "left" : "result", static_cast<int>(a),
+        return service_.store().end(token_, match, code == 1 ? "left" : "result", playerId_, static_cast<int>(a),
                                     static_cast<int>(b), "", failed);
+    }
     default: return refuse("unknown action");
     }
 }
@@ -239,14 +246,40 @@ void Session::pull() {
         pullAgain_ = true;
         return;
     }
+    if (matchId_.empty() && state_ != State::Waiting) return;
     pulling_ = true;
     pullAgain_ = false;
     lastPull_ = std::chrono::steady_clock::now();
-    service_.store().pull(token_, cursor_, kPullBatch, [self = shared_from_this()](RedisValue reply) {
+    if (matchId_.empty()) return findMatch();
+    service_.store().pull(token_, matchId_, cursor_, kPullBatch, [self = shared_from_this(), match = matchId_](RedisValue reply) {
         self->pulling_ = false;
-        if (self->state_ == State::Closed || reply.isError()) return;
-        self->deliver(reply);
+        if (self->state_ == State::Closed) return;
+        // The match's shard is out of reach: the match cannot go on (and a pairing there cannot
+        // be delivered), so the player is told as for a lost store.
+        if (reply.isError()) {
+            if (self->state_ == State::Paired || self->state_ == State::Waiting) self->shutDown("store unavailable", false);
+            return;
+        }
+        // A read of the inbox of a match this session has left since.
+        if (self->matchId_ == match) self->deliver(reply);
         if (self->pullAgain_ || reply.items.size() == kPullBatch) self->pull();
+    });
+}
+
+// A waiting session whose pairing wake-up went missing asks shard 0 which match it is in, and
+// reads that match's inbox.
+void Session::findMatch() {
+    service_.store().currentMatch(token_, [self = shared_from_this(), search = search_](RedisValue reply) {
+        self->pulling_ = false;
+        if (self->state_ != State::Waiting || self->search_ != search || !self->matchId_.empty()) return;
+        if (reply.kind == RedisValue::Kind::Array && reply.items.size() == 2 && reply.items[0].text == "paired" &&
+            !reply.items[1].text.empty()) {
+            self->matchId_ = reply.items[1].text;
+            self->cursor_ = "0-0";
+            self->pull();
+        } else if (self->pullAgain_) {
+            self->pull();
+        }
     });
 }
 
@@ -258,7 +291,7 @@ void Session::watchIfDue(std::chrono::milliseconds interval) {
     const auto now = std::chrono::steady_clock::now();
     if (state_ != State::Paired || now - lastWatch_ < interval) return;
     lastWatch_ = now;
-    service_.store().watchOpponent(token_, [self = shared_from_this()](RedisValue reply) {
+    service_.store().watchOpponent(token_, matchId_, [self = shared_from_this()](RedisValue reply) {
         if (isText(reply, "lost")) {
             self->service_.log(self->who() + ": the opponent's instance is gone");
             self->pull();
@@ -277,8 +310,16 @@ void Session::deliver(const RedisValue& entries) {
     }
 }
 
-void Session::wake(const std::string& previousId, const std::string& id, const std::vector<std::string>& fields) {
+void Session::wake(const std::string& matchId, const std::string& previousId, const std::string& id,
+                   const std::vector<std::string>& fields) {
     if (state_ == State::Closed || state_ == State::Handshake) return;
+    if (matchId_.empty()) {
+        // The first entry of a new match's inbox: the pairing that answers this search.
+        if (state_ != State::Waiting || previousId != "0-0") return;
+        matchId_ = matchId;
+        cursor_ = "0-0";
+    }
+    if (matchId != matchId_) return;
     // The entry that follows what this session has delivered: no need to read it back, even
     // while a read is on its way (the read skips what was delivered meanwhile).
     if (cursor_ == previousId) return deliverEntry(id, fields);
@@ -363,12 +404,13 @@ void Session::refuse(const std::string& reason) {
     if (state_ == State::Closed) return;
     service_.warn("closing " + who() + ": " + reason);
     const bool hadSession = handshaken();
+    const State was = state_;
     state_ = State::Closed;
     pending_.clear();
     sayGoodbye(reason);
     if (hadSession) {
-        service_.store().end(token_, "", "misbehaved", 0, 0, "", nullptr);
-        service_.store().forget(token_, nullptr);
+        service_.store().end(token_, was == State::Paired ? matchId_ : "", "misbehaved", playerId_, 0, 0, "", nullptr);
+        service_.store().forget(token_, matchId_, nullptr);
         service_.unbind(token_, this);
     }
     service_.forget(this);
@@ -382,12 +424,17 @@ void Session::shutDown(const std::string& reason, bool tellStoreTheMatchEnded) {
         queuedBytes_ += output_.back().size();
     }
     if (tellStoreTheMatchEnded && (state_ == State::Paired || state_ == State::Waiting))
-        service_.store().end(token_, "", "shutdown", 0, 0, "", nullptr);
+        service_.store().end(token_, state_ == State::Paired ? matchId_ : "", "shutdown", playerId_, 0, 0, "", nullptr);
     state_ = State::Closed;
     pending_.clear();
     sayGoodbye(reason);
     if (handshaken()) service_.unbind(token_, this);
     service_.forget(this);
+}
+
+bool Session::dependsOn(std::size_t shard) const {
+    return !matchId_.empty() && (state_ == State::Paired || state_ == State::Waiting) &&
+           service_.shardOf(matchId_) == shard;
 }
 
 void Session::supersede() {
@@ -408,13 +455,14 @@ void Session::dropped() {
     if (was == State::Waiting) {
         // A search does not survive a cut: the client asks again when it comes back. Ending
         // rather than abandoning also covers a pairing made a moment ago, not delivered yet.
-        service_.store().end(token_, "", "vanished", 0, 0, generation_, nullptr);
+        service_.store().end(token_, "", "vanished", playerId_, 0, 0, generation_, nullptr);
     } else if (was == State::Paired) {
         // The opponent is told only if the player does not come back in time.
         graceTimer_.expires_after(service_.limits().resumeGrace);
         graceTimer_.async_wait([self = shared_from_this()](const asio::error_code& error) {
             if (error) return;
-            self->service_.store().end(self->token_, self->matchId_, "vanished", 0, 0, self->generation_, nullptr);
+            self->service_.store().end(self->token_, self->matchId_, "vanished", self->playerId_, 0, 0,
+                                       self->generation_, nullptr);
         });
     }
     service_.unbind(token_, this);

@@ -1,6 +1,7 @@
 // Two headless games meet through the service and play a whole match unattended, as two
-// strangers would: through one instance, and through two instances sharing one Redis. Each
-// game writes its result file, and the two files must tell the same match from both sides.
+// strangers would: through one instance, through two instances sharing one Redis, and through
+// two instances sharing two Redis servers. Each game writes its result file, and the two files
+// must tell the same match from both sides.
 
 #include "service_fixture.h"
 
@@ -151,11 +152,15 @@ protected:
             EXPECT_EQ(side->coinsAfter, kStart - kFee + (paid ? kPrize : 0)) << "the fee and the prize once each";
         }
         // One match went through the store, and its result was kept there.
-        EXPECT_EQ(redis.query({"EVAL", "return #redis.call('KEYS', 'ronda:result:*')", "0"}), "1");
+        int results = 0;
+        for (const Redis* store : stores)
+            results += std::stoi(store->query({"EVAL", "return #redis.call('KEYS', 'ronda:result:*')", "0"}));
+        EXPECT_EQ(results, 1);
     }
 
     fs::path dir;
     Redis redis;
+    std::vector<const Redis*> stores{&redis};  // every shard the servers were given
 };
 
 TEST_F(OnlineGames, TwoStrangersPlayAWholeMatchThroughOneInstance) {
@@ -169,6 +174,16 @@ TEST_F(OnlineGames, TwoStrangersOnTwoInstancesSharingTheStorePlayAWholeMatch) {
     ASSERT_TRUE(one.start(redis, "one"));
     ASSERT_TRUE(two.start(redis, "two"));
     playWholeMatch(one.port(), two.port(), 12);
+}
+
+TEST_F(OnlineGames, TwoStrangersOnTwoInstancesWithTwoShardsPlayAWholeMatch) {
+    Redis second;
+    ASSERT_TRUE(second.start());
+    stores.push_back(&second);
+    Server one, two;
+    ASSERT_TRUE(one.start(redis, "one", {"--redis", second.url()}));
+    ASSERT_TRUE(two.start(redis, "two", {"--redis", second.url()}));
+    playWholeMatch(one.port(), two.port(), 14);
 }
 
 }  // namespace

@@ -161,8 +161,8 @@ TEST_F(Relay, LeavingAndResultsEndThePair) {
     EXPECT_TRUE(pair.other.expect(Op::Ack));
     EXPECT_FALSE(pair.dealer.expect(Op::Message, 400ms));
     // The reported result is the match's record, kept for a while.
-    EXPECT_EQ(redis.query({"HGET", "ronda:result:" + pair.match, "end-dealer"}), "25:15");
-    EXPECT_GT(std::stoll(redis.query({"TTL", "ronda:result:" + pair.match})), 24 * 3600);
+    EXPECT_EQ(redis.query({"HGET", "ronda:result:{" + pair.match + "}", "end-dealer"}), "25:15");
+    EXPECT_GT(std::stoll(redis.query({"TTL", "ronda:result:{" + pair.match + "}"})), 24 * 3600);
 
     Pair second;
     ASSERT_TRUE(second.make(one.port(), one.port(), "leave"));

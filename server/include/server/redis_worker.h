@@ -48,10 +48,15 @@ public:
     const std::string& scriptSha(std::size_t index) const { return shas_[index]; }
     // Connects once, synchronously, and loads the scripts; the error text, empty on success.
     std::string connectNow();
+    // One command, synchronously, on the connection made by connectNow; before start().
+    RedisValue commandNow(const std::vector<std::string>& argv);
     void start();
     // Sends the commands still queued, then stops.
     void stop();
     void command(std::vector<std::string> argv, Callback callback);
+    // Sent ahead of the commands already queued (in order among such commands): for a step
+    // that completes work in flight and must not wait behind new work.
+    void commandFirst(std::vector<std::string> argv, Callback callback);
 
 private:
     struct Job {
@@ -71,6 +76,7 @@ private:
     std::vector<std::string> shas_;
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::deque<Job> urgent_;
     std::deque<Job> jobs_;
     bool stopping_ = false;
     std::thread thread_;

@@ -26,8 +26,9 @@ public:
     void start();
     // Reads the inbox (a wake-up from Redis or the periodic read).
     void pull();
-    // A wake-up that carries the new inbox entry `id` and the id before it.
-    void wake(const std::string& previousId, const std::string& id, const std::vector<std::string>& fields);
+    // A wake-up that carries the new entry `id` of the inbox in `matchId` and the id before it.
+    void wake(const std::string& matchId, const std::string& previousId, const std::string& id,
+              const std::vector<std::string>& fields);
     // The periodic read: only an inbox not read within `interval`.
     void pullIfQuiet(std::chrono::milliseconds interval);
     // A paired session not checked within `interval` asks the store whether the opponent's
@@ -37,6 +38,8 @@ public:
     // the connection closes with `reason`.
     void shutDown(const std::string& reason, bool tellStoreTheMatchEnded);
     bool handshaken() const { return !token_.empty(); }
+    // Whether the session's match (paired, or being paired) is kept on that shard.
+    bool dependsOn(std::size_t shard) const;
     // Another connection resumed this session here: this one goes without ending anything.
     void supersede();
 
@@ -51,6 +54,7 @@ private:
     void quick();
     void action(const host::wire::Frame& frame);
     void send(const host::wire::Frame& frame);
+    void findMatch();
     void deliver(const RedisValue& entries);
     void deliverEntry(const std::string& id, const std::vector<std::string>& fields);
     bool withinRate();
@@ -82,7 +86,8 @@ private:
     std::string token_;
     std::string generation_ = "1";
     std::string playerId_;
-    std::string matchId_;
+    std::string matchId_;  // the match whose inbox this session reads
+    unsigned search_ = 0;  // counts searches, so that a late answer to an earlier one is ignored
     bool dealer_ = false;
     std::string cursor_ = "0-0";
     bool pulling_ = false;
