@@ -19,16 +19,21 @@ struct ActionManager::Running {
     std::shared_ptr<ActionRunState> run = std::make_shared<ActionRunState>();
 };
 
+ActionManager::~ActionManager() {
+    for (const auto& run : runs_) run->action->managed_ = false;
+}
+
 std::uint64_t ActionManager::order(const Running& run) { return run.order; }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
     // One action object holds the state of one run; a second run would corrupt the first.
-    if (std::any_of(runs_.begin(), runs_.end(), [action](const auto& run) { return run->action.get() == action; })) {
+    if (action->managed_) {
         log::error("actions: this action is already running; create another one");
         return;
     }
-    target->hadActions_ = true;
+    ++target->actionRuns_;
+    action->managed_ = true;
     auto run = std::make_shared<Running>();
     run->action = action;
     run->target = target;
@@ -43,6 +48,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 void ActionManager::removeAt(std::size_t index) {
     std::shared_ptr<Running> run = runs_[index];
     runs_.erase(runs_.begin() + static_cast<std::ptrdiff_t>(index));
+    --run->target->actionRuns_;
+    run->action->managed_ = false;
     run->run->stopped = true;
     if (run->state != Running::State::Waiting && !run->action->isDone()) run->action->stop();
 }
@@ -58,7 +65,7 @@ void ActionManager::removeActionByTag(int tag, const Node* target) {
 }
 
 void ActionManager::removeAllActionsFromTarget(const Node* target) {
-    if (!target || !target->hadActions_) return;
+    if (!target || target->actionRuns_ == 0) return;
     for (std::size_t i = runs_.size(); i-- > 0;)
         if (i < runs_.size() && runs_[i]->target == target) removeAt(i);
 }
@@ -74,7 +81,7 @@ std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target)
 }
 
 void ActionManager::pauseTarget(const Node* target) {
-    if (!target || !target->hadActions_) return;
+    if (!target || target->actionRuns_ == 0) return;
     for (auto& run : runs_) {
         if (run->target != target || run->state != Running::State::Active) continue;
         run->state = Running::State::Paused;
@@ -84,7 +91,7 @@ void ActionManager::pauseTarget(const Node* target) {
 }
 
 void ActionManager::resumeTarget(const Node* target) {
-    if (!target || !target->hadActions_) return;
+    if (!target || target->actionRuns_ == 0) return;
     const double now = clock_.getTime();
     for (auto& run : runs_) {
         if (run->target != target) continue;
@@ -116,9 +123,13 @@ void ActionManager::settleAll(double time) {
     }
 }
 
-void ActionManager::collectDue(double time, std::vector<std::shared_ptr<Running>>& due) const {
-    for (const auto& run : runs_)
-        if (run->state == Running::State::Active && run->action->nextEventTime() <= time) due.push_back(run);
+void ActionManager::settleAndCollectDue(double time, std::vector<std::shared_ptr<Running>>& due) {
+    // One pass for both: settling one run changes no run's timing, only node properties.
+    for (const std::shared_ptr<Running>& run : runs_) {
+        if (run->state != Running::State::Active) continue;
+        run->action->settle(time);
+        if (run->action->nextEventTime() <= time) due.push_back(run);
+    }
 }
 
 void ActionManager::fire(const std::shared_ptr<Running>& run, double time) {
@@ -128,7 +139,11 @@ void ActionManager::fire(const std::shared_ptr<Running>& run, double time) {
     run->action->advance(time);
     if (run->run->stopped || !run->action->isDone()) return;
     auto it = std::find(runs_.begin(), runs_.end(), run);
-    if (it != runs_.end()) runs_.erase(it);
+    if (it != runs_.end()) {
+        runs_.erase(it);
+        --run->target->actionRuns_;
+        run->action->managed_ = false;
+    }
     run->run->stopped = true;
 }
 

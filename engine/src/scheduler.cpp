@@ -120,10 +120,12 @@ double Scheduler::nextEventIn() const {
 void Scheduler::advance(double dt) {
     if (!(dt > 0)) dt = 0;
     std::vector<std::shared_ptr<Timer>> everyFrame = std::exchange(everyFrameList_, {});
-    everyFrame.assign(timers_.begin(), timers_.end());
+    // A timer's kind never changes, so only the every-frame ones are taken (and held, for a
+    // callback may remove others); their state is looked at as each one's turn comes.
+    for (const auto& timer : timers_)
+        if (timer->kind == Timer::Kind::EveryFrame) everyFrame.push_back(timer);
     for (const auto& timer : everyFrame)
-        if (timer->kind == Timer::Kind::EveryFrame && timer->state == Timer::State::Active && !timer->cancelled)
-            timer->callback(static_cast<float>(dt));
+        if (timer->state == Timer::State::Active && !timer->cancelled) timer->callback(static_cast<float>(dt));
     everyFrame.clear();
     everyFrameList_ = std::move(everyFrame);
 
@@ -139,7 +141,6 @@ void Scheduler::advance(double dt) {
             log::error("scheduler: work keeps falling due at {} s; leaving the rest for the next frame", now_);
             break;
         }
-        actions_.settleAll(now_);
         fireDue(now_);
     }
     now_ = std::max(now_, end);
@@ -149,7 +150,7 @@ void Scheduler::advance(double dt) {
 void Scheduler::fireDue(double time) {
     using Run = std::shared_ptr<ActionManager::Running>;
     std::vector<Run> runs = std::exchange(dueRunsList_, {});
-    actions_.collectDue(time, runs);
+    actions_.settleAndCollectDue(time, runs);
     std::vector<std::pair<std::uint64_t, DueItem>> due = std::exchange(dueList_, {});
     for (auto& run : runs) due.emplace_back(ActionManager::order(*run), run);
     runs.clear();

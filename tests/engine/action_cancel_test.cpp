@@ -101,6 +101,25 @@ TEST_F(ActionCancel, AnActionAlreadyRunningIsNotRunAgain) {
     EXPECT_EQ(b->getPositionX(), 0);
 }
 
+TEST_F(ActionCancel, ANodeWhoseRunsEndedRunsAndStopsItsNextOnes) {
+    Node* node = addNode();
+    RefPtr<Action> move(MoveBy::create(1, {10, 0}));
+    node->runAction(move.get());
+    harness.advance(2);
+    node->runAction(move.get());  // ended, so free to run again
+    harness.advance(2);
+    EXPECT_EQ(node->getPositionX(), 20);
+
+    node->runAction(move.get());
+    node->stopAllActions();
+    node->runAction(move.get());  // stopped, so free to run again
+    node->runAction(Sequence::create(DelayTime::create(1), CallFunc::create([this] { note("fired"); })));
+    node->stopAllActions();
+    harness.advance(2);
+    EXPECT_TRUE(notes.empty());
+    EXPECT_EQ(node->getPositionX(), 20);
+}
+
 TEST_F(ActionCancel, ActionsOfANodeOffStageWaitForItToEnter) {
     RefPtr<Node> node = Node::create();
     node->runAction(Sequence::create(DelayTime::create(1), CallFunc::create([this] { note("fired"); })));

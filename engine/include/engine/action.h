@@ -68,6 +68,9 @@ protected:
 
 private:
     int tag_ = INVALID_TAG;
+    // Whether an action manager holds a run of this action, so that adding it checks at once.
+    friend class ActionManager;
+    bool managed_ = false;
 };
 
 // An action of known length.

@@ -17,6 +17,7 @@ struct ActionRunState;
 class ActionManager {
 public:
     explicit ActionManager(Scheduler& clock) : clock_(clock) {}
+    ~ActionManager();
     ActionManager(const ActionManager&) = delete;
     ActionManager& operator=(const ActionManager&) = delete;
 
@@ -36,8 +37,9 @@ private:
 
     double nextEventTime() const;
     void settleAll(double time);
-    // The runs with an event due at `time`, for the scheduler to fire in order.
-    void collectDue(double time, std::vector<std::shared_ptr<Running>>& due) const;
+    // Settles every run at `time` and gives the ones with an event due then, for the scheduler
+    // to fire in order.
+    void settleAndCollectDue(double time, std::vector<std::shared_ptr<Running>>& due);
     void fire(const std::shared_ptr<Running>& run, double time);
     static std::uint64_t order(const Running& run);
     void removeAt(std::size_t index);

@@ -207,10 +207,10 @@ private:
     std::vector<Node*> children_;  // each retained
     bool running_ = false;
     bool transitionFinished_ = false;
-    // Set by the action manager when an action is added for this node: for the many nodes that
-    // never run one, stopping, pausing and destroying them need not search the running actions.
+    // The action manager's count of this node's runs: for the many nodes that run none (never,
+    // or no longer), stopping, pausing and destroying them need not search the running actions.
     friend class ActionManager;
-    bool hadActions_ = false;
+    std::size_t actionRuns_ = 0;
 };
 
 }  // namespace engine

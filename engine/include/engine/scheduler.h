@@ -68,6 +68,7 @@ private:
     std::uint64_t nextOrder() { return ++order_; }
     void add(std::shared_ptr<Timer> timer, bool paused);
     double nextTimerTime() const;
+    // Settles the running actions at `time`, then fires the actions and timers due then, in order.
     void fireDue(double time);
     void removeTimer(const Timer* timer);
 
