@@ -34,7 +34,7 @@ void holdTouches(engine::Sprite* panel) {
 
 double now() { return engine::Director::getInstance()->getScheduler()->getTime(); }
 
-// When a panel last closed on its own; never, at first.
+// When the table's panel last closed on its own; never, at first.
 double closedOnItsOwnAt = -kAfterCloseSeconds - 1;
 
 }  // namespace
@@ -49,6 +49,8 @@ bool closedOnItsOwnJustNow() {
     const double since = now() - closedOnItsOwnAt;
     return since >= 0 && since < kAfterCloseSeconds;
 }
+
+void forgetClosing() { closedOnItsOwnAt = -kAfterCloseSeconds - 1; }
 
 bool confirmsLeaving(const engine::Sprite* panel) {
     return panel && panel->isVisible() && panel->getTag() == kLeaveConfirmationTag;

@@ -30,6 +30,9 @@ void slideIn(engine::Sprite* panel, float stepSeconds);
 // dialog never lands on what lay under it.
 void closeOnItsOwn(engine::Sprite* panel);
 bool closedOnItsOwnJustNow();
+// A table's new panel has not closed yet: forgets when the previous one did (the clock that
+// stamped it may have started again since).
+void forgetClosing();
 // The leave confirmation is showing.
 bool confirmsLeaving(const engine::Sprite* panel);
 

@@ -2,6 +2,7 @@
 // local identity, the pack, and the cockroach's catch.
 
 #include "table/ZMFunctions.h"
+#include "table/ZMDialogPanel.h"
 
 #include "base/ZMJNIHelper.h"
 #include "base/ZMShared.h"
@@ -109,6 +110,7 @@ void ZMFunctions::init() {
     engine::Sprite* panel = belowScreen("img/wood-2.png");
     moveToRootLayer(panel, 9, 1);
     s.dialogPanel = panel;
+    ZMDialogPanel::forgetClosing();
 
     s.effectManager = engine::EffectManager::create(engine::Director::getInstance()->getFrameSize());
 
