@@ -139,6 +139,7 @@ private:
 struct Game {
     pid_t pid = -1;
     fs::path resultFile;
+    fs::path logFile;
 };
 
 struct Result {
@@ -172,6 +173,7 @@ protected:
     Game start(const std::string& name, const std::string& online, std::vector<std::string> extra) {
         Game game;
         game.resultFile = dir / (name + ".json");
+        game.logFile = dir / (name + ".log");
         std::vector<std::string> args = {RONDA_BINARY_DIR "/apps/ronda", "--headless", "--exit-after", kVirtualLimit,
                                           "--package", RONDA_BINARY_DIR "/package", "--config", (dir / "config.json").string(),
                                           "--data-dir", (dir / name).string(), "--online", online, "--play", "online",
@@ -183,7 +185,7 @@ protected:
         posix_spawn_file_actions_t quiet;
         posix_spawn_file_actions_init(&quiet);
         posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&quiet, 2, (dir / (name + ".log")).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&quiet, 2, game.logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         EXPECT_EQ(posix_spawn(&game.pid, argv[0], &quiet, nullptr, argv.data(), environ), 0);
         posix_spawn_file_actions_destroy(&quiet);
         started.push_back(game);
@@ -200,6 +202,19 @@ protected:
             std::this_thread::sleep_for(20ms);
         }
         return std::nullopt;
+    }
+
+    // Whether the game's log shows `line` within the real-time limit.
+    static bool waitForLog(const Game& game, const std::string& line, std::chrono::seconds limit = kRealLimit) {
+        const auto until = Clock::now() + limit;
+        while (Clock::now() < until) {
+            std::ifstream in(game.logFile);
+            std::stringstream text;
+            text << in.rdbuf();
+            if (text.str().find(line) != std::string::npos) return true;
+            std::this_thread::sleep_for(20ms);
+        }
+        return false;
     }
 
     static std::optional<Result> readResult(const fs::path& file) {
@@ -269,8 +284,10 @@ TEST_F(OnlineMatch, APeerKilledMidDealLeavesTheOtherTheWinnerWithinTenSeconds) {
     const int port = freeLoopbackPort();
     const Game host = start("host", "listen:" + std::to_string(port), {"--autoplay", "--seed", "4"});
     const Game guest = start("guest", "connect:127.0.0.1:" + std::to_string(port), {"--autoplay", "--seed", "5"});
-    // Seated after about a virtual second, dealing 3.5 s later: well inside the match at 30.
-    std::this_thread::sleep_for(1500ms);
+    // The dealer sends the stock as the deal starts; a loaded machine may take seconds to get
+    // there, so the kill waits for it. A virtual 20 s later the match is well under way.
+    ASSERT_TRUE(waitForLog(host, "broadcast(\"17\"")) << "the match starts";
+    std::this_thread::sleep_for(1s);
     ASSERT_FALSE(fs::exists(host.resultFile)) << "the match is still under way";
     ASSERT_EQ(::kill(guest.pid, SIGKILL), 0);
     EXPECT_EQ(waitFor(host, 10s), 0) << "the remaining game ends within 10 s";
