@@ -70,16 +70,23 @@ struct SeatState {
     bool mayMove = false;
     int timeOuts = 0;
     int darbas = 0, missas = 0;
+    friend bool operator==(const SeatState&, const SeatState&) = default;
 };
 
 class Match {
 public:
+    Match() = default;
+
     // The pack in its building order: "bastos1", "oros1", "copas1", "espadas1", each 1-7, 10-12.
     static std::vector<Card> pack();
 
     // Seats the table, chooses the dealer, shuffles and lays the opening cards (Opening);
     // the first hand is dealt 0.5 s later.
     static Match start(const MatchSetup& setup, Draws draws, std::vector<Event>& events);
+    // Starts a new match in this one, as start() would, keeping the storage of the last one
+    // (the seats' hands, points and won cards, the stock, the timed steps): a simulator or a
+    // server that plays match after match allocates nothing more once its first has run.
+    void restart(const MatchSetup& setup, Draws draws, std::vector<Event>& events);
 
     // A deal under way, set out by hand (tests, tools): the seats' hands, the cards they
     // last laid and the points they have won, the table, the stock, the dealer, the seat that
@@ -160,7 +167,7 @@ public:
 
 private:
     enum class Step : std::uint8_t { Deal, Landed, DealLanded, ChainMove, ComputerPlays, WindowEnds, WindowSkipped,
-                                     MissaOver, GameOver, TurnClock };
+                                     MissaOver, GameOver };
     // Seats and slots are small: kept in bytes, a timed step is 32 bytes to sort and copy
     // instead of 48, which a match does some hundred times.
     struct Flight {
@@ -178,8 +185,16 @@ private:
     struct Timer {
         double at = 0;
         Step step{};
-        std::int8_t seat = -1;  // ComputerPlays: -1 for the seat to move; TurnClock: the ring's seat
+        std::int8_t seat = -1;  // ComputerPlays: -1 for the seat to move
         Flight flight;
+    };
+    // The time-out check of the turn clock, the one step that every turn schedules and
+    // drops again. It is kept out of the sorted steps: no other step waits as long as the
+    // shortest turn clock (11 s), so every step due at the same time was scheduled after it
+    // and comes after it.
+    struct TurnClockCheck {
+        double at = 0;
+        int seat = 0;  // the ring's seat
     };
     // The capture chain in progress.
     struct Chain {
@@ -192,9 +207,22 @@ private:
         bool held = false;  // the local seat's touch holds the window
     };
 
-    void schedule(double delay, Step step, int seat = -1);
-    void schedule(double delay, Step step, int seat, const Flight& flight);
+    // The new step, placed in time order; its flight is left for the caller to fill.
+    Timer& schedule(double delay, Step step, int seat = -1);
+    void schedule(double delay, Step step, const Flight& flight) { schedule(delay, step).flight = flight; }
+    // The vectors a match fills, handed from one match to the next by restart().
+    struct Storage {
+        MatchSetup setup;
+        std::vector<SeatState> seats;
+        std::vector<Card> stock;
+        std::vector<Card> chainPile;
+        std::vector<Timer> timers;
+        std::vector<int> winners;
+    };
+    // A new match's values, with the vectors (emptied) of `kept`.
+    explicit Match(Storage kept);
     void cancel(Step step);
+    void clearSteps();
     void run(const Timer& timer, std::vector<Event>& events);
 
     void dealHand(std::vector<Event>& events);
@@ -238,6 +266,7 @@ private:
     std::vector<Card> chainPile_;
     double now_ = 0;
     std::vector<Timer> timers_;
+    std::optional<TurnClockCheck> turnClock_;
 };
 
 }  // namespace ronda::rules
