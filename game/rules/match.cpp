@@ -238,6 +238,20 @@ std::vector<Event> Match::advance(double seconds) {
 }
 
 void Match::run(const Timer& timer, std::vector<Event>& events) {
+    // The steps of every play first, tested in turn: a jump through a table of the step
+    // kinds is a branch on the next step's kind that the processor rarely guesses.
+    if (timer.step == Step::Landed) {
+        land(timer.flight, events);
+        return;
+    }
+    if (timer.step == Step::ComputerPlays) {
+        computerPlays(timer.seat, events);
+        return;
+    }
+    if (timer.step == Step::ChainMove) {
+        startFlight(timer.flight, events);
+        return;
+    }
     switch (timer.step) {
         case Step::Deal: dealHand(events); break;
         case Step::DealLanded:
@@ -245,9 +259,9 @@ void Match::run(const Timer& timer, std::vector<Event>& events) {
             if (!setup_.online && seats_[current_].kind == SeatKind::Computer)
                 schedule(kFirstComputerMoveDelay, Step::ComputerPlays);
             break;
-        case Step::Landed: land(timer.flight, events); break;
-        case Step::ChainMove: startFlight(timer.flight, events); break;
-        case Step::ComputerPlays: computerPlays(timer.seat, events); break;
+        case Step::Landed:
+        case Step::ChainMove:
+        case Step::ComputerPlays: break;
         case Step::WindowEnds: expireWindow(events); break;
         case Step::WindowSkipped:
             emit(events, EventKind::WindowClosed).end = WindowEnd::Skipped;
