@@ -204,13 +204,6 @@ void Match::clearSteps() {
     turnClock_.reset();
 }
 
-std::optional<double> Match::nextDue() const {
-    if (timers_.empty() && !turnClock_) return std::nullopt;
-    double at = timers_.empty() ? turnClock_->at : timers_.back().at;
-    if (turnClock_) at = std::min(at, turnClock_->at);
-    return std::max(0.0, at - now_);
-}
-
 void Match::advance(double seconds, std::vector<Event>& events) {
     const double until = now_ + std::max(0.0, seconds);
     for (;;) {
@@ -426,10 +419,6 @@ std::optional<int> Match::previousLaidRank(int seat) const {
     const SeatState& previous = seats_[previousSeat(seat, seatCount())];
     if (previous.lastLaid) return previous.lastLaid->rank;
     return std::nullopt;
-}
-
-bool Match::localSeatMayMove() const {
-    return !finished_ && current_ == 0 && seats_[0].mayMove && !seats_[0].hand.empty();
 }
 
 bool Match::mayPlay(int seatIndex, const Card& card) const {

@@ -18,6 +18,7 @@
 #include "rules/decisions/ronda_tringa.h"
 #include "rules/match_event.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -134,8 +135,14 @@ public:
     // Moves the match's clock on by `seconds`, running every step that falls due on the way.
     void advance(double seconds, std::vector<Event>& events);
     std::vector<Event> advance(double seconds);
-    // Seconds until the next timed step, if any is pending.
-    std::optional<double> nextDue() const;
+    // Seconds until the next timed step, if any is pending. (This and localSeatMayMove() are
+    // defined here: whatever drives a match asks them before every step.)
+    std::optional<double> nextDue() const {
+        if (timers_.empty() && !turnClock_) return std::nullopt;
+        double at = timers_.empty() ? turnClock_->at : timers_.back().at;
+        if (turnClock_) at = std::min(at, turnClock_->at);
+        return std::max(0.0, at - now_);
+    }
 
     double now() const { return now_; }
     bool finished() const { return finished_; }
@@ -163,7 +170,9 @@ public:
     // window's card stands for it).
     std::optional<int> previousLaidRank(int seat) const;
     // The local seat may play: its turn, it may move and it holds a card.
-    bool localSeatMayMove() const;
+    bool localSeatMayMove() const {
+        return !finished_ && current_ == 0 && seats_[0].mayMove && !seats_[0].hand.empty();
+    }
 
 private:
     enum class Step : std::uint8_t { Deal, Landed, DealLanded, ChainMove, ComputerPlays, WindowEnds, WindowSkipped,
