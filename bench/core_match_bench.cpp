@@ -18,20 +18,19 @@ namespace {
 
 constexpr int kMatches = 20000;
 
-// One match; returns seat 0's score so that nothing is optimised away.
-int playCoreMatch(int seats, std::uint32_t seed, std::vector<ronda::rules::Event>& events) {
+// One match, played in `match` (whose storage the last match left); returns seat 0's score
+// so that nothing is optimised away.
+int playCoreMatch(const ronda::rules::MatchSetup& setup, std::uint32_t seed, ronda::rules::Match& match,
+                  std::vector<ronda::rules::Event>& events) {
     using namespace ronda::rules;
     std::uint32_t state = seed * 2654435761u + 1;
     const auto next = [&state] {
         state = state * 1664525u + 1013904223u;
         return state;
     };
-    MatchSetup setup;
-    setup.seats.assign(static_cast<std::size_t>(seats), SeatKind::Computer);
-    setup.seats[0] = SeatKind::Local;
     Draws draws{[&] { return static_cast<int>(next() >> 1); }, [&] { return next(); }};
     events.clear();
-    Match match = Match::start(setup, draws, events);
+    match.restart(setup, draws, events);
     while (!match.finished()) {
         events.clear();
         if (match.localSeatMayMove()) {
@@ -55,9 +54,13 @@ void CoreMatch(benchmark::State& state) {
     const int seats = static_cast<int>(state.range(0));
     std::vector<ronda::rules::Event> events;
     events.reserve(64);
+    ronda::rules::MatchSetup setup;
+    setup.seats.assign(static_cast<std::size_t>(seats), ronda::rules::SeatKind::Computer);
+    setup.seats[0] = ronda::rules::SeatKind::Local;
+    ronda::rules::Match match;
     std::uint32_t seed = 1;
     ronda::bench::CallgrindPhase phase(fmt::format("core match {} seats", seats));
-    for (auto _ : state) benchmark::DoNotOptimize(playCoreMatch(seats, seed++, events));
+    for (auto _ : state) benchmark::DoNotOptimize(playCoreMatch(setup, seed++, match, events));
     state.SetItemsProcessed(state.iterations());
 }
 

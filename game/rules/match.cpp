@@ -4,7 +4,6 @@
 #include "rules/decisions/computer_choice.h"
 #include "rules/decisions/darba.h"
 #include "rules/decisions/follow_on.h"
-#include "rules/decisions/last_hand_sweep.h"
 #include "rules/decisions/opening_cards.h"
 #include "rules/decisions/result_key.h"
 #include "rules/decisions/ronda_announcement.h"
@@ -34,6 +33,11 @@ constexpr float kWindowLength = 1.9f + 1.0f;  // the third count label starts at
 constexpr float kBroomTime = 27 * 0.025f;
 constexpr float kBoardTime = 0.2f + 0.2f + 2.0f + 0.2f;
 constexpr float kGameOverDelay = 1.0f;
+// The turn clock's check is kept aside from the other steps because none of them waits as
+// long as the shortest turn clock (a card's flight is under a second).
+static_assert(std::max({kDealDelay, kDealFlight, kFirstComputerMoveDelay, kComputerMoveDelay, kComputerAnswerDelay,
+                        kChainStepDelay, kNoWindowDelay, kWindowLength, kBroomTime, kBoardTime, kGameOverDelay,
+                        1.0f}) < kRingRedAt);
 constexpr int kHandSize = 3;
 constexpr int kCodes[] = {1, 2, 3, 4, 5, 6, 7, 10, 11, 12};
 // Suit indices in the pack's building order: "bastos1", "oros1", "copas1", "espadas1".
@@ -65,42 +69,80 @@ int followerSlot(const Table& table, int rank) {
 
 }  // namespace
 
-std::vector<Card> Match::pack() {
-    std::vector<Card> cards;
-    cards.reserve(40);
+// The pack in its building order, laid out once.
+constexpr std::array<Card, 40> kPack = [] {
+    std::array<Card, 40> cards{};
+    std::size_t i = 0;
     for (int suit : kPackSuits)
-        for (int code : kCodes) cards.push_back({suit, code});
+        for (int code : kCodes) cards[i++] = {suit, code};
     return cards;
-}
+}();
+
+std::vector<Card> Match::pack() { return {kPack.begin(), kPack.end()}; }
 
 Match Match::start(const MatchSetup& setup, Draws draws, std::vector<Event>& events) {
     Match m;
-    m.setup_ = setup;
-    m.draws_ = std::move(draws);
-    const int seats = static_cast<int>(setup.seats.size());
-    m.seats_.resize(seats);
-    for (int i = 0; i < seats; ++i) {
-        m.seats_[i].kind = setup.seats[i];
-        m.seats_[i].hand.reserve(kHandSize);
-        m.seats_[i].points.reserve(48);
-        m.seats_[i].won.reserve(40);
-    }
-    m.timers_.reserve(8);
-    m.chainPile_.reserve(16);
-    m.dealer_ = setup.dealer ? *setup.dealer : (seats > 0 ? m.draws_.cRand() % seats : 0);
-    m.current_ = nextSeat(m.dealer_, seats);
-    std::vector<Card> stock = setup.stock;
-    if (stock.empty()) {
-        stock = pack();
-        shuffleFromFront(stock, m.draws_.clockSeed());
-    }
-    OpeningDeal opening = layOpeningCards(std::move(stock), shuffledSlotOrder(m.draws_.clockSeed()));
-    m.table_ = opening.table;
-    m.stock_ = std::move(opening.stock);
-    m.setup_.stock.clear();
-    emit(events, EventKind::Opening).seat = m.dealer_;
-    m.schedule(kDealDelay, Step::Deal);
+    m.restart(setup, std::move(draws), events);
     return m;
+}
+
+Match::Match(Storage kept)
+    : setup_(std::move(kept.setup)), seats_(std::move(kept.seats)), stock_(std::move(kept.stock)),
+      chainPile_(std::move(kept.chainPile)), timers_(std::move(kept.timers)) {
+    outcome_.winners = std::move(kept.winners);
+    outcome_.winners.clear();
+    setup_.stock.clear();
+    stock_.clear();
+    chainPile_.clear();
+    timers_.clear();
+    for (SeatState& s : seats_) {
+        std::vector<Card> hand = std::move(s.hand), won = std::move(s.won);
+        std::vector<int> points = std::move(s.points);
+        s = SeatState{};
+        s.hand = std::move(hand);
+        s.points = std::move(points);
+        s.won = std::move(won);
+        s.hand.clear();
+        s.points.clear();
+        s.won.clear();
+    }
+}
+
+void Match::restart(const MatchSetup& setup, Draws draws, std::vector<Event>& events) {
+    // Every value back to a new match's, the vectors emptied but keeping their room (a new
+    // match built aside would allocate its default setup's seats).
+    *this = Match(Storage{.setup = std::move(setup_),
+                          .seats = std::move(seats_),
+                          .stock = std::move(stock_),
+                          .chainPile = std::move(chainPile_),
+                          .timers = std::move(timers_),
+                          .winners = std::move(outcome_.winners)});
+    setup_ = setup;
+    setup_.stock.clear();
+    draws_ = std::move(draws);
+    const int seatTotal = static_cast<int>(setup.seats.size());
+    seats_.resize(seatTotal);
+    for (int i = 0; i < seatTotal; ++i) {
+        SeatState& s = seats_[i];
+        s.kind = setup.seats[i];
+        s.hand.reserve(kHandSize);
+        s.points.reserve(48);
+        s.won.reserve(40);
+    }
+    timers_.reserve(8);
+    chainPile_.reserve(16);
+
+    dealer_ = setup.dealer ? *setup.dealer : (seatTotal > 0 ? draws_.cRand() % seatTotal : 0);
+    current_ = nextSeat(dealer_, seatTotal);
+    if (setup.stock.empty()) {
+        stock_.assign(kPack.begin(), kPack.end());
+        shuffleFromFront(stock_, draws_.clockSeed());
+    } else {
+        stock_ = setup.stock;
+    }
+    table_ = takeOpeningCards(stock_, shuffledSlotOrder(draws_.clockSeed()));
+    emit(events, EventKind::Opening).seat = dealer_;
+    schedule(kDealDelay, Step::Deal);
 }
 
 Match Match::arrange(const MatchSetup& setup, Draws draws, const Position& position, std::vector<Event>& events) {
@@ -138,9 +180,7 @@ Match Match::arrange(const MatchSetup& setup, Draws draws, const Position& posit
 
 // ---- time ------------------------------------------------------------------------------
 
-void Match::schedule(double delay, Step step, int seat) { schedule(delay, step, seat, Flight{}); }
-
-void Match::schedule(double delay, Step step, int seat, const Flight& flight) {
+Match::Timer& Match::schedule(double delay, Step step, int seat) {
     // Kept from the latest to the earliest, so that the next step due is the last one. A new
     // step comes after every step due at the same time or earlier.
     // Written in place field by field: a step built aside and copied in would be read back
@@ -152,21 +192,30 @@ void Match::schedule(double delay, Step step, int seat, const Flight& flight) {
     place->at = at;
     place->step = step;
     place->seat = static_cast<std::int8_t>(seat);
-    place->flight = flight;
+    return *place;
 }
 
 void Match::cancel(Step step) {
     std::erase_if(timers_, [step](const Timer& t) { return t.step == step; });
 }
 
-std::optional<double> Match::nextDue() const {
-    if (timers_.empty()) return std::nullopt;
-    return std::max(0.0, timers_.back().at - now_);
+void Match::clearSteps() {
+    timers_.clear();
+    turnClock_.reset();
 }
 
 void Match::advance(double seconds, std::vector<Event>& events) {
     const double until = now_ + std::max(0.0, seconds);
-    while (!timers_.empty() && timers_.back().at <= until) {
+    for (;;) {
+        // The turn clock goes before a step due at the same time (see TurnClockCheck).
+        if (turnClock_ && turnClock_->at <= until && (timers_.empty() || turnClock_->at <= timers_.back().at)) {
+            const TurnClockCheck due = *turnClock_;
+            turnClock_.reset();
+            now_ = std::max(now_, due.at);
+            turnClockOver(due.seat, events);
+            continue;
+        }
+        if (timers_.empty() || timers_.back().at > until) break;
         const Timer due = timers_.back();
         timers_.pop_back();
         now_ = std::max(now_, due.at);
@@ -182,6 +231,20 @@ std::vector<Event> Match::advance(double seconds) {
 }
 
 void Match::run(const Timer& timer, std::vector<Event>& events) {
+    // The steps of every play first, tested in turn: a jump through a table of the step
+    // kinds is a branch on the next step's kind that the processor rarely guesses.
+    if (timer.step == Step::Landed) {
+        land(timer.flight, events);
+        return;
+    }
+    if (timer.step == Step::ComputerPlays) {
+        computerPlays(timer.seat, events);
+        return;
+    }
+    if (timer.step == Step::ChainMove) {
+        startFlight(timer.flight, events);
+        return;
+    }
     switch (timer.step) {
         case Step::Deal: dealHand(events); break;
         case Step::DealLanded:
@@ -189,9 +252,9 @@ void Match::run(const Timer& timer, std::vector<Event>& events) {
             if (!setup_.online && seats_[current_].kind == SeatKind::Computer)
                 schedule(kFirstComputerMoveDelay, Step::ComputerPlays);
             break;
-        case Step::Landed: land(timer.flight, events); break;
-        case Step::ChainMove: startFlight(timer.flight, events); break;
-        case Step::ComputerPlays: computerPlays(timer.seat, events); break;
+        case Step::Landed:
+        case Step::ChainMove:
+        case Step::ComputerPlays: break;
         case Step::WindowEnds: expireWindow(events); break;
         case Step::WindowSkipped:
             emit(events, EventKind::WindowClosed).end = WindowEnd::Skipped;
@@ -199,7 +262,6 @@ void Match::run(const Timer& timer, std::vector<Event>& events) {
             break;
         case Step::MissaOver: endPlay(events); break;
         case Step::GameOver: finish(events); break;
-        case Step::TurnClock: turnClockOver(timer.seat, events); break;
     }
 }
 
@@ -243,7 +305,7 @@ void Match::dealHand(std::vector<Event>& events) {
 
     std::array<Combination, kMaxSeats> combinations{};
     for (int i = 0; i < seatCount(); ++i) combinations[i] = {seats_[i].ronda, seats_[i].tringa};
-    outcome_ = compareCombinations(std::span(combinations.data(), seats_.size()));
+    compareCombinations(std::span(combinations.data(), seats_.size()), outcome_);
     if (outcome_.paidAtOnce) award(outcome_.best, outcome_.score, outcome_.key, events);
     if (setup_.dealOrder.empty()) startTurn(events);
     schedule(kDealFlight, Step::DealLanded);
@@ -253,24 +315,25 @@ void Match::dealIfHandsEmpty(std::vector<Event>& events) {
     for (const SeatState& s : seats_)
         if (!s.hand.empty()) return;
     darbaPending_ = false;
-    const CombinationOutcome outcome = std::exchange(outcome_, {});
-    if (!paysBeforeNextHand(outcome)) {
+    if (!paysBeforeNextHand(outcome_)) {
+        clearOutcome(outcome_);
         dealHand(events);
         return;
     }
-    for (int winner : outcome.winners) award(winner, outcome.score, outcome.key, events);
+    for (int winner : outcome_.winners) award(winner, outcome_.score, outcome_.key, events);
     Event& announced = emit(events, EventKind::Announcement);
-    announced.points = outcome.score;
-    announced.reason = outcome.key;
-    for (int winner : outcome.winners) announced.seats[announced.count++] = winner;
-    announced.eachWinner = namesEachWinner(outcome);
+    announced.points = outcome_.score;
+    announced.reason = outcome_.key;
+    for (int winner : outcome_.winners) announced.seats[announced.count++] = winner;
+    announced.eachWinner = namesEachWinner(outcome_);
+    clearOutcome(outcome_);
     schedule(kBoardTime, Step::Deal);
 }
 
 void Match::startTurn(std::vector<Event>& events) {
     emit(events, EventKind::Turn).seat = current_;
-    cancel(Step::TurnClock);
-    if (setup_.turnSeconds) schedule(timeOutCheckAt(*setup_.turnSeconds), Step::TurnClock, current_);
+    turnClock_.reset();
+    if (setup_.turnSeconds) turnClock_ = TurnClockCheck{now_ + timeOutCheckAt(*setup_.turnSeconds), current_};
     playedFlag_ = false;
 }
 
@@ -308,7 +371,7 @@ void Match::turnClockOver(int seat, std::vector<Event>& events) {
         roundOver_ = true;
         finished_ = true;
         resultKey_ = "slYouLose";
-        timers_.clear();
+        clearSteps();
         Event& result = emit(events, EventKind::Result);
         result.count = seatCount();
         result.reason = resultKey_;
@@ -356,10 +419,6 @@ std::optional<int> Match::previousLaidRank(int seat) const {
     const SeatState& previous = seats_[previousSeat(seat, seatCount())];
     if (previous.lastLaid) return previous.lastLaid->rank;
     return std::nullopt;
-}
-
-bool Match::localSeatMayMove() const {
-    return !finished_ && current_ == 0 && seats_[0].mayMove && !seats_[0].hand.empty();
 }
 
 bool Match::mayPlay(int seatIndex, const Card& card) const {
@@ -444,7 +503,7 @@ void Match::playCard(Card card, int seatIndex, PlaySource source, std::vector<Ev
     const float seconds = flightSeconds(kind);
     events[played].playKind = kind;
     events[played].seconds = seconds;
-    schedule(seconds, Step::Landed, -1, {card, seatIndex, -1, choice->slot, 0, true});
+    schedule(seconds, Step::Landed, {card, seatIndex, -1, choice->slot, 0, true});
 }
 
 void Match::startFlight(const Flight& flight, std::vector<Event>& events) {
@@ -459,7 +518,7 @@ void Match::startFlight(const Flight& flight, std::vector<Event>& events) {
     moved.toSlot = flight.toSlot;
     moved.playKind = kind;
     moved.seconds = seconds;
-    schedule(seconds, Step::Landed, -1, flight);
+    schedule(seconds, Step::Landed, flight);
 }
 
 void Match::land(const Flight& flight, std::vector<Event>& events) {
@@ -523,7 +582,7 @@ void Match::stepChain(int slot, const Card& card, int seatIndex, int followCode,
             event.toSlot = next;
             event.taken = *table_[next];
         }
-        schedule(kChainStepDelay, Step::ChainMove, -1, {card, seatIndex, slot, next, *followingRank(rank), false});
+        schedule(kChainStepDelay, Step::ChainMove, {card, seatIndex, slot, next, *followingRank(rank), false});
         return;
     }
     if (!chain_.matched || chain_.plied) return;
@@ -534,7 +593,7 @@ void Match::stepChain(int slot, const Card& card, int seatIndex, int followCode,
         event.card = card;
         event.slot = slot;
     }
-    schedule(kChainStepDelay, Step::ChainMove, -1, {card, seatIndex, slot, -1, 0, false});
+    schedule(kChainStepDelay, Step::ChainMove, {card, seatIndex, slot, -1, 0, false});
 }
 
 void Match::openWindow(int slot, const Card& card, int seatIndex, int answerSeat, std::vector<Event>& events) {
@@ -596,12 +655,14 @@ void Match::endPlay(std::vector<Event>& events) {
 
 void Match::finish(std::vector<Event>& events) {
     roundOver_ = true;
-    const std::vector<int> swept = sweptSlots(table_);
-    for (int slot : swept) {
+    // The last capturer takes every card left, in slot order (as sweptSlots() lists them).
+    const unsigned swept = occupiedSlots(table_);
+    for (unsigned rest = swept; rest != 0; rest &= rest - 1) {
+        const int slot = std::countr_zero(rest);
         seats_[lastCapturer_].won.push_back(*table_[slot]);
         table_[slot].reset();
     }
-    const int taken = static_cast<int>(swept.size());
+    const int taken = std::popcount(swept);
     {
         Event& event = emit(events, EventKind::Sweep);
         event.seat = lastCapturer_;
@@ -612,7 +673,7 @@ void Match::finish(std::vector<Event>& events) {
     for (int i = 0; i < seatCount(); ++i) scores[i] = seats_[i].score;
     resultKey_ = rules::resultKey(std::span(scores.data(), seats_.size()));
     finished_ = true;
-    timers_.clear();
+    clearSteps();
     {
         Event& event = emit(events, EventKind::Result);
         event.count = seatCount();

@@ -18,6 +18,7 @@
 #include "rules/decisions/ronda_tringa.h"
 #include "rules/match_event.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -70,16 +71,23 @@ struct SeatState {
     bool mayMove = false;
     int timeOuts = 0;
     int darbas = 0, missas = 0;
+    friend bool operator==(const SeatState&, const SeatState&) = default;
 };
 
 class Match {
 public:
+    Match() = default;
+
     // The pack in its building order: "bastos1", "oros1", "copas1", "espadas1", each 1-7, 10-12.
     static std::vector<Card> pack();
 
     // Seats the table, chooses the dealer, shuffles and lays the opening cards (Opening);
     // the first hand is dealt 0.5 s later.
     static Match start(const MatchSetup& setup, Draws draws, std::vector<Event>& events);
+    // Starts a new match in this one, as start() would, keeping the storage of the last one
+    // (the seats' hands, points and won cards, the stock, the timed steps): a simulator or a
+    // server that plays match after match allocates nothing more once its first has run.
+    void restart(const MatchSetup& setup, Draws draws, std::vector<Event>& events);
 
     // A deal under way, set out by hand (tests, tools): the seats' hands, the cards they
     // last laid and the points they have won, the table, the stock, the dealer, the seat that
@@ -127,8 +135,14 @@ public:
     // Moves the match's clock on by `seconds`, running every step that falls due on the way.
     void advance(double seconds, std::vector<Event>& events);
     std::vector<Event> advance(double seconds);
-    // Seconds until the next timed step, if any is pending.
-    std::optional<double> nextDue() const;
+    // Seconds until the next timed step, if any is pending. (This and localSeatMayMove() are
+    // defined here: whatever drives a match asks them before every step.)
+    std::optional<double> nextDue() const {
+        if (timers_.empty() && !turnClock_) return std::nullopt;
+        double at = timers_.empty() ? turnClock_->at : timers_.back().at;
+        if (turnClock_) at = std::min(at, turnClock_->at);
+        return std::max(0.0, at - now_);
+    }
 
     double now() const { return now_; }
     bool finished() const { return finished_; }
@@ -156,11 +170,13 @@ public:
     // window's card stands for it).
     std::optional<int> previousLaidRank(int seat) const;
     // The local seat may play: its turn, it may move and it holds a card.
-    bool localSeatMayMove() const;
+    bool localSeatMayMove() const {
+        return !finished_ && current_ == 0 && seats_[0].mayMove && !seats_[0].hand.empty();
+    }
 
 private:
     enum class Step : std::uint8_t { Deal, Landed, DealLanded, ChainMove, ComputerPlays, WindowEnds, WindowSkipped,
-                                     MissaOver, GameOver, TurnClock };
+                                     MissaOver, GameOver };
     // Seats and slots are small: kept in bytes, a timed step is 32 bytes to sort and copy
     // instead of 48, which a match does some hundred times.
     struct Flight {
@@ -178,8 +194,16 @@ private:
     struct Timer {
         double at = 0;
         Step step{};
-        std::int8_t seat = -1;  // ComputerPlays: -1 for the seat to move; TurnClock: the ring's seat
+        std::int8_t seat = -1;  // ComputerPlays: -1 for the seat to move
         Flight flight;
+    };
+    // The time-out check of the turn clock, the one step that every turn schedules and
+    // drops again. It is kept out of the sorted steps: no other step waits as long as the
+    // shortest turn clock (11 s), so every step due at the same time was scheduled after it
+    // and comes after it.
+    struct TurnClockCheck {
+        double at = 0;
+        int seat = 0;  // the ring's seat
     };
     // The capture chain in progress.
     struct Chain {
@@ -192,9 +216,22 @@ private:
         bool held = false;  // the local seat's touch holds the window
     };
 
-    void schedule(double delay, Step step, int seat = -1);
-    void schedule(double delay, Step step, int seat, const Flight& flight);
+    // The new step, placed in time order; its flight is left for the caller to fill.
+    Timer& schedule(double delay, Step step, int seat = -1);
+    void schedule(double delay, Step step, const Flight& flight) { schedule(delay, step).flight = flight; }
+    // The vectors a match fills, handed from one match to the next by restart().
+    struct Storage {
+        MatchSetup setup;
+        std::vector<SeatState> seats;
+        std::vector<Card> stock;
+        std::vector<Card> chainPile;
+        std::vector<Timer> timers;
+        std::vector<int> winners;
+    };
+    // A new match's values, with the vectors (emptied) of `kept`.
+    explicit Match(Storage kept);
     void cancel(Step step);
+    void clearSteps();
     void run(const Timer& timer, std::vector<Event>& events);
 
     void dealHand(std::vector<Event>& events);
@@ -238,6 +275,7 @@ private:
     std::vector<Card> chainPile_;
     double now_ = 0;
     std::vector<Timer> timers_;
+    std::optional<TurnClockCheck> turnClock_;
 };
 
 }  // namespace ronda::rules

@@ -61,6 +61,7 @@ struct Event {
     int ronda = 0, tringa = 0;    // Hand
     std::array<int, kMaxSeats> seats{};  // Announcement: winners (count of them); Result: scores
     bool eachWinner = false;              // Announcement: the board names "each" winner
+    friend bool operator==(const Event&, const Event&) = default;
 };
 
 }  // namespace ronda::rules

@@ -15,15 +15,21 @@ bool rankOnTable(const Table& table, int rank) {
 
 OpeningDeal layOpeningCards(std::vector<Card> stock, const SlotOrder& order) {
     OpeningDeal deal;
-    for (int i = 0; i < kOpeningCards; ++i) {
-        auto candidate = std::find_if(stock.begin(), stock.end(),
-                                      [&](const Card& card) { return !rankOnTable(deal.table, card.rank); });
-        if (candidate == stock.end()) break;
-        deal.table[order[i]] = *candidate;
-        stock.erase(candidate);
-    }
+    deal.table = takeOpeningCards(stock, order);
     deal.stock = std::move(stock);
     return deal;
+}
+
+Table takeOpeningCards(std::vector<Card>& stock, const SlotOrder& order) {
+    Table table{};
+    for (int i = 0; i < kOpeningCards; ++i) {
+        auto candidate = std::find_if(stock.begin(), stock.end(),
+                                      [&](const Card& card) { return !rankOnTable(table, card.rank); });
+        if (candidate == stock.end()) break;
+        table[order[i]] = *candidate;
+        stock.erase(candidate);
+    }
+    return table;
 }
 
 }  // namespace ronda::rules

@@ -17,5 +17,7 @@ struct OpeningDeal {
 // is passed over and stays in the stock, in its place. The 40-card pack always has enough
 // ranks; a stock that runs out of new ranks lays fewer cards rather than reading past its end.
 OpeningDeal layOpeningCards(std::vector<Card> stock, const SlotOrder& order);
+// The same, taking the cards out of `stock` in place and giving the table.
+Table takeOpeningCards(std::vector<Card>& stock, const SlotOrder& order);
 
 }  // namespace ronda::rules

@@ -1,6 +1,7 @@
 #include "rules/decisions/ronda_tringa.h"
 
 #include <cstddef>
+#include <utility>
 
 namespace ronda::rules {
 
@@ -26,6 +27,19 @@ Combination detectCombination(std::span<const Card> hand) {
 // after a tie adds one point per tied seat. That is how the game pays, so it is kept as is.
 CombinationOutcome compareCombinations(std::span<const Combination> seats) {
     CombinationOutcome outcome;
+    compareCombinations(seats, outcome);
+    return outcome;
+}
+
+void clearOutcome(CombinationOutcome& outcome) {
+    std::vector<int> winners = std::move(outcome.winners);
+    winners.clear();
+    outcome = {};
+    outcome.winners = std::move(winners);
+}
+
+void compareCombinations(std::span<const Combination> seats, CombinationOutcome& outcome) {
+    clearOutcome(outcome);
     auto settle = [&](std::string_view key, int score) {
         outcome.key = key;
         outcome.score = score;
@@ -76,7 +90,6 @@ CombinationOutcome compareCombinations(std::span<const Combination> seats) {
 
     outcome.paidAtOnce = outcome.best >= 0 &&
                          (outcome.key == kRonda || outcome.key == kTringa || outcome.key == kTringaRonda);
-    return outcome;
 }
 
 }  // namespace ronda::rules

@@ -38,5 +38,9 @@ struct CombinationOutcome {
 // Compares the seats' combinations (indexed by seat, in seat order) step by step, each seat
 // against the best so far, the score accumulating over the steps.
 CombinationOutcome compareCombinations(std::span<const Combination> seats);
+// The same, written over `outcome`, whose list of winners keeps its room.
+void compareCombinations(std::span<const Combination> seats, CombinationOutcome& outcome);
+// Back to no outcome, the list of winners keeping its room.
+void clearOutcome(CombinationOutcome& outcome);
 
 }  // namespace ronda::rules
