@@ -1,5 +1,6 @@
 #include "engine/particle_system.h"
 
+#include "engine/c_random.h"
 #include "engine/image.h"
 #include "engine/renderer.h"
 
@@ -7,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace engine {
 
@@ -22,8 +22,10 @@ const std::string kFinishKey = "particles.finish";
 constexpr std::size_t kSettledStepsKept = 256;
 constexpr std::size_t kMostPendingSteps = 4096;
 
-// Uniform in [-1, 1], from the C library's generator.
-float randomMinus1To1() { return static_cast<float>(std::rand()) / static_cast<float>(RAND_MAX) * 2.0f - 1.0f; }
+// Uniform in [-1, 1], from the process's copy of the C library generator.
+float randomMinus1To1() {
+    return static_cast<float>(CRandom::process().next()) / static_cast<float>(CRandom::kMax) * 2.0f - 1.0f;
+}
 
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 

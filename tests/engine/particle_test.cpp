@@ -3,11 +3,10 @@
 #include "engine_fixture.h"
 #include "render_fixture.h"
 
+#include "engine/c_random.h"
 #include "engine/particle_presets.h"
 #include "engine/particle_system.h"
 #include "engine/scene.h"
-
-#include <cstdlib>
 
 namespace engine::test {
 namespace {
@@ -47,7 +46,7 @@ class ParticleDrive : public EngineTest, public ::testing::WithParamInterface<Dr
 
 TEST_P(ParticleDrive, OneLongFrameGivesTheSameParticlesAsManyShortOnes) {
     auto run = [&](Drive how) {
-        std::srand(11);
+        CRandom::process().seed(11);
         ParticleSystem* system = makeFountain(ParticleSystem::DURATION_INFINITY, 2);
         system->setAngleVar(40);
         system->setSpeedVar(30);
@@ -74,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Drives, ParticleDrive, ::testing::Values(Drive::Frames,
 
 TEST_F(ParticleTest, TheSameSeedGivesTheSameParticles) {
     auto run = [&](unsigned seed) {
-        std::srand(seed);
+        CRandom::process().seed(seed);
         ParticleSystem* system = makeFountain(ParticleSystem::DURATION_INFINITY, 5);
         system->setPosVar({50, 50});
         system->setStartColorVar({0.5f, 0.5f, 0.5f, 0});
@@ -160,7 +159,7 @@ TEST_F(ParticleTest, AnEndlessSystemNeverRemovesItself) {
 }
 
 TEST_F(ParticleTest, RainFallsFromAcrossTheTopWithTheGamesSettings) {
-    std::srand(5);
+    CRandom::process().seed(5);
     RefPtr<ParticleRain> rain = ParticleRain::createWithTotalParticles(50);
     EXPECT_EQ(rain->getPosition(), (Vec2{240, 320}));
     EXPECT_EQ(rain->getPosVar(), (Vec2{240, 0}));
@@ -197,7 +196,7 @@ TEST_F(ParticleTest, RainFallsFromAcrossTheTopWithTheGamesSettings) {
 }
 
 TEST_F(ParticleTest, ExplosionTakesGravityValuesInRadiusModeAndBurstsOnce) {
-    std::srand(9);
+    CRandom::process().seed(9);
     RefPtr<ParticleExplosion> burst = ParticleExplosion::createWithTotalParticles(100);
     EXPECT_EQ(burst->getEmitterMode(), ParticleSystem::Mode::Radius);
     EXPECT_EQ(burst->getTexture(), ParticleSystem::softDotTexture());

@@ -8,8 +8,9 @@
 //    radius goes from the start radius to the end radius over its life.
 // Values of the other mode may be set at any time; they are kept and have no effect.
 //
-// Particles live in the node's own space (they move with the node). Randomness comes from the
-// C library's rand(), so a test that seeds it with srand() sees the same particles every run.
+// Particles live in the node's own space (they move with the node). Randomness comes from
+// CRandom::process() (the C library generator's sequence), so a test that seeds it sees the
+// same particles every run.
 // The system follows virtual time: it is advanced by the scheduler's per-frame update while
 // on stage, in internal steps of at most 1/60 s, so a long frame gives the same particles as
 // many short ones. An auto-removing system of finite duration also has its end due as a
