@@ -60,8 +60,14 @@ bool ParticleSystem::initWithTotalParticles(int totalParticles) {
 
 void ParticleSystem::setTotalParticles(int total) {
     totalParticles_ = std::max(1, total);
-    if (static_cast<int>(particles_.size()) > totalParticles_) particles_.resize(totalParticles_);
+    if (getParticleCount() > totalParticles_) {
+        dropEndedParticles();
+        particles_.resize(totalParticles_);
+        timesToLive_.resize(totalParticles_);
+        soonestEnd_ = *std::min_element(timesToLive_.begin(), timesToLive_.end());
+    }
     particles_.reserve(totalParticles_);
+    timesToLive_.reserve(totalParticles_);
 }
 
 void ParticleSystem::stopSystem() {
@@ -74,6 +80,9 @@ void ParticleSystem::resetSystem() {
     elapsed_ = 0;
     emitCounter_ = 0;
     particles_.clear();
+    timesToLive_.clear();
+    ended_ = 0;
+    soonestEnd_ = std::numeric_limits<float>::infinity();
     pendingSteps_.clear();
 }
 
@@ -98,9 +107,9 @@ void ParticleSystem::update(float dt) {
         const float step = std::min(remaining, kMaxStep);
         this->step(step);
         remaining -= step;
-        if (!active_ && particles_.empty()) break;
+        if (!active_ && getParticleCount() == 0) break;
     }
-    if (autoRemoveOnFinish_ && !active_ && particles_.empty() && getParent()) {
+    if (autoRemoveOnFinish_ && !active_ && getParticleCount() == 0 && getParent()) {
         // Kept alive to the end of the frame: this call runs inside the node's own update.
         retain();
         removeFromParentAndCleanup(true);
@@ -124,12 +133,42 @@ void ParticleSystem::step(float dt) {
     // Every particle alive after this step is moved by it (the ones emitted just now too);
     // the move itself waits until the particle is looked at.
     pendingSteps_.push_back(dt);
-    for (Particle& particle : particles_) particle.timeToLive -= dt;
-    std::erase_if(particles_, [](const Particle& p) { return p.timeToLive <= 0; });
+    for (float& left : timesToLive_) left -= dt;
+    soonestEnd_ -= dt;  // the same subtraction as the soonest particle's, so the same value
+    if (soonestEnd_ <= 0) noteEndedParticles();
     dropSettledSteps();
 }
 
+void ParticleSystem::noteEndedParticles() {
+    ended_ = 0;
+    soonestEnd_ = std::numeric_limits<float>::infinity();
+    for (const float left : timesToLive_) {
+        if (left <= 0)
+            ++ended_;
+        else
+            soonestEnd_ = std::min(soonestEnd_, left);
+    }
+    if (ended_ > particles_.size() - ended_) dropEndedParticles();
+}
+
+void ParticleSystem::dropEndedParticles() const {
+    if (ended_ == 0) return;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < particles_.size(); ++i) {
+        if (timesToLive_[i] <= 0) continue;
+        if (kept != i) {
+            particles_[kept] = particles_[i];
+            timesToLive_[kept] = timesToLive_[i];
+        }
+        ++kept;
+    }
+    particles_.resize(kept);
+    timesToLive_.resize(kept);
+    ended_ = 0;
+}
+
 void ParticleSystem::applyPendingMoves() const {
+    dropEndedParticles();
     if (pendingSteps_.empty()) return;
     for (Particle& particle : particles_) {
         for (std::size_t i = particle.firstPendingStep; i < pendingSteps_.size(); ++i)
@@ -140,7 +179,11 @@ void ParticleSystem::applyPendingMoves() const {
 }
 
 void ParticleSystem::dropSettledSteps() {
-    if (particles_.empty()) {
+    if (getParticleCount() == 0) {
+        // Nothing is left to move: what ended goes with the steps.
+        particles_.clear();
+        timesToLive_.clear();
+        ended_ = 0;
         pendingSteps_.clear();
         return;
     }
@@ -148,7 +191,8 @@ void ParticleSystem::dropSettledSteps() {
         applyPendingMoves();
         return;
     }
-    // Particles are kept in the order they were emitted, so the first one needs the most steps.
+    // Particles are kept in the order they were emitted, so the first one needs the most steps
+    // (an ended one first at most keeps a few more).
     const std::size_t unneeded = particles_.front().firstPendingStep;
     if (unneeded < kSettledStepsKept) return;
     pendingSteps_.erase(pendingSteps_.begin(), pendingSteps_.begin() + static_cast<std::ptrdiff_t>(unneeded));
@@ -159,8 +203,8 @@ void ParticleSystem::emitParticle() {
     Particle p;
     p.origin = {sourcePosition_.x + posVar_.x * randomMinus1To1(), sourcePosition_.y + posVar_.y * randomMinus1To1()};
     p.position = p.origin;
-    p.timeToLive = std::max(0.0f, life_ + lifeVar_ * randomMinus1To1());
-    const float life = p.timeToLive > 0 ? p.timeToLive : 1;  // a particle of no life never changes
+    const float timeToLive = std::max(0.0f, life_ + lifeVar_ * randomMinus1To1());
+    const float life = timeToLive > 0 ? timeToLive : 1;  // a particle of no life never changes
 
     p.color = randomColor(startColor_, startColorVar_);
     const Color4F end = randomColor(endColor_, endColorVar_);
@@ -191,6 +235,8 @@ void ParticleSystem::emitParticle() {
     }
     p.firstPendingStep = pendingSteps_.size();  // the step being taken, noted after emission
     particles_.push_back(p);
+    timesToLive_.push_back(timeToLive);
+    soonestEnd_ = std::min(soonestEnd_, timeToLive);
 }
 
 void ParticleSystem::moveParticle(Particle& p, float dt) const {
@@ -259,7 +305,7 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& world) {
 }
 
 std::string ParticleSystem::describe() const {
-    return fmt::format("particles={}/{}{}", particles_.size(), totalParticles_, active_ ? " active" : "");
+    return fmt::format("particles={}/{}{}", getParticleCount(), totalParticles_, active_ ? " active" : "");
 }
 
 }  // namespace engine

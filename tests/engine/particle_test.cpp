@@ -158,6 +158,46 @@ TEST_F(ParticleTest, AnEndlessSystemNeverRemovesItself) {
     EXPECT_EQ(system->getParent(), nullptr);
 }
 
+TEST_F(ParticleTest, EachParticleEndsAtTheStepItsOwnTimeRunsOut) {
+    // Whenever there is room a particle is emitted with the life set at that moment (later
+    // ones often shorter than earlier ones, some of none), told apart by its size; steps of
+    // uneven lengths, the room growing and once shrinking. The model ages each one alone and
+    // drops it at once.
+    RefPtr<ParticleSystem> system = ParticleSystem::createWithTotalParticles(1);
+    system->setEmissionRate(1e5f);
+    struct Aged {
+        float size, left;
+    };
+    std::vector<Aged> model;
+    const float lives[] = {0.05f, 0.01f, 0.2f, 0.0f, 0.03f, 1.0f / 60, 0.12f, 0.01f, 0.07f, 0.004f};
+    const float steps[] = {1.0f / 60, 0.01f, 0.004f, 1.0f / 60, 0.01f, 0.0125f, 0.001f};
+    for (int i = 0; i < 80; ++i) {
+        SCOPED_TRACE(i);
+        const float life = lives[i % std::size(lives)], size = static_cast<float>(i + 1);
+        system->setLife(life);
+        system->setStartSize(size);
+        int room = system->getTotalParticles();
+        if (i % 4 == 0) room += 2;
+        if (i == 41) room = 3;
+        system->setTotalParticles(room);
+        if (model.size() > static_cast<std::size_t>(room)) model.resize(static_cast<std::size_t>(room));
+
+        const float dt = steps[i % std::size(steps)];
+        while (model.size() < static_cast<std::size_t>(room)) model.push_back({size, life});
+        for (Aged& particle : model) particle.left -= dt;
+        std::erase_if(model, [](const Aged& particle) { return particle.left <= 0; });
+        system->update(dt);
+
+        ASSERT_EQ(system->getParticleCount(), static_cast<int>(model.size()));
+        if (i % 5 != 4) continue;  // looked at only now and then, as a headless table never looks
+        std::vector<float> expected, sizes;
+        for (const Aged& particle : model) expected.push_back(particle.size);
+        for (const auto& particle : system->particles()) sizes.push_back(particle.size);
+        ASSERT_EQ(sizes, expected);
+    }
+    EXPECT_GT(system->getParticleCount(), 3) << "the room grew again after it shrank";
+}
+
 TEST_F(ParticleTest, RainFallsFromAcrossTheTopWithTheGamesSettings) {
     CRandom::process().seed(5);
     RefPtr<ParticleRain> rain = ParticleRain::createWithTotalParticles(50);
