@@ -64,7 +64,7 @@ void ParticleSystem::setTotalParticles(int total) {
         dropEndedParticles();
         particles_.resize(totalParticles_);
         timesToLive_.resize(totalParticles_);
-        soonestEnd_ = *std::min_element(timesToLive_.begin(), timesToLive_.end());
+        std::erase_if(byEnd_, [&](std::uint32_t place) { return place >= particles_.size(); });
     }
     particles_.reserve(totalParticles_);
     timesToLive_.reserve(totalParticles_);
@@ -81,8 +81,7 @@ void ParticleSystem::resetSystem() {
     emitCounter_ = 0;
     particles_.clear();
     timesToLive_.clear();
-    ended_ = 0;
-    soonestEnd_ = std::numeric_limits<float>::infinity();
+    byEnd_.clear();
     pendingSteps_.clear();
 }
 
@@ -134,37 +133,26 @@ void ParticleSystem::step(float dt) {
     // the move itself waits until the particle is looked at.
     pendingSteps_.push_back(dt);
     for (float& left : timesToLive_) left -= dt;
-    soonestEnd_ -= dt;  // the same subtraction as the soonest particle's, so the same value
-    if (soonestEnd_ <= 0) noteEndedParticles();
+    while (!byEnd_.empty() && timesToLive_[byEnd_.back()] <= 0) byEnd_.pop_back();
+    if (particles_.size() > 2 * byEnd_.size()) dropEndedParticles();
     dropSettledSteps();
 }
 
-void ParticleSystem::noteEndedParticles() {
-    ended_ = 0;
-    soonestEnd_ = std::numeric_limits<float>::infinity();
-    for (const float left : timesToLive_) {
-        if (left <= 0)
-            ++ended_;
-        else
-            soonestEnd_ = std::min(soonestEnd_, left);
-    }
-    if (ended_ > particles_.size() - ended_) dropEndedParticles();
-}
-
 void ParticleSystem::dropEndedParticles() const {
-    if (ended_ == 0) return;
-    std::size_t kept = 0;
+    if (particles_.size() == byEnd_.size()) return;
+    newPlaces_.resize(particles_.size());
+    std::uint32_t kept = 0;
     for (std::size_t i = 0; i < particles_.size(); ++i) {
         if (timesToLive_[i] <= 0) continue;
         if (kept != i) {
             particles_[kept] = particles_[i];
             timesToLive_[kept] = timesToLive_[i];
         }
-        ++kept;
+        newPlaces_[i] = kept++;
     }
     particles_.resize(kept);
     timesToLive_.resize(kept);
-    ended_ = 0;
+    for (std::uint32_t& place : byEnd_) place = newPlaces_[place];
 }
 
 void ParticleSystem::applyPendingMoves() const {
@@ -183,7 +171,6 @@ void ParticleSystem::dropSettledSteps() {
         // Nothing is left to move: what ended goes with the steps.
         particles_.clear();
         timesToLive_.clear();
-        ended_ = 0;
         pendingSteps_.clear();
         return;
     }
@@ -234,9 +221,21 @@ void ParticleSystem::emitParticle() {
         p.position = p.origin + Vec2{std::cos(angle), std::sin(angle)} * p.radius;
     }
     p.firstPendingStep = pendingSteps_.size();  // the step being taken, noted after emission
+    // In its place among the living by its time left, after those that end no sooner: the
+    // end or the front at once when it ends soonest (a particle of no life) or latest (when
+    // every particle lives as long).
+    const auto place = static_cast<std::uint32_t>(particles_.size());
+    if (byEnd_.empty() || timeToLive <= timesToLive_[byEnd_.back()]) {
+        byEnd_.push_back(place);
+    } else if (timeToLive >= timesToLive_[byEnd_.front()]) {
+        byEnd_.insert(byEnd_.begin(), place);
+    } else {
+        byEnd_.insert(std::partition_point(byEnd_.begin(), byEnd_.end(),
+                                           [&](std::uint32_t other) { return timesToLive_[other] >= timeToLive; }),
+                      place);
+    }
     particles_.push_back(p);
     timesToLive_.push_back(timeToLive);
-    soonestEnd_ = std::min(soonestEnd_, timeToLive);
 }
 
 void ParticleSystem::moveParticle(Particle& p, float dt) const {

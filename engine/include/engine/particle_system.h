@@ -24,7 +24,7 @@
 #include "engine/node.h"
 #include "engine/texture.h"
 
-#include <limits>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -71,7 +71,7 @@ public:
     // --- emission ---
     void setTotalParticles(int total);
     int getTotalParticles() const { return totalParticles_; }
-    int getParticleCount() const { return static_cast<int>(particles_.size() - ended_); }
+    int getParticleCount() const { return static_cast<int>(byEnd_.size()); }
     // Particles per second.
     void setEmissionRate(float rate) { emissionRate_ = rate; }
     float getEmissionRate() const { return emissionRate_; }
@@ -192,10 +192,7 @@ private:
 
     void step(float dt);
     void emitParticle();
-    // Counts the particles whose time is up and finds the soonest end of the others; drops
-    // the ended ones once they outnumber the living.
-    void noteEndedParticles();
-    // Drops the particles whose time is up, keeping the others in order.
+    // Drops the particles whose time is up from particles_, keeping the others in order.
     void dropEndedParticles() const;
     void moveParticle(Particle& particle, float dt) const;
     // Moves every living particle by the steps it has not been moved by yet.
@@ -205,18 +202,19 @@ private:
 
     int totalParticles_ = 1;
     // Mutable: the deferred moves are applied when a const reader looks at the particles.
-    // Particles whose time is up may stay among them (ended_ of them) until someone looks at
-    // the particles or they outnumber the living: dropping them one step at a time moved
-    // every later particle at each step where one ended.
+    // Particles whose time is up may stay among them until someone looks at the particles or
+    // they outnumber the living: dropping them one step at a time moved every later particle
+    // at each step where one ended.
     mutable std::vector<Particle> particles_;
     // The seconds each particle has left, in the order of particles_: kept apart so that a
     // step ages them all in one tight pass. At 0 or below its time is up.
     mutable std::vector<float> timesToLive_;
-    mutable std::size_t ended_ = 0;
-    // The least time left of the living particles (infinite without any). A step takes the
-    // same seconds off every particle, and rounding keeps their order, so no particle's time
-    // is up while this one is above 0.
-    float soonestEnd_ = std::numeric_limits<float>::infinity();
+    // The living particles (their places in particles_) in order of their time left, the
+    // latest to end first. A step takes the same seconds off every particle and rounding keeps
+    // their order, so the particles that end in a step are the last ones here.
+    mutable std::vector<std::uint32_t> byEnd_;
+    // Where each particle moves when the ended ones are dropped (kept to spare allocations).
+    mutable std::vector<std::uint32_t> newPlaces_;
     // Lengths of the steps taken since the moves were last applied, oldest first.
     mutable std::vector<float> pendingSteps_;
     bool active_ = true;
