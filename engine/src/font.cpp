@@ -80,7 +80,7 @@ const std::string& FontCache::fontPathFor(std::string_view name) {
 
 TTF_Font* FontCache::getFont(std::string_view name, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, kMaxFontPixels);
-    const std::string path = fontPathFor(name);
+    const std::string& path = fontPathFor(name);
     if (TTF_Font* font = path.empty() ? nullptr : open(path, pixelSize)) return font;
     if (reportedMissing_.emplace(name).second)
         log::warn("font \"{}\" not available; using the default system font", name);
@@ -89,8 +89,8 @@ TTF_Font* FontCache::getFont(std::string_view name, int pixelSize) {
 }
 
 TTF_Font* FontCache::open(const std::string& path, int pixelSize) {
-    const auto key = std::make_pair(path, pixelSize);
-    if (auto found = fonts_.find(key); found != fonts_.end()) return found->second;
+    if (auto found = fonts_.find(std::pair<std::string_view, int>(path, pixelSize)); found != fonts_.end())
+        return found->second;
     if (!TTF_WasInit() && TTF_Init() != 0) {
         log::error("font engine not started: {}", TTF_GetError());
         return nullptr;
@@ -112,7 +112,7 @@ TTF_Font* FontCache::open(const std::string& path, int pixelSize) {
         log::warn("font \"{}\" not opened: {}", path, TTF_GetError());
         return nullptr;
     }
-    fonts_.emplace(key, font);
+    fonts_.emplace(std::make_pair(path, pixelSize), font);
     return font;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/particle_system.h"
 
+#include "engine/c_random.h"
 #include "engine/image.h"
 #include "engine/renderer.h"
 
@@ -7,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace engine {
 
@@ -22,8 +22,10 @@ const std::string kFinishKey = "particles.finish";
 constexpr std::size_t kSettledStepsKept = 256;
 constexpr std::size_t kMostPendingSteps = 4096;
 
-// Uniform in [-1, 1], from the C library's generator.
-float randomMinus1To1() { return static_cast<float>(std::rand()) / static_cast<float>(RAND_MAX) * 2.0f - 1.0f; }
+// Uniform in [-1, 1], from the process's copy of the C library generator.
+float randomMinus1To1() {
+    return static_cast<float>(CRandom::process().next()) / static_cast<float>(CRandom::kMax) * 2.0f - 1.0f;
+}
 
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
@@ -58,8 +60,14 @@ bool ParticleSystem::initWithTotalParticles(int totalParticles) {
 
 void ParticleSystem::setTotalParticles(int total) {
     totalParticles_ = std::max(1, total);
-    if (static_cast<int>(particles_.size()) > totalParticles_) particles_.resize(totalParticles_);
+    if (getParticleCount() > totalParticles_) {
+        dropEndedParticles();
+        particles_.resize(totalParticles_);
+        timesToLive_.resize(totalParticles_);
+        std::erase_if(byEnd_, [&](std::uint32_t place) { return place >= particles_.size(); });
+    }
     particles_.reserve(totalParticles_);
+    timesToLive_.reserve(totalParticles_);
 }
 
 void ParticleSystem::stopSystem() {
@@ -72,6 +80,8 @@ void ParticleSystem::resetSystem() {
     elapsed_ = 0;
     emitCounter_ = 0;
     particles_.clear();
+    timesToLive_.clear();
+    byEnd_.clear();
     pendingSteps_.clear();
 }
 
@@ -96,9 +106,9 @@ void ParticleSystem::update(float dt) {
         const float step = std::min(remaining, kMaxStep);
         this->step(step);
         remaining -= step;
-        if (!active_ && particles_.empty()) break;
+        if (!active_ && getParticleCount() == 0) break;
     }
-    if (autoRemoveOnFinish_ && !active_ && particles_.empty() && getParent()) {
+    if (autoRemoveOnFinish_ && !active_ && getParticleCount() == 0 && getParent()) {
         // Kept alive to the end of the frame: this call runs inside the node's own update.
         retain();
         removeFromParentAndCleanup(true);
@@ -122,12 +132,31 @@ void ParticleSystem::step(float dt) {
     // Every particle alive after this step is moved by it (the ones emitted just now too);
     // the move itself waits until the particle is looked at.
     pendingSteps_.push_back(dt);
-    for (Particle& particle : particles_) particle.timeToLive -= dt;
-    std::erase_if(particles_, [](const Particle& p) { return p.timeToLive <= 0; });
+    for (float& left : timesToLive_) left -= dt;
+    while (!byEnd_.empty() && timesToLive_[byEnd_.back()] <= 0) byEnd_.pop_back();
+    if (particles_.size() > 2 * byEnd_.size()) dropEndedParticles();
     dropSettledSteps();
 }
 
+void ParticleSystem::dropEndedParticles() const {
+    if (particles_.size() == byEnd_.size()) return;
+    newPlaces_.resize(particles_.size());
+    std::uint32_t kept = 0;
+    for (std::size_t i = 0; i < particles_.size(); ++i) {
+        if (timesToLive_[i] <= 0) continue;
+        if (kept != i) {
+            particles_[kept] = particles_[i];
+            timesToLive_[kept] = timesToLive_[i];
+        }
+        newPlaces_[i] = kept++;
+    }
+    particles_.resize(kept);
+    timesToLive_.resize(kept);
+    for (std::uint32_t& place : byEnd_) place = newPlaces_[place];
+}
+
 void ParticleSystem::applyPendingMoves() const {
+    dropEndedParticles();
     if (pendingSteps_.empty()) return;
     for (Particle& particle : particles_) {
         for (std::size_t i = particle.firstPendingStep; i < pendingSteps_.size(); ++i)
@@ -138,7 +167,10 @@ void ParticleSystem::applyPendingMoves() const {
 }
 
 void ParticleSystem::dropSettledSteps() {
-    if (particles_.empty()) {
+    if (getParticleCount() == 0) {
+        // Nothing is left to move: what ended goes with the steps.
+        particles_.clear();
+        timesToLive_.clear();
         pendingSteps_.clear();
         return;
     }
@@ -146,7 +178,8 @@ void ParticleSystem::dropSettledSteps() {
         applyPendingMoves();
         return;
     }
-    // Particles are kept in the order they were emitted, so the first one needs the most steps.
+    // Particles are kept in the order they were emitted, so the first one needs the most steps
+    // (an ended one first at most keeps a few more).
     const std::size_t unneeded = particles_.front().firstPendingStep;
     if (unneeded < kSettledStepsKept) return;
     pendingSteps_.erase(pendingSteps_.begin(), pendingSteps_.begin() + static_cast<std::ptrdiff_t>(unneeded));
@@ -157,8 +190,8 @@ void ParticleSystem::emitParticle() {
     Particle p;
     p.origin = {sourcePosition_.x + posVar_.x * randomMinus1To1(), sourcePosition_.y + posVar_.y * randomMinus1To1()};
     p.position = p.origin;
-    p.timeToLive = std::max(0.0f, life_ + lifeVar_ * randomMinus1To1());
-    const float life = p.timeToLive > 0 ? p.timeToLive : 1;  // a particle of no life never changes
+    const float timeToLive = std::max(0.0f, life_ + lifeVar_ * randomMinus1To1());
+    const float life = timeToLive > 0 ? timeToLive : 1;  // a particle of no life never changes
 
     p.color = randomColor(startColor_, startColorVar_);
     const Color4F end = randomColor(endColor_, endColorVar_);
@@ -188,7 +221,21 @@ void ParticleSystem::emitParticle() {
         p.position = p.origin + Vec2{std::cos(angle), std::sin(angle)} * p.radius;
     }
     p.firstPendingStep = pendingSteps_.size();  // the step being taken, noted after emission
+    // In its place among the living by its time left, after those that end no sooner: the
+    // end or the front at once when it ends soonest (a particle of no life) or latest (when
+    // every particle lives as long).
+    const auto place = static_cast<std::uint32_t>(particles_.size());
+    if (byEnd_.empty() || timeToLive <= timesToLive_[byEnd_.back()]) {
+        byEnd_.push_back(place);
+    } else if (timeToLive >= timesToLive_[byEnd_.front()]) {
+        byEnd_.insert(byEnd_.begin(), place);
+    } else {
+        byEnd_.insert(std::partition_point(byEnd_.begin(), byEnd_.end(),
+                                           [&](std::uint32_t other) { return timesToLive_[other] >= timeToLive; }),
+                      place);
+    }
     particles_.push_back(p);
+    timesToLive_.push_back(timeToLive);
 }
 
 void ParticleSystem::moveParticle(Particle& p, float dt) const {
@@ -257,7 +304,7 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& world) {
 }
 
 std::string ParticleSystem::describe() const {
-    return fmt::format("particles={}/{}{}", particles_.size(), totalParticles_, active_ ? " active" : "");
+    return fmt::format("particles={}/{}{}", getParticleCount(), totalParticles_, active_ ? " active" : "");
 }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #include "base/ZMRandom.h"
 
+#include "engine/c_random.h"
+
 #include <chrono>
-#include <cstdlib>
 #include <random>
 
 namespace ZMRandom {
@@ -19,9 +20,9 @@ DeviceSeed& deviceSource() {
 
 }  // namespace
 
-int cRand() { return std::rand(); }
+int cRand() { return engine::CRandom::process().next(); }
 
-void seedCRand(unsigned seed) { std::srand(seed); }
+void seedCRand(unsigned seed) { engine::CRandom::process().seed(seed); }
 
 void seedCRandFromClock() { seedCRand(clockSeed()); }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The game's three random sources, and the one place where tests and the match simulator fix
 // them:
-// - the C library generator, `rand()`, reached through cRand();
+// - the C library generator's sequence (`rand()`), from the process's own copy of it
+//   (engine::CRandom::process()), reached through cRand();
 // - the minimal-standard generator (Park-Miller, multiplier 48271, modulus 2^31 - 1), seeded
 //   afresh at each use from the wall clock (clockSeed());
 // - the 32-bit Mersenne Twister, seeded from the system's random device (deviceSeed()).
@@ -15,7 +16,7 @@
 
 namespace ZMRandom {
 
-// The C library generator.
+// The C library generator's sequence.
 int cRand();
 void seedCRand(unsigned seed);
 // Seeds it once at launch from the clock (clockSeed()), so that launches differ: the first

@@ -20,16 +20,16 @@ constexpr int kBurstDraws = 116 * 16;
 }  // namespace
 
 void TableDraws::tableOpened() {
-    for (int i = 0; i < kTrayDraws; ++i) cRand_();
+    cRandom_.discard(kTrayDraws);
 }
 
 void TableDraws::onEvent(const rules::Event& event, double now) {
     if (event.kind == rules::EventKind::Played && event.source == rules::PlaySource::Computer &&
-        now >= cockroachRunsUntil_ && cRand_() % kCockroachOdds == kCockroachDraw)
+        now >= cockroachRunsUntil_ && cRandom_.next() % kCockroachOdds == kCockroachDraw)
         cockroachRunsUntil_ = now + kCockroachRunTime;
     if ((event.kind == rules::EventKind::Played || event.kind == rules::EventKind::Moved) &&
         event.playKind != rules::PlayKind::Plain)
-        for (int i = 0; i < kBurstDraws; ++i) cRand_();
+        cRandom_.discard(kBurstDraws);
 }
 
 MatchReport playOnCore(int seats, const MatchOptions& options) {
@@ -37,7 +37,7 @@ MatchReport playOnCore(int seats, const MatchOptions& options) {
     rules::MatchSetup setup;
     setup.seats.assign(static_cast<std::size_t>(seats), rules::SeatKind::Computer);
     setup.seats[0] = rules::SeatKind::Local;
-    TableDraws tableDraws(ZMRandom::cRand);
+    TableDraws tableDraws(engine::CRandom::process());
     std::vector<rules::Event> events;
     events.reserve(64);
     rules::Match match = rules::Match::start(setup, {ZMRandom::cRand, ZMRandom::clockSeed}, events);

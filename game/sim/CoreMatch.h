@@ -6,6 +6,7 @@
 //
 //     ronda::sim::MatchReport report = ronda::sim::playOnCore(3, {.seed = 42});
 
+#include "engine/c_random.h"
 #include "rules/match.h"
 #include "sim/MatchSimulator.h"
 
@@ -16,12 +17,12 @@ namespace ronda::sim {
 // the burst on a darba or an answer.
 class TableDraws {
 public:
-    explicit TableDraws(std::function<int()> cRand) : cRand_(std::move(cRand)) {}
+    explicit TableDraws(engine::CRandom& cRandom) : cRandom_(cRandom) {}
     void tableOpened();
     void onEvent(const rules::Event& event, double now);
 
 private:
-    std::function<int()> cRand_;
+    engine::CRandom& cRandom_;
     double cockroachRunsUntil_ = -1;
 };
 

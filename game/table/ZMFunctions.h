@@ -9,6 +9,7 @@
 #include "engine/ref.h"
 #include "engine/types.h"
 #include "rules/match.h"
+#include "table/ZMDeckIndex.h"
 
 #include <functional>
 #include <optional>
@@ -270,7 +271,11 @@ private:
     void runCoreClock();
     double coreClockElapsed() const;
 
+    // The pack's card of a card of the rules (ZMShared::deck); null when the pack lacks it.
+    ZMCardBean* deckCard(const ronda::rules::Card& card);
+
     std::optional<ronda::rules::Match> match_;
+    ZMDeckIndex deckIndex_;
     // The match clock's next step, an action on the table layer, and its delay.
     engine::RefPtr<engine::Action> clockStep_;
     double clockStepDue_ = 0;

@@ -21,7 +21,6 @@
 #include "table/ZMPlaythrough.h"
 #include "base/ZMRandom.h"
 #include "table/ZMTableView.h"
-#include "rules/decisions/suit_index.h"
 #include "rules/decisions/turn_clock.h"
 #include "rules/playthrough_text.h"
 
@@ -38,13 +37,6 @@ constexpr int kTableCardTag = 2016;
 ZMShared& shared() { return *ZMShared::getInstance(); }
 
 engine::ActionManager& actions() { return *engine::Director::getInstance()->getActionManager(); }
-
-ZMCardBean* deckCard(const ronda::rules::Card& card) {
-    const std::string_view sheet = ronda::rules::suitSheetName(card.suit);
-    for (ZMCardBean* candidate : shared().deck)
-        if (candidate->getCode() == card.rank && candidate->getFileName() == sheet) return candidate;
-    return nullptr;
-}
 
 ZMCardZone* zoneAt(int slot) {
     const auto& zones = shared().zones;
@@ -67,6 +59,8 @@ void layOpeningCard(ZMCardBean* card, ZMCardZone* zone) {
 }
 
 }  // namespace
+
+ZMCardBean* ZMFunctions::deckCard(const ronda::rules::Card& card) { return deckIndex_.find(shared().deck, card); }
 
 void ZMFunctions::startCoreMatch(const ronda::rules::MatchSetup& setup) {
     ZMShared& s = shared();
@@ -220,7 +214,10 @@ void ZMFunctions::followCoreMatch() {
 void ZMFunctions::showCoreEvent(const Event& e, bool dealtBefore) {
     ZMShared& s = shared();
     ZMPlayerBean* seat = e.seat >= 0 && e.seat < static_cast<int>(s.players.size()) ? s.players[e.seat] : nullptr;
-    ZMCardBean* card = deckCard(e.card);
+    // Only these events carry a card of the pack.
+    const bool withCard = e.kind == EventKind::Played || e.kind == EventKind::Moved || e.kind == EventKind::Landed ||
+                          e.kind == EventKind::ToBadge;
+    ZMCardBean* card = withCard ? deckCard(e.card) : nullptr;
     switch (e.kind) {
         case EventKind::Opening: break;
         case EventKind::Dealt:

@@ -33,13 +33,6 @@ constexpr float kDotPulse = 0.5f;
 
 ZMShared& shared() { return *ZMShared::getInstance(); }
 
-ZMCardBean* deckCard(const ronda::rules::Card& card) {
-    const std::string sheet = ZMFunctions::cardnaturerevers(card.suit);
-    for (ZMCardBean* candidate : shared().deck)
-        if (candidate->getFileName() == sheet && candidate->getCode() == card.rank) return candidate;
-    return nullptr;
-}
-
 }  // namespace
 
 void ZMFunctions::sendAllCards() {

@@ -3,9 +3,9 @@
 
 #include "engine_fixture.h"
 
+#include "engine/c_random.h"
 #include "engine/particle_system.h"
 
-#include <cstdlib>
 #include <vector>
 
 namespace engine::test {
@@ -24,7 +24,7 @@ protected:
     // and its source after two thirds; `lookEveryFrame` reads the particles after every frame.
     std::vector<ParticleSystem::ParticleView> run(bool lookEveryFrame) {
         const DeferredCase& c = GetParam();
-        std::srand(23);
+        CRandom::process().seed(23);
         ParticleSystem* system = ParticleSystem::createWithTotalParticles(40);
         system->setEmitterMode(c.mode);
         system->setEmissionRate(12);

@@ -3,11 +3,10 @@
 #include "engine_fixture.h"
 #include "render_fixture.h"
 
+#include "engine/c_random.h"
 #include "engine/particle_presets.h"
 #include "engine/particle_system.h"
 #include "engine/scene.h"
-
-#include <cstdlib>
 
 namespace engine::test {
 namespace {
@@ -47,7 +46,7 @@ class ParticleDrive : public EngineTest, public ::testing::WithParamInterface<Dr
 
 TEST_P(ParticleDrive, OneLongFrameGivesTheSameParticlesAsManyShortOnes) {
     auto run = [&](Drive how) {
-        std::srand(11);
+        CRandom::process().seed(11);
         ParticleSystem* system = makeFountain(ParticleSystem::DURATION_INFINITY, 2);
         system->setAngleVar(40);
         system->setSpeedVar(30);
@@ -74,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Drives, ParticleDrive, ::testing::Values(Drive::Frames,
 
 TEST_F(ParticleTest, TheSameSeedGivesTheSameParticles) {
     auto run = [&](unsigned seed) {
-        std::srand(seed);
+        CRandom::process().seed(seed);
         ParticleSystem* system = makeFountain(ParticleSystem::DURATION_INFINITY, 5);
         system->setPosVar({50, 50});
         system->setStartColorVar({0.5f, 0.5f, 0.5f, 0});
@@ -159,8 +158,48 @@ TEST_F(ParticleTest, AnEndlessSystemNeverRemovesItself) {
     EXPECT_EQ(system->getParent(), nullptr);
 }
 
+TEST_F(ParticleTest, EachParticleEndsAtTheStepItsOwnTimeRunsOut) {
+    // Whenever there is room a particle is emitted with the life set at that moment (later
+    // ones often shorter than earlier ones, some of none), told apart by its size; steps of
+    // uneven lengths, the room growing and once shrinking. The model ages each one alone and
+    // drops it at once.
+    RefPtr<ParticleSystem> system = ParticleSystem::createWithTotalParticles(1);
+    system->setEmissionRate(1e5f);
+    struct Aged {
+        float size, left;
+    };
+    std::vector<Aged> model;
+    const float lives[] = {0.05f, 0.01f, 0.2f, 0.0f, 0.03f, 1.0f / 60, 0.12f, 0.01f, 0.07f, 0.004f};
+    const float steps[] = {1.0f / 60, 0.01f, 0.004f, 1.0f / 60, 0.01f, 0.0125f, 0.001f};
+    for (int i = 0; i < 80; ++i) {
+        SCOPED_TRACE(i);
+        const float life = lives[i % std::size(lives)], size = static_cast<float>(i + 1);
+        system->setLife(life);
+        system->setStartSize(size);
+        int room = system->getTotalParticles();
+        if (i % 4 == 0) room += 2;
+        if (i == 41) room = 3;
+        system->setTotalParticles(room);
+        if (model.size() > static_cast<std::size_t>(room)) model.resize(static_cast<std::size_t>(room));
+
+        const float dt = steps[i % std::size(steps)];
+        while (model.size() < static_cast<std::size_t>(room)) model.push_back({size, life});
+        for (Aged& particle : model) particle.left -= dt;
+        std::erase_if(model, [](const Aged& particle) { return particle.left <= 0; });
+        system->update(dt);
+
+        ASSERT_EQ(system->getParticleCount(), static_cast<int>(model.size()));
+        if (i % 5 != 4) continue;  // looked at only now and then, as a headless table never looks
+        std::vector<float> expected, sizes;
+        for (const Aged& particle : model) expected.push_back(particle.size);
+        for (const auto& particle : system->particles()) sizes.push_back(particle.size);
+        ASSERT_EQ(sizes, expected);
+    }
+    EXPECT_GT(system->getParticleCount(), 3) << "the room grew again after it shrank";
+}
+
 TEST_F(ParticleTest, RainFallsFromAcrossTheTopWithTheGamesSettings) {
-    std::srand(5);
+    CRandom::process().seed(5);
     RefPtr<ParticleRain> rain = ParticleRain::createWithTotalParticles(50);
     EXPECT_EQ(rain->getPosition(), (Vec2{240, 320}));
     EXPECT_EQ(rain->getPosVar(), (Vec2{240, 0}));
@@ -197,7 +236,7 @@ TEST_F(ParticleTest, RainFallsFromAcrossTheTopWithTheGamesSettings) {
 }
 
 TEST_F(ParticleTest, ExplosionTakesGravityValuesInRadiusModeAndBurstsOnce) {
-    std::srand(9);
+    CRandom::process().seed(9);
     RefPtr<ParticleExplosion> burst = ParticleExplosion::createWithTotalParticles(100);
     EXPECT_EQ(burst->getEmitterMode(), ParticleSystem::Mode::Radius);
     EXPECT_EQ(burst->getTexture(), ParticleSystem::softDotTexture());

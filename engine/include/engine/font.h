@@ -38,7 +38,16 @@ private:
     // resolveFontPath(name), remembered while FileUtils's found paths stand.
     const std::string& fontPathFor(std::string_view name);
 
-    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    // Orders (file, size) keys and finds one from a file's name without copying it.
+    struct FontKeyOrder {
+        using is_transparent = void;
+        template <typename A, typename B>
+        bool operator()(const A& a, const B& b) const {
+            return std::pair<std::string_view, int>(a.first, a.second) < std::pair<std::string_view, int>(b.first, b.second);
+        }
+    };
+
+    std::map<std::pair<std::string, int>, TTF_Font*, FontKeyOrder> fonts_;
     std::map<std::string, std::string> fontFiles_;  // the bytes of every file a font of fonts_ reads
     std::set<std::string, std::less<>> reportedMissing_;  // each logged once
     std::map<std::string, std::string, std::less<>> resolvedPaths_;

@@ -8,8 +8,9 @@
 //    radius goes from the start radius to the end radius over its life.
 // Values of the other mode may be set at any time; they are kept and have no effect.
 //
-// Particles live in the node's own space (they move with the node). Randomness comes from the
-// C library's rand(), so a test that seeds it with srand() sees the same particles every run.
+// Particles live in the node's own space (they move with the node). Randomness comes from
+// CRandom::process() (the C library generator's sequence), so a test that seeds it sees the
+// same particles every run.
 // The system follows virtual time: it is advanced by the scheduler's per-frame update while
 // on stage, in internal steps of at most 1/60 s, so a long frame gives the same particles as
 // many short ones. An auto-removing system of finite duration also has its end due as a
@@ -23,6 +24,7 @@
 #include "engine/node.h"
 #include "engine/texture.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -69,7 +71,7 @@ public:
     // --- emission ---
     void setTotalParticles(int total);
     int getTotalParticles() const { return totalParticles_; }
-    int getParticleCount() const { return static_cast<int>(particles_.size()); }
+    int getParticleCount() const { return static_cast<int>(byEnd_.size()); }
     // Particles per second.
     void setEmissionRate(float rate) { emissionRate_ = rate; }
     float getEmissionRate() const { return emissionRate_; }
@@ -179,7 +181,6 @@ private:
         Vec2 position;
         Color4F color, deltaColor;
         float size = 0, deltaSize = 0;
-        float timeToLive = 0;
         // gravity mode
         Vec2 direction;
         float radialAccel = 0, tangentialAccel = 0;
@@ -191,6 +192,8 @@ private:
 
     void step(float dt);
     void emitParticle();
+    // Drops the particles whose time is up from particles_, keeping the others in order.
+    void dropEndedParticles() const;
     void moveParticle(Particle& particle, float dt) const;
     // Moves every living particle by the steps it has not been moved by yet.
     void applyPendingMoves() const;
@@ -199,7 +202,19 @@ private:
 
     int totalParticles_ = 1;
     // Mutable: the deferred moves are applied when a const reader looks at the particles.
+    // Particles whose time is up may stay among them until someone looks at the particles or
+    // they outnumber the living: dropping them one step at a time moved every later particle
+    // at each step where one ended.
     mutable std::vector<Particle> particles_;
+    // The seconds each particle has left, in the order of particles_: kept apart so that a
+    // step ages them all in one tight pass. At 0 or below its time is up.
+    mutable std::vector<float> timesToLive_;
+    // The living particles (their places in particles_) in order of their time left, the
+    // latest to end first. A step takes the same seconds off every particle and rounding keeps
+    // their order, so the particles that end in a step are the last ones here.
+    mutable std::vector<std::uint32_t> byEnd_;
+    // Where each particle moves when the ended ones are dropped (kept to spare allocations).
+    mutable std::vector<std::uint32_t> newPlaces_;
     // Lengths of the steps taken since the moves were last applied, oldest first.
     mutable std::vector<float> pendingSteps_;
     bool active_ = true;
