@@ -33,6 +33,13 @@ struct StoreTimes {
     int resultSeconds = 7 * 24 * 3600;
 };
 
+// A player as the opponent is shown it: the id, name and picture its client gave.
+struct Player {
+    std::string id;
+    std::string name;
+    std::string photo;
+};
+
 class MatchStore {
 public:
     using Done = std::function<void(RedisValue)>;
@@ -43,7 +50,8 @@ public:
     const std::string& instance() const { return instance_; }
     static std::string wakeChannel(const std::string& instance) { return "ronda:wake:" + instance; }
     std::size_t shardCount() const { return shards_.size(); }
-    // The shard that holds a match's keys: a stable hash of its id.
+    // The shard that holds a match's keys: a stable hash of its id. With three or more shards,
+    // never shard 0.
     std::size_t shardOf(const std::string& matchId) const;
     static std::string matchKey(const std::string& matchId) { return "ronda:match:{" + matchId + "}"; }
     static std::string inboxKey(const std::string& matchId, const std::string& token) {
@@ -56,11 +64,12 @@ public:
 
     void open(const std::string& token, const std::string& playerId, const std::string& name,
               const std::string& photo, Done done);
-    // Reply: nil for an unknown session, else {gen, player id, state, match, first}.
+    // Reply: nil for an unknown session, else {gen, player id, state, match, first, name, photo}.
     void resume(const std::string& token, Done done);
     // Reply: "waiting", "paired" or "gone"; or, when the session is served by this instance
     // and was paired, {"paired", previous inbox id, id, the pairing entry's fields...}.
-    void quick(const std::string& token, const std::string& newMatchId, Done done);
+    // `player` is the session's own, shown to the opponent it is paired with.
+    void quick(const std::string& token, const Player& player, const std::string& newMatchId, Done done);
     void abandon(const std::string& token, Done done);
     // Reply: "ok", "dup", "ended", "notyours" or "notdealer".
     void send(const std::string& token, const std::string& matchId, long long sequence, int type,
