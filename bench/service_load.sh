@@ -4,10 +4,13 @@
 #   bench/service_load.sh [BUILD_DIR] [INSTANCES] [generator options...]
 # With SHARDS=N, N redis-servers are started and every instance is given all of them, in the
 # same order: one pool of players whose pairs are spread over the N servers.
-# With REDIS_CPU=1 it also prints the CPU time each redis-server's main thread spent.
-# With PERF=DIR it records a perf profile of every redis-server and every instance into DIR
-# (redis-N.data, instance-N.data), from just before the common start to the generator's end,
-# and prints each one's top symbols (PERF_TOP lines).
+# With REDIS_CPU=1 it also prints the CPU time the main thread of each redis-server and of each
+# instance spent.
+# With PERF=DIR it records a perf profile of every redis-server, every instance and the
+# generator into DIR (redis-N.data, instance-N.data, generator.data), from just before the
+# common start to the generator's end, and prints each one's threads and top symbols
+# (PERF_TOP lines); PERF_ARGS go to perf record (-g: call graphs). perf_slices.py shows how
+# busy each thread of one file was, slice by slice.
 # With REDIS_PER_INSTANCE=1 each instance gets a redis-server of its own: separate pools of
 # players, not a deployment, only a reference for what the instances do when no Redis is shared.
 set -euo pipefail
@@ -59,11 +62,12 @@ else
   mkdir -p "$PERF"
   perf_pids=()
   for i in "${!redis_pids[@]}"; do
-    perf record -q -F 2000 -o "$PERF/redis-$((i + 1)).data" -p "${redis_pids[$i]}" 2>/dev/null & perf_pids+=($!)
+    perf record -q -F 2000 ${PERF_ARGS:-} -o "$PERF/redis-$((i + 1)).data" -p "${redis_pids[$i]}" 2>/dev/null & perf_pids+=($!)
   done
   for i in "${!instance_pids[@]}"; do
-    perf record -q -F 2000 -o "$PERF/instance-$((i + 1)).data" -p "${instance_pids[$i]}" 2>/dev/null & perf_pids+=($!)
+    perf record -q -F 2000 ${PERF_ARGS:-} -o "$PERF/instance-$((i + 1)).data" -p "${instance_pids[$i]}" 2>/dev/null & perf_pids+=($!)
   done
+  perf record -q -F 2000 ${PERF_ARGS:-} -o "$PERF/generator.data" -p "$generator" 2>/dev/null & perf_pids+=($!)
   status=0
   wait "$generator" || status=$?
   for pid in "${perf_pids[@]}"; do kill -INT "$pid"; done
@@ -76,6 +80,11 @@ else
   [ "$status" -eq 0 ] || exit "$status"
 fi
 if [ -n "${REDIS_CPU:-}" ]; then
+  ticks=$(getconf CLK_TCK)
+  for i in "${!instance_pids[@]}"; do
+    pid=${instance_pids[$i]}
+    awk -v n="$((i + 1))" -v hz="$ticks" '{ sub(/.*\) /, ""); printf "instance %d main thread cpu s: %.2f\n", n, ($12 + $13) / hz }' "/proc/$pid/task/$pid/stat"
+  done
   for p in "${redis_ports[@]}"; do
     redis-cli -p "$p" info cpu | awk -F: -v port="$p" '/used_cpu_(sys|user)_main_thread/ {s += $2} END {printf "redis %s main thread cpu s: %.3f\n", port, s}'
   done
