@@ -8,7 +8,8 @@
 // twice, two instances never pair one player at once, and abandoning stays atomic with
 // pairing. A pair's own keys (its match hash with both sides' serving instance, inbox
 // position and last stored sequence number, both inbox streams, the result record) live on
-// the shard its match id maps to, under the hash tag {ID}; the instance that made the pair
+// the shard its match id maps to (from three shards on, never shard 0, whose one thread every
+// instance's searches share), under the hash tag {ID}; the instance that made the pair
 // writes them there in a second script once the queue step has decided the pair, before
 // either side is told. Relaying, resuming, ending and the instance-alive checks then run on
 // that shard alone. With one shard everything lives on that one server.
