@@ -1,6 +1,7 @@
 // ronda-server: the matchmaking and relay service for online quick games. Its shared state
 // lives in Redis, so several instances behind one address serve one pool of players; given
-// several Redis servers, the pairs' keys are spread over them and the first keeps the queue.
+// several Redis servers, the pairs' keys are spread over them and the first keeps the queue
+// (from three servers on, nothing else).
 
 #include "host/service_address.h"
 #include "server/service.h"
@@ -23,8 +24,9 @@ constexpr const char* kUsage =
     "Pairs players who ask for a quick game and relays the messages of each pair.\n"
     "  --listen ADDRESS:PORT    address to accept players on (port 0: any free port)\n"
     "  --redis redis://HOST:PORT  a Redis server that all instances share; repeated, the servers\n"
-    "                           share the pairs out, the first also keeps the waiting queue,\n"
-    "                           and every instance must list them in the same order\n"
+    "                           share the pairs out and the first also keeps the waiting queue\n"
+    "                           (from three servers on, only the queue); every instance must\n"
+    "                           list them in the same order\n"
     "  --instance NAME          this instance's name, unique among the instances (default: host-pid)\n"
     "  --verbose                log connections, pairings and departures\n"
     "  --help                   show this text\n"

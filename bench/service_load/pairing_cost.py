@@ -81,8 +81,9 @@ def main():
             quick = ask('script', 'load', prelude + (scripts['kPairPrelude'] if options.one_server else '') + scripts['kSearch'])
             pipe(b''.join(resp('EVALSHA', opener, '0', t, 'load-%d' % i, 'load', 'NULL', 'bench', '3600')
                           for i, t in enumerate(tokens)))
-            here = 'bench' if options.one_server else ''
-            searches = b''.join(resp('EVALSHA', quick, '1', 'ronda:match:{%016x}' % i, '%016x' % i, t, here, '3600')
+            # With one server the search is given the asking player and instance, to write the pair.
+            own = lambda i: ['load-%d' % i, 'load', 'NULL', 'bench'] if options.one_server else []
+            searches = b''.join(resp('EVALSHA', quick, '1', 'ronda:match:{%016x}' % i, '%016x' % i, t, *own(i), '3600')
                                 for i, t in enumerate(tokens))
         pairs = options.sessions // 2
         before = cpu_seconds()

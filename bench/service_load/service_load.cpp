@@ -37,6 +37,7 @@ struct Settings {
 struct Results {
     std::mutex mutex;
     std::vector<double> pairingMs;
+    std::vector<double> pairedAtMs;  // from the common start, to see whether a few late ones set the rate
     std::vector<double> latencyMs;
     Clock::time_point lastPaired{};
     std::atomic<int> finished{0};
@@ -103,6 +104,7 @@ private:
             {
                 std::lock_guard lock(results_.mutex);
                 results_.pairingMs.push_back(std::chrono::duration<double, std::milli>(now - quickAt_).count());
+                results_.pairedAtMs.push_back(std::chrono::duration<double, std::milli>(now - startAt_).count());
                 results_.lastPaired = std::max(results_.lastPaired, now);
             }
             match_ = frame.fields[1];
@@ -236,6 +238,9 @@ int main(int argc, char** argv) {
     std::printf("paired %zu of %d in %.3f s: %.0f pairs/s\n", pairs, settings.matches, pairingSeconds,
                 pairingSeconds > 0 ? pairs / pairingSeconds : 0.0);
     std::printf("pairing time ms: p50 %.2f p99 %.2f\n", percentile(results.pairingMs, 50), percentile(results.pairingMs, 99));
+    std::printf("players paired by ms after the start: 50%% %.0f, 90%% %.0f, 99%% %.0f, all %.0f\n",
+                percentile(results.pairedAtMs, 50), percentile(results.pairedAtMs, 90), percentile(results.pairedAtMs, 99),
+                percentile(results.pairedAtMs, 100));
     std::printf("message latency ms: p50 %.2f p99 %.2f over %zu messages\n", percentile(results.latencyMs, 50),
                 percentile(results.latencyMs, 99), results.latencyMs.size());
     std::printf("finished %d of %d players, %d failed\n", results.finished.load(), players, results.failed.load());

@@ -91,21 +91,23 @@ if redis.call('EXISTS', s) == 0 then return false end
 local gen = redis.call('HINCRBY', s, 'gen', 1)
 redis.call('HSET', s, 'instance', ARGV[2])
 redis.call('EXPIRE', s, ttl)
-local v = redis.call('HMGET', s, 'pid', 'state', 'match', 'first')
-return {tostring(gen), v[1], v[2], v[3], v[4]}
+local v = redis.call('HMGET', s, 'pid', 'state', 'match', 'first', 'name', 'photo')
+return {tostring(gen), v[1], v[2], v[3], v[4], v[5], v[6]}
 )lua";
 
 // Pairs the session with the oldest waiting session that is still waiting, or queues it. The
-// waiting side deals. Each session is read once; a session is in the queue only while its
-// state is "waiting". The reply names the session's previous match, which the caller ends,
-// and for a pair both sides' ids, names, pictures and instances, which the caller writes on
-// the pair's shard; or, given the asking instance (ARGV[3]: one server holds everything), it
-// writes the pair itself and replies {"written", previous, what writePair gave after "paired"}.
+// waiting side deals. Only the other side is read in full: the asking instance knows its own
+// player. A session is in the queue only while its state is "waiting". The reply names the
+// session's previous match, which the caller ends, and for a pair the other side's token, id,
+// name, picture and instance, which the caller writes on the pair's shard with its own
+// player's; or, given its own player and instance (ARGV[3..6]: one server holds everything),
+// it writes the pair itself and replies {"written", previous, what writePair gave after
+// "paired"}.
 constexpr const char* kSearch = R"lua(
-local mid, me, here = ARGV[1], ARGV[2], ARGV[3]
+local mid, me = ARGV[1], ARGV[2]
 local s = P .. 'sess:' .. me
-local v = redis.call('HMGET', s, 'state', 'match', 'pid', 'name', 'photo', 'instance')
-if not v[3] then return 'gone' end
+local v = redis.call('HMGET', s, 'state', 'match')
+if not v[1] then return 'gone' end
 redis.call('EXPIRE', s, ttl)
 local previous = v[2] or ''
 local queue = P .. 'queue'
@@ -121,11 +123,9 @@ while true do
   if w and w[1] == 'waiting' then
     redis.call('HSET', P .. 'sess:' .. other, 'state', 'paired', 'match', mid, 'first', '1')
     redis.call('HSET', s, 'state', 'paired', 'match', mid, 'first', '0')
-    local pair = {other, w[2], w[3], w[4], w[5], me, v[3], v[4], v[5], v[6]}
-    if here == '' then return {'paired', previous, unpack(pair)} end
+    if #ARGV < 7 then return {'paired', previous, other, w[2], w[3], w[4], w[5]} end
     -- One server holds the pair's keys too: written in the same step.
-    pair[11] = here
-    local written = writePair(pair)
+    local written = writePair({other, w[2], w[3], w[4], w[5], me, ARGV[3], ARGV[4], ARGV[5], ARGV[6], ARGV[6]})
     if type(written) ~= 'table' then return {'written', previous} end
     return {'written', previous, unpack(written, 2)}
   end
@@ -259,6 +259,9 @@ std::size_t MatchStore::shardOf(const std::string& matchId) const {
     // FNV-1a: the same on every instance and every build.
     std::uint64_t hash = 14695981039346656037ull;
     for (const unsigned char c : matchId) hash = (hash ^ c) * 1099511628211ull;
+    // From three servers on, the first keeps only the queue and the sessions, so that every
+    // instance's searches have its thread to themselves; the pairs go to the others.
+    if (shards_.size() >= 3) return 1 + static_cast<std::size_t>(hash % (shards_.size() - 1));
     return static_cast<std::size_t>(hash % shards_.size());
 }
 
@@ -295,7 +298,7 @@ void MatchStore::resume(const std::string& token, Done done) {
     run(0, kResume, {}, {token, instance_}, times_.sessionSeconds, [this, token, done = std::move(done)](RedisValue reply) {
         // The pair's shard routes the session's wake-ups here from now on; sent before the
         // caller's first read of the inbox, on the same connection.
-        if (reply.kind == RedisValue::Kind::Array && reply.items.size() == 5 && !reply.items[3].text.empty()) {
+        if (reply.kind == RedisValue::Kind::Array && reply.items.size() == 7 && !reply.items[3].text.empty()) {
             const std::string& mid = reply.items[3].text;
             run(shardOf(mid), kClaim, {matchKey(mid)}, {mid, token, instance_}, times_.sessionSeconds, nullptr);
         }
@@ -303,11 +306,12 @@ void MatchStore::resume(const std::string& token, Done done) {
     });
 }
 
-void MatchStore::quick(const std::string& token, const std::string& newMatchId, Done done) {
+void MatchStore::quick(const std::string& token, const Player& player, const std::string& newMatchId, Done done) {
     // With one server the search writes the pair in the same script, a Redis call saved.
-    const bool oneServer = shards_.size() == 1;
-    run(0, kSearch, {matchKey(newMatchId)}, {newMatchId, token, oneServer ? instance_ : ""}, times_.sessionSeconds,
-        [this, token, newMatchId, done = std::move(done)](RedisValue reply) {
+    std::vector<std::string> args{newMatchId, token};
+    if (shards_.size() == 1) args.insert(args.end(), {player.id, player.name, player.photo, instance_});
+    run(0, kSearch, {matchKey(newMatchId)}, std::move(args), times_.sessionSeconds,
+        [this, token, player, newMatchId, done = std::move(done)](RedisValue reply) {
             if (reply.kind != RedisValue::Kind::Array || reply.items.size() < 2) return done(std::move(reply));
             const auto& v = reply.items;
             // A search ends the match the session was in; the opponent is told.
@@ -318,10 +322,11 @@ void MatchStore::quick(const std::string& token, const std::string& newMatchId, 
                 own.items.insert(own.items.end(), v.begin() + 2, v.end());
                 return done(std::move(own));
             }
-            if (v[0].text != "paired" || v.size() != 12) return done(RedisValue{RedisValue::Kind::String, 0, "waiting", {}});
+            if (v[0].text != "paired" || v.size() != 7) return done(RedisValue{RedisValue::Kind::String, 0, "waiting", {}});
+            // The dealer (who waited) as the search read it, then this instance's own player.
             std::vector<std::string> args{newMatchId};
             for (std::size_t i = 2; i < v.size(); ++i) args.push_back(v[i].text);
-            args.push_back(instance_);
+            args.insert(args.end(), {token, player.id, player.name, player.photo, instance_, instance_});
             // The pair is decided: writing it goes ahead of the searches still queued.
             run(shardOf(newMatchId), kPair, {matchKey(newMatchId)}, std::move(args), times_.sessionSeconds, done, true);
         });

@@ -141,6 +141,8 @@ void Session::hello(const Frame& frame) {
     if (auto problem = helloProblem(frame); !problem.empty()) return refuse(problem);
     const auto& id = frame.fields[2];
     playerId_ = id;
+    name_ = frame.fields[3];
+    photo_ = frame.fields[4];
     token_ = randomId(16);
     state_ = State::Idle;
     service_.bind(token_, shared_from_this());
@@ -163,13 +165,15 @@ void Session::resume(const Frame& frame) {
         self->awaiting_ = false;
         if (self->state_ == State::Closed) return;
         if (reply.isError()) return self->shutDown("store unavailable", false);
-        if (reply.kind != RedisValue::Kind::Array || reply.items.size() != 5) return self->refuse("unknown session");
+        if (reply.kind != RedisValue::Kind::Array || reply.items.size() != 7) return self->refuse("unknown session");
         const auto& v = reply.items;
         self->token_ = token;
         self->generation_ = v[0].text;
         self->playerId_ = v[1].text;
         self->matchId_ = v[3].text;
         self->dealer_ = v[4].text == "1";
+        self->name_ = v[5].text;
+        self->photo_ = v[6].text;
         self->cursor_ = cursor;
         self->state_ = v[2].text == "paired" ? State::Paired : v[2].text == "waiting" ? State::Waiting : State::Idle;
         self->lastWatch_ = std::chrono::steady_clock::now();
@@ -189,7 +193,7 @@ void Session::quick() {
     // The pairing comes as a wake-up; shard 0 is asked only after a quiet pull interval.
     lastPull_ = std::chrono::steady_clock::now();
     const std::string matchId = randomId(8);
-    service_.store().quick(token_, matchId, [self = shared_from_this(), matchId](RedisValue reply) {
+    service_.store().quick(token_, {playerId_, name_, photo_}, matchId, [self = shared_from_this(), matchId](RedisValue reply) {
         if (reply.isError()) return self->shutDown("store unavailable", false);
         if (isText(reply, "gone")) return self->refuse("unknown session");
         // Paired at once: the pairing entry came with the reply. It goes to whichever

@@ -135,5 +135,84 @@ TEST_F(Shards, AnInstanceGivenTheShardsInAnotherOrderRefusesToStart) {
     EXPECT_FALSE(swapped.start(otherShard, "swapped", {"--redis", queueShard.url()}));
 }
 
+// Three servers: the first keeps only the queue and the sessions, the pairs go to the other two.
+class ThreeShards : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (Redis* shard : {&queueShard, &pairShardA, &pairShardB}) ASSERT_TRUE(shard->start());
+        const std::vector<std::string> rest{"--redis", pairShardA.url(), "--redis", pairShardB.url()};
+        ASSERT_TRUE(one.start(queueShard, "one", rest));
+        ASSERT_TRUE(two.start(queueShard, "two", rest));
+    }
+    bool holds(const Redis& shard, const std::string& match) const {
+        return shard.query({"EXISTS", "ronda:match:{" + match + "}"}) == "1";
+    }
+
+    Redis queueShard, pairShardA, pairShardB;
+    Server one, two;
+};
+
+TEST_F(ThreeShards, PairsAvoidTheQueueServerAndShowEachPlayerAsItsClientGaveIt) {
+    // A pair across the instances: each side is shown as its own client greeted, whichever
+    // instance writes the pair.
+    Client dealer, other;
+    ASSERT_TRUE(dealer.connect(one.port()));
+    ASSERT_FALSE(dealer.hello("id-dealer", "Amina", "cGhvdG8=").empty());
+    dealer.send(Op::Quick);
+    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(other.connect(two.port()));
+    ASSERT_FALSE(other.hello("id-other", "Brahim", "NULL").empty());
+    other.send(Op::Quick);
+    const auto a = dealer.pairedWithin();
+    const auto b = other.pairedWithin();
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ((std::vector<std::string>{a->fields[2], a->fields[3], a->fields[4]}),
+              (std::vector<std::string>{"id-other", "Brahim", "NULL"}));
+    EXPECT_EQ((std::vector<std::string>{b->fields[2], b->fields[3], b->fields[4]}),
+              (std::vector<std::string>{"id-dealer", "Amina", "cGhvdG8="}));
+
+    // The dealer comes back through the other instance and searches again, after a newcomer:
+    // the instance that resumed it shows it as it first greeted.
+    const std::string token = dealer.token();
+    dealer.close();
+    ASSERT_TRUE(dealer.connect(two.port()));
+    ASSERT_TRUE(dealer.send(Op::Resume, {std::string(host::wire::kMagic), "1", token, a->fields[0]}));
+    ASSERT_TRUE(dealer.expect(Op::Welcome));
+    Client newcomer;
+    ASSERT_TRUE(newcomer.connect(one.port()));
+    ASSERT_FALSE(newcomer.hello("id-newcomer").empty());
+    newcomer.send(Op::Quick);
+    std::this_thread::sleep_for(100ms);
+    dealer.send(Op::Quick);
+    const auto seen = newcomer.pairedWithin();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ((std::vector<std::string>{seen->fields[2], seen->fields[3], seen->fields[4], seen->fields[5]}),
+              (std::vector<std::string>{"id-dealer", "Amina", "cGhvdG8=", "1"}));
+
+    // Pairs land on both other servers, never on the first, and relay there.
+    bool usedA = false, usedB = false;
+    for (const std::string& match : {a->fields[1], seen->fields[1]}) {
+        EXPECT_FALSE(holds(queueShard, match));
+        usedA = usedA || holds(pairShardA, match);
+        usedB = usedB || holds(pairShardB, match);
+    }
+    for (int i = 0; i < 24 && !(usedA && usedB); ++i) {
+        Pair pair;
+        ASSERT_TRUE(pair.make(one.port(), two.port(), "spread" + std::to_string(i)));
+        ASSERT_FALSE(holds(queueShard, pair.match));
+        const bool onA = holds(pairShardA, pair.match), onB = holds(pairShardB, pair.match);
+        ASSERT_NE(onA, onB);
+        if ((onA && usedA) || (onB && usedB)) continue;
+        usedA = usedA || onA;
+        usedB = usedB || onB;
+        ASSERT_TRUE(pair.dealer.message(pair.match, 17, "1_7;"));
+        const auto stock = pair.other.expect(Op::Message);
+        ASSERT_TRUE(stock);
+        EXPECT_EQ(stock->fields[2], "1_7;");
+    }
+    EXPECT_TRUE(usedA && usedB);
+    EXPECT_EQ(queueShard.query({"EVAL", "return #redis.call('KEYS', 'ronda:*{*')", "0"}), "0");
+}
+
 }  // namespace
 }  // namespace servicetest

@@ -8,7 +8,8 @@
 // twice, two instances never pair one player at once, and abandoning stays atomic with
 // pairing. A pair's own keys (its match hash with both sides' serving instance, inbox
 // position and last stored sequence number, both inbox streams, the result record) live on
-// the shard its match id maps to, under the hash tag {ID}; the instance that made the pair
+// the shard its match id maps to (from three shards on, never shard 0, whose one thread every
+// instance's searches share), under the hash tag {ID}; the instance that made the pair
 // writes them there in a second script once the queue step has decided the pair, before
 // either side is told. Relaying, resuming, ending and the instance-alive checks then run on
 // that shard alone. With one shard everything lives on that one server.
@@ -33,6 +34,13 @@ struct StoreTimes {
     int resultSeconds = 7 * 24 * 3600;
 };
 
+// A player as the opponent is shown it: the id, name and picture its client gave.
+struct Player {
+    std::string id;
+    std::string name;
+    std::string photo;
+};
+
 class MatchStore {
 public:
     using Done = std::function<void(RedisValue)>;
@@ -43,7 +51,8 @@ public:
     const std::string& instance() const { return instance_; }
     static std::string wakeChannel(const std::string& instance) { return "ronda:wake:" + instance; }
     std::size_t shardCount() const { return shards_.size(); }
-    // The shard that holds a match's keys: a stable hash of its id.
+    // The shard that holds a match's keys: a stable hash of its id. With three or more shards,
+    // never shard 0.
     std::size_t shardOf(const std::string& matchId) const;
     static std::string matchKey(const std::string& matchId) { return "ronda:match:{" + matchId + "}"; }
     static std::string inboxKey(const std::string& matchId, const std::string& token) {
@@ -56,11 +65,12 @@ public:
 
     void open(const std::string& token, const std::string& playerId, const std::string& name,
               const std::string& photo, Done done);
-    // Reply: nil for an unknown session, else {gen, player id, state, match, first}.
+    // Reply: nil for an unknown session, else {gen, player id, state, match, first, name, photo}.
     void resume(const std::string& token, Done done);
     // Reply: "waiting", "paired" or "gone"; or, when the session is served by this instance
     // and was paired, {"paired", previous inbox id, id, the pairing entry's fields...}.
-    void quick(const std::string& token, const std::string& newMatchId, Done done);
+    // `player` is the session's own, shown to the opponent it is paired with.
+    void quick(const std::string& token, const Player& player, const std::string& newMatchId, Done done);
     void abandon(const std::string& token, Done done);
     // Reply: "ok", "dup", "ended", "notyours" or "notdealer".
     void send(const std::string& token, const std::string& matchId, long long sequence, int type,

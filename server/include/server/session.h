@@ -86,6 +86,8 @@ private:
     std::string token_;
     std::string generation_ = "1";
     std::string playerId_;
+    std::string name_;   // the player's name and picture, as the opponent is shown them
+    std::string photo_;
     std::string matchId_;  // the match whose inbox this session reads
     unsigned search_ = 0;  // counts searches, so that a late answer to an earlier one is ignored
     bool dealer_ = false;
