@@ -148,11 +148,12 @@ void Scheduler::advance(double dt) {
 }
 
 void Scheduler::fireDue(double time) {
-    using Run = std::shared_ptr<ActionManager::Running>;
+    using Run = ActionManager::Running*;
+    actions_.settleAll(time);
     std::vector<Run> runs = std::exchange(dueRunsList_, {});
-    actions_.settleAndCollectDue(time, runs);
+    actions_.takeDue(time, runs);
     std::vector<std::pair<std::uint64_t, DueItem>> due = std::exchange(dueList_, {});
-    for (auto& run : runs) due.emplace_back(ActionManager::order(*run), run);
+    for (Run run : runs) due.emplace_back(ActionManager::order(*run), run);
     runs.clear();
     dueRunsList_ = std::move(runs);
     for (const auto& timer : timers_)
@@ -161,7 +162,7 @@ void Scheduler::fireDue(double time) {
     std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
     for (auto& [order, item] : due) {
-        if (auto* run = std::get_if<Run>(&item)) {
+        if (Run* run = std::get_if<Run>(&item)) {
             actions_.fire(*run, time);
             continue;
         }
@@ -173,6 +174,13 @@ void Scheduler::fireDue(double time) {
         else
             timer->due += timer->period;  // the next call keeps to the interval's grid
         timer->callback(static_cast<float>(timer->period));
+    }
+    // What this step held goes in the order it fired.
+    for (auto& [order, item] : due) {
+        if (Run* run = std::get_if<Run>(&item))
+            actions_.letGo(*run);
+        else
+            std::get<std::shared_ptr<Timer>>(item).reset();
     }
     due.clear();
     dueList_ = std::move(due);

@@ -72,7 +72,8 @@ private:
     void fireDue(double time);
     void removeTimer(const Timer* timer);
 
-    using DueItem = std::variant<std::shared_ptr<Timer>, std::shared_ptr<ActionManager::Running>>;
+    // A due run is held by the action manager until the step lets it go.
+    using DueItem = std::variant<std::shared_ptr<Timer>, ActionManager::Running*>;
 
     double now_ = 0;
     std::uint64_t order_ = 0;
@@ -80,7 +81,7 @@ private:
     // Lists made at every step, kept empty between steps so that their storage is reused. A
     // step takes them and puts them back, so a step run from inside another makes its own.
     std::vector<std::shared_ptr<Timer>> everyFrameList_;
-    std::vector<std::shared_ptr<ActionManager::Running>> dueRunsList_;
+    std::vector<ActionManager::Running*> dueRunsList_;
     std::vector<std::pair<std::uint64_t, DueItem>> dueList_;
     ActionManager actions_;
     MainThreadQueue queue_;
