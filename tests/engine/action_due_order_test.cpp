@@ -84,6 +84,34 @@ TEST_P(ActionDueOrder, ManyRunsKeepTimeThenCreationOrderThroughStopsAndPauses) {
 INSTANTIATE_TEST_SUITE_P(Drives, ActionDueOrder, ::testing::Values(Drive::OneStep, Drive::Frames, Drive::Jumps),
                          [](const auto& info) { return std::string(driveName(info.param)); });
 
+// Timers and runs due at one moment fire in the order they were made, whether they fall due
+// for the first time or come round again; one unscheduled by an earlier callback never fires.
+TEST_F(ActionDueOrder, TimersAndRunsDueTogetherFireInCreationOrder) {
+    Node* clock = addNode();
+    Node* a = addNode();
+    Node* b = addNode();
+    clock->schedule([this](float) { note("i1"); }, 0.5f, "i1");
+    a->runAction(Sequence::create(DelayTime::create(1), CallFunc::create([&] {
+                                      note("a");
+                                      clock->unschedule("o4");
+                                  })));
+    clock->scheduleOnce([this](float) { note("o2"); }, 1, "o2");
+    b->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([this] { note("b half"); }),
+                                  DelayTime::create(0.5f), CallFunc::create([this] { note("b"); })));
+    int ticks = 0;
+    clock->schedule(
+        [&](float) {
+            note("i3");
+            if (++ticks == 4) clock->unschedule("i3");
+        },
+        0.25f, "i3");
+    clock->scheduleOnce([this](float) { note("o4"); }, 1, "o4");
+    drive(Drive::Jumps, 1.6);
+    EXPECT_EQ(notes, (std::vector<std::string>{"0.2500 i3", "0.5000 i1", "0.5000 b half", "0.5000 i3", "0.7500 i3",
+                                               "1.0000 i1", "1.0000 a", "1.0000 o2", "1.0000 b", "1.0000 i3",
+                                               "1.5000 i1"}));
+}
+
 // At one moment, the first callback stops one run due then, pauses another, pauses and resumes
 // a third and resumes a node paused earlier; only what is still active fires, in order.
 TEST_F(ActionDueOrder, ACallbackStopsPausesAndResumesRunsDueWithIt) {

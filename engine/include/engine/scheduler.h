@@ -23,9 +23,13 @@
 
 namespace engine {
 
+template <typename Item>
+class DueQueue;
+
 class Scheduler {
 public:
-    Scheduler() : actions_(*this) {}
+    Scheduler();
+    ~Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
 
@@ -71,6 +75,8 @@ private:
     // Settles the running actions at `time`, then fires the actions and timers due then, in order.
     void fireDue(double time);
     void removeTimer(const Timer* timer);
+    // Takes a timer out of the every-frame list or the due order, for good.
+    void forget(Timer& timer);
 
     // A due run is held by the action manager until the step lets it go.
     using DueItem = std::variant<std::shared_ptr<Timer>, ActionManager::Running*>;
@@ -78,6 +84,10 @@ private:
     double now_ = 0;
     std::uint64_t order_ = 0;
     std::vector<std::shared_ptr<Timer>> timers_;
+    // The every-frame timers, in the order they were scheduled, and the active timed ones by
+    // due time.
+    std::vector<std::shared_ptr<Timer>> everyFrame_;
+    std::unique_ptr<DueQueue<Timer>> timerQueue_;
     // Lists made at every step, kept empty between steps so that their storage is reused. A
     // step takes them and puts them back, so a step run from inside another makes its own.
     std::vector<std::shared_ptr<Timer>> everyFrameList_;
