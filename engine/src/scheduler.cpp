@@ -10,11 +10,18 @@
 
 namespace engine {
 
-// Held by the list while scheduled and by a step while due; the due order holds it by address.
-struct Scheduler::Timer : std::enable_shared_from_this<Timer> {
+// Held by the list while scheduled and by a step while it runs; the due order holds it by
+// address. Counted without atomics, like the actions: timers live on the main thread.
+struct Scheduler::Timer {
     enum class Kind { EveryFrame, Interval, Once };
     Timer(Kind kind, const void* target, const std::string& key, std::function<void(float)> callback)
         : kind(kind), target(target), key(key), callback(std::move(callback)) {}
+    Timer(const Timer&) = delete;
+    Timer& operator=(const Timer&) = delete;
+    void retain() { ++holders; }
+    void release() {
+        if (--holders == 0) delete this;
+    }
 
     Kind kind;
     const void* target;
@@ -27,6 +34,7 @@ struct Scheduler::Timer : std::enable_shared_from_this<Timer> {
     double pausedAt = 0;
     bool cancelled = false;
     std::size_t queueSlot = DueQueue<Timer>::kNotQueued;  // an active timed one's place
+    std::uint32_t holders = 0;
 };
 
 Scheduler::Scheduler() : timerQueue_(std::make_unique<DueQueue<Timer>>()), actions_(*this) {}
@@ -38,7 +46,7 @@ namespace {
 constexpr int kMaxPassesAtOneMoment = 100000;
 }  // namespace
 
-void Scheduler::add(std::shared_ptr<Timer> timer, bool paused) {
+void Scheduler::add(RefPtr<Timer> timer, bool paused) {
     unschedule(timer->key, timer->target);
     timer->order = nextOrder();
     if (!paused) {
@@ -62,7 +70,7 @@ void Scheduler::forget(Timer& timer) {
 
 void Scheduler::scheduleEveryFrame(std::function<void(float)> callback, const void* target,
                                    const std::string& key, bool paused) {
-    add(std::make_shared<Timer>(Timer::Kind::EveryFrame, target, key, std::move(callback)), paused);
+    add(RefPtr<Timer>(new Timer(Timer::Kind::EveryFrame, target, key, std::move(callback))), paused);
 }
 
 void Scheduler::scheduleInterval(std::function<void(float)> callback, const void* target,
@@ -72,14 +80,14 @@ void Scheduler::scheduleInterval(std::function<void(float)> callback, const void
         scheduleEveryFrame(std::move(callback), target, key, paused);
         return;
     }
-    auto timer = std::make_shared<Timer>(Timer::Kind::Interval, target, key, std::move(callback));
+    auto timer = RefPtr<Timer>(new Timer(Timer::Kind::Interval, target, key, std::move(callback)));
     timer->period = interval;
     add(std::move(timer), paused);
 }
 
 void Scheduler::scheduleOnce(std::function<void(float)> callback, const void* target,
                              const std::string& key, float delay, bool paused) {
-    auto timer = std::make_shared<Timer>(Timer::Kind::Once, target, key, std::move(callback));
+    auto timer = RefPtr<Timer>(new Timer(Timer::Kind::Once, target, key, std::move(callback)));
     timer->period = delay > 0 ? delay : 0;
     add(std::move(timer), paused);
 }
@@ -140,7 +148,7 @@ void Scheduler::advance(double dt) {
     if (!(dt > 0)) dt = 0;
     // The every-frame ones are held, for a callback may remove others; their state is looked
     // at as each one's turn comes.
-    std::vector<std::shared_ptr<Timer>> everyFrame = std::exchange(everyFrameList_, {});
+    std::vector<RefPtr<Timer>> everyFrame = std::exchange(everyFrameList_, {});
     everyFrame.assign(everyFrame_.begin(), everyFrame_.end());
     for (const auto& timer : everyFrame)
         if (timer->state == Timer::State::Active && !timer->cancelled) timer->callback(static_cast<float>(dt));
@@ -177,7 +185,7 @@ void Scheduler::fireDue(double time) {
     while (!timerQueue_->empty() && timerQueue_->nextDue() <= time) {
         Timer* timer = timerQueue_->front();
         timerQueue_->remove(timer);
-        due.emplace_back(timer->order, timer->shared_from_this());
+        due.emplace_back(timer->order, RefPtr<Timer>(timer));
     }
     std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
@@ -186,7 +194,7 @@ void Scheduler::fireDue(double time) {
             actions_.fire(*run, time);
             continue;
         }
-        const auto& timer = std::get<std::shared_ptr<Timer>>(item);
+        const auto& timer = std::get<RefPtr<Timer>>(item);
         // An earlier callback of this moment may have removed or paused it.
         if (timer->cancelled || timer->state != Timer::State::Active) continue;
         if (timer->kind == Timer::Kind::Once)
@@ -200,7 +208,7 @@ void Scheduler::fireDue(double time) {
         if (Run* run = std::get_if<Run>(&item))
             actions_.letGo(*run);
         else
-            std::get<std::shared_ptr<Timer>>(item).reset();
+            std::get<RefPtr<Timer>>(item) = nullptr;
     }
     due.clear();
     dueList_ = std::move(due);
