@@ -29,15 +29,14 @@ class ActionRunState {
 public:
     ActionRunState() = default;
     ActionRunState(const ActionRunState&) = delete;
+    ActionRunState& operator=(const ActionRunState&) = delete;
     static void* operator new(std::size_t bytes) { return action_storage::allocate(bytes); }
     static void operator delete(void* block, std::size_t bytes) { action_storage::release(block, bytes); }
-    ActionRunState& operator=(const ActionRunState&) = delete;
 
     void retain() { ++holders_; }
     void release() {
         if (--holders_ == 0) delete this;
     }
-    std::uint32_t holders() const { return holders_; }
 
     bool stopped = false;
     bool paused = false;
