@@ -4,12 +4,12 @@
 
 namespace engine {
 
-void Action::start(Node* target, double time, std::shared_ptr<const ActionRunState> run) {
+void Action::start(Node* target, double time, ActionRunState* run) {
     target_ = target;
     start_ = time;
     end_ = time;
     done_ = false;
-    run_ = std::move(run);
+    run_ = run;
 }
 
 void Action::shift(double delta) {
@@ -17,8 +17,8 @@ void Action::shift(double delta) {
     end_ += delta;
 }
 
-void ActionInterval::start(Node* target, double time, std::shared_ptr<const ActionRunState> run) {
-    Action::start(target, time, std::move(run));
+void ActionInterval::start(Node* target, double time, ActionRunState* run) {
+    Action::start(target, time, run);
     end_ = start_ + duration_;
 }
 

@@ -5,8 +5,8 @@
 namespace engine {
 namespace {
 
-std::vector<RefPtr<FiniteTimeAction>> kept(const std::vector<FiniteTimeAction*>& actions) {
-    std::vector<RefPtr<FiniteTimeAction>> result;
+ActionList kept(std::span<FiniteTimeAction* const> actions) {
+    ActionList result;
     result.reserve(actions.size());
     for (FiniteTimeAction* action : actions)
         if (action) result.emplace_back(action);
@@ -17,7 +17,7 @@ std::vector<RefPtr<FiniteTimeAction>> kept(const std::vector<FiniteTimeAction*>&
 
 // --- Sequence ---
 
-Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& steps) {
+Sequence* Sequence::make(std::span<FiniteTimeAction* const> steps) {
     auto list = kept(steps);
     double duration = 0;
     for (const auto& step : list) duration += step->getDuration();
@@ -26,8 +26,8 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& steps) {
     return sequence;
 }
 
-void Sequence::start(Node* target, double time, std::shared_ptr<const ActionRunState> run) {
-    ActionInterval::start(target, time, std::move(run));
+void Sequence::start(Node* target, double time, ActionRunState* run) {
+    ActionInterval::start(target, time, run);
     current_ = 0;
     if (!steps_.empty()) steps_[0]->start(target_, start_, run_);
 }
@@ -55,6 +55,10 @@ double Sequence::nextEventTime() const {
     return current_ < steps_.size() ? steps_[current_]->nextEventTime() : start_;
 }
 
+bool Sequence::movesBetweenEvents() const {
+    return !done_ && current_ < steps_.size() && steps_[current_]->movesBetweenEvents();
+}
+
 void Sequence::shift(double delta) {
     Action::shift(delta);
     if (current_ < steps_.size()) steps_[current_]->shift(delta);
@@ -66,7 +70,7 @@ void Sequence::stop() {
 
 // --- Spawn ---
 
-Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& members) {
+Spawn* Spawn::make(std::span<FiniteTimeAction* const> members) {
     auto list = kept(members);
     double duration = 0;
     for (const auto& member : list) duration = std::max<double>(duration, member->getDuration());
@@ -75,8 +79,8 @@ Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& members) {
     return spawn;
 }
 
-void Spawn::start(Node* target, double time, std::shared_ptr<const ActionRunState> run) {
-    ActionInterval::start(target, time, std::move(run));
+void Spawn::start(Node* target, double time, ActionRunState* run) {
+    ActionInterval::start(target, time, run);
     for (auto& member : members_) member->start(target_, start_, run_);
 }
 
@@ -107,6 +111,11 @@ double Spawn::nextEventTime() const {
     return next;
 }
 
+bool Spawn::movesBetweenEvents() const {
+    if (done_) return false;
+    return std::any_of(members_.begin(), members_.end(), [](const auto& member) { return member->movesBetweenEvents(); });
+}
+
 void Spawn::shift(double delta) {
     Action::shift(delta);
     for (auto& member : members_) member->shift(delta);
@@ -130,8 +139,8 @@ Repeat* Repeat::create(FiniteTimeAction* inner, unsigned times) {
     return repeat;
 }
 
-void Repeat::start(Node* target, double time, std::shared_ptr<const ActionRunState> run) {
-    ActionInterval::start(target, time, std::move(run));
+void Repeat::start(Node* target, double time, ActionRunState* run) {
+    ActionInterval::start(target, time, run);
     passes_ = 0;
     if (times_ > 0) inner_->start(target_, start_, run_);
 }
@@ -163,6 +172,8 @@ double Repeat::nextEventTime() const {
     return times_ == 0 ? start_ : inner_->nextEventTime();
 }
 
+bool Repeat::movesBetweenEvents() const { return !done_ && times_ > 0 && inner_->movesBetweenEvents(); }
+
 void Repeat::shift(double delta) {
     Action::shift(delta);
     if (times_ > 0) inner_->shift(delta);
@@ -180,8 +191,8 @@ RepeatForever* RepeatForever::create(FiniteTimeAction* inner) {
     return repeat;
 }
 
-void RepeatForever::start(Node* target, double time, std::shared_ptr<const ActionRunState> run) {
-    Action::start(target, time, std::move(run));
+void RepeatForever::start(Node* target, double time, ActionRunState* run) {
+    Action::start(target, time, run);
     if (inner_) inner_->start(target_, start_, run_);
 }
 
@@ -211,6 +222,8 @@ double RepeatForever::nextEventTime() const {
     if (done_) return NEVER;
     return inner_ ? inner_->nextEventTime() : start_;
 }
+
+bool RepeatForever::movesBetweenEvents() const { return !done_ && inner_ && inner_->movesBetweenEvents(); }
 
 void RepeatForever::shift(double delta) {
     Action::shift(delta);

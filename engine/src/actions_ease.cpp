@@ -30,8 +30,8 @@ float bounceOut(float t) {
 ActionEase::ActionEase(FiniteTimeAction* inner)
     : ActionInterval(inner ? inner->getDuration() : 0), inner_(inner) {}
 
-void ActionEase::start(Node* target, double time, std::shared_ptr<const ActionRunState> run) {
-    ActionInterval::start(target, time, std::move(run));
+void ActionEase::start(Node* target, double time, ActionRunState* run) {
+    ActionInterval::start(target, time, run);
     if (inner_) inner_->start(target_, start_, run_);
 }
 
@@ -52,6 +52,8 @@ void ActionEase::advance(double time) {
 void ActionEase::settle(double time) {
     if (!done_ && inner_) inner_->settle(innerTimeAt(time));
 }
+
+bool ActionEase::movesBetweenEvents() const { return !done_ && inner_ && inner_->movesBetweenEvents(); }
 
 void ActionEase::shift(double delta) {
     Action::shift(delta);

@@ -23,8 +23,8 @@ MoveTo* MoveTo::create(float duration, Vec2 position) {
     return autoreleased(new MoveTo(duration, position));
 }
 
-void MoveTo::start(Node* target, double time, std::shared_ptr<const ActionRunState> run) {
-    ActionInterval::start(target, time, std::move(run));
+void MoveTo::start(Node* target, double time, ActionRunState* run) {
+    ActionInterval::start(target, time, run);
     from_ = target->getPosition();
 }
 
@@ -36,8 +36,8 @@ MoveBy* MoveBy::create(float duration, Vec2 delta) {
     return autoreleased(new MoveBy(duration, delta));
 }
 
-void MoveBy::start(Node* target, double time, std::shared_ptr<const ActionRunState> run) {
-    MoveTo::start(target, time, std::move(run));
+void MoveBy::start(Node* target, double time, ActionRunState* run) {
+    MoveTo::start(target, time, run);
     to_ = from_ + delta_;
 }
 
@@ -47,8 +47,8 @@ ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
     return autoreleased(new ScaleTo(duration, scaleX, scaleY));
 }
 
-void ScaleTo::start(Node* target, double time, std::shared_ptr<const ActionRunState> run) {
-    ActionInterval::start(target, time, std::move(run));
+void ScaleTo::start(Node* target, double time, ActionRunState* run) {
+    ActionInterval::start(target, time, run);
     fromX_ = target->getScaleX();
     fromY_ = target->getScaleY();
 }
@@ -63,8 +63,8 @@ ScaleBy* ScaleBy::create(float duration, float factorX, float factorY) {
     return autoreleased(new ScaleBy(duration, factorX, factorY));
 }
 
-void ScaleBy::start(Node* target, double time, std::shared_ptr<const ActionRunState> run) {
-    ScaleTo::start(target, time, std::move(run));
+void ScaleBy::start(Node* target, double time, ActionRunState* run) {
+    ScaleTo::start(target, time, run);
     toX_ = fromX_ * byX_;
     toY_ = fromY_ * byY_;
 }
@@ -73,8 +73,8 @@ RotateTo* RotateTo::create(float duration, float degrees) {
     return autoreleased(new RotateTo(duration, degrees));
 }
 
-void RotateTo::start(Node* target, double time, std::shared_ptr<const ActionRunState> run) {
-    ActionInterval::start(target, time, std::move(run));
+void RotateTo::start(Node* target, double time, ActionRunState* run) {
+    ActionInterval::start(target, time, run);
     from_ = target->getRotation();
     turn_ = std::remainder(to_ - from_, 360.0f);  // in [-180, 180]
 }
@@ -87,8 +87,8 @@ RotateBy* RotateBy::create(float duration, float degrees) {
     return autoreleased(new RotateBy(duration, degrees));
 }
 
-void RotateBy::start(Node* target, double time, std::shared_ptr<const ActionRunState> run) {
-    ActionInterval::start(target, time, std::move(run));
+void RotateBy::start(Node* target, double time, ActionRunState* run) {
+    ActionInterval::start(target, time, run);
     from_ = target->getRotation();
 }
 
@@ -98,8 +98,8 @@ FadeTo* FadeTo::create(float duration, std::uint8_t opacity) {
     return autoreleased(new FadeTo(duration, opacity));
 }
 
-void FadeTo::start(Node* target, double time, std::shared_ptr<const ActionRunState> run) {
-    ActionInterval::start(target, time, std::move(run));
+void FadeTo::start(Node* target, double time, ActionRunState* run) {
+    ActionInterval::start(target, time, run);
     from_ = target->getOpacity();
 }
 
@@ -113,8 +113,8 @@ TintTo* TintTo::create(float duration, std::uint8_t r, std::uint8_t g, std::uint
     return autoreleased(new TintTo(duration, Color3B(r, g, b)));
 }
 
-void TintTo::start(Node* target, double time, std::shared_ptr<const ActionRunState> run) {
-    ActionInterval::start(target, time, std::move(run));
+void TintTo::start(Node* target, double time, ActionRunState* run) {
+    ActionInterval::start(target, time, run);
     from_ = target->getColor();
 }
 
@@ -127,8 +127,8 @@ void TintTo::update(float progress) {
 
 Blink* Blink::create(float duration, int blinks) { return autoreleased(new Blink(duration, blinks)); }
 
-void Blink::start(Node* target, double time, std::shared_ptr<const ActionRunState> run) {
-    ActionInterval::start(target, time, std::move(run));
+void Blink::start(Node* target, double time, ActionRunState* run) {
+    ActionInterval::start(target, time, run);
     wasVisible_ = target->isVisible();
 }
 

@@ -10,10 +10,10 @@ ProgressFromTo* ProgressFromTo::create(float duration, float fromPercentage, flo
     return action;
 }
 
-void ProgressFromTo::start(Node* target, double time, std::shared_ptr<const ActionRunState> run) {
+void ProgressFromTo::start(Node* target, double time, ActionRunState* run) {
     // Cast once: a turn ring's sweep updates at every step of its clock.
     display_ = dynamic_cast<PercentageDisplay*>(target);
-    ActionInterval::start(target, time, std::move(run));
+    ActionInterval::start(target, time, run);
 }
 
 void ProgressFromTo::update(float progress) {

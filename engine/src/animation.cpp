@@ -28,8 +28,8 @@ Animate* Animate::create(Animation* animation) {
     return animate;
 }
 
-void Animate::start(Node* target, double time, std::shared_ptr<const ActionRunState> run) {
-    ActionInterval::start(target, time, std::move(run));
+void Animate::start(Node* target, double time, ActionRunState* run) {
+    ActionInterval::start(target, time, run);
     shown_ = -1;
 }
 

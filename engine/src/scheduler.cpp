@@ -1,5 +1,6 @@
 #include "engine/scheduler.h"
 
+#include "due_queue.h"
 #include "engine/action.h"
 #include "engine/log.h"
 
@@ -9,8 +10,20 @@
 
 namespace engine {
 
+// Held by the list while scheduled and by a step while it runs; the due order holds it by
+// address. Counted without atomics, like the actions: timers live on the main thread.
 struct Scheduler::Timer {
-    enum class Kind { EveryFrame, Interval, Once } kind;
+    enum class Kind { EveryFrame, Interval, Once };
+    Timer(Kind kind, const void* target, const std::string& key, std::function<void(float)> callback)
+        : kind(kind), target(target), key(key), callback(std::move(callback)) {}
+    Timer(const Timer&) = delete;
+    Timer& operator=(const Timer&) = delete;
+    void retain() { ++holders; }
+    void release() {
+        if (--holders == 0) delete this;
+    }
+
+    Kind kind;
     const void* target;
     std::string key;
     std::function<void(float)> callback;
@@ -20,26 +33,44 @@ struct Scheduler::Timer {
     enum class State { Waiting, Active, Paused } state = State::Waiting;
     double pausedAt = 0;
     bool cancelled = false;
+    std::size_t queueSlot = DueQueue<Timer>::kNotQueued;  // an active timed one's place
+    std::uint32_t holders = 0;
 };
+
+Scheduler::Scheduler() : timerQueue_(std::make_unique<DueQueue<Timer>>()), actions_(*this) {}
+
+Scheduler::~Scheduler() = default;
 
 namespace {
 // Callbacks that keep scheduling more work for the same moment would never let time move.
 constexpr int kMaxPassesAtOneMoment = 100000;
 }  // namespace
 
-void Scheduler::add(std::shared_ptr<Timer> timer, bool paused) {
+void Scheduler::add(RefPtr<Timer> timer, bool paused) {
     unschedule(timer->key, timer->target);
     timer->order = nextOrder();
     if (!paused) {
         timer->state = Timer::State::Active;
         timer->due = now_ + timer->period;
     }
+    if (timer->kind == Timer::Kind::EveryFrame)
+        everyFrame_.push_back(timer);
+    else if (!paused)
+        timerQueue_->place(timer.get(), timer->due);
     timers_.push_back(std::move(timer));
+}
+
+void Scheduler::forget(Timer& timer) {
+    timer.cancelled = true;
+    if (timer.kind == Timer::Kind::EveryFrame)
+        std::erase_if(everyFrame_, [&timer](const auto& t) { return t.get() == &timer; });
+    else
+        timerQueue_->remove(&timer);
 }
 
 void Scheduler::scheduleEveryFrame(std::function<void(float)> callback, const void* target,
                                    const std::string& key, bool paused) {
-    add(std::make_shared<Timer>(Timer{Timer::Kind::EveryFrame, target, key, std::move(callback)}), paused);
+    add(RefPtr<Timer>(new Timer(Timer::Kind::EveryFrame, target, key, std::move(callback))), paused);
 }
 
 void Scheduler::scheduleInterval(std::function<void(float)> callback, const void* target,
@@ -49,14 +80,14 @@ void Scheduler::scheduleInterval(std::function<void(float)> callback, const void
         scheduleEveryFrame(std::move(callback), target, key, paused);
         return;
     }
-    auto timer = std::make_shared<Timer>(Timer{Timer::Kind::Interval, target, key, std::move(callback)});
+    auto timer = RefPtr<Timer>(new Timer(Timer::Kind::Interval, target, key, std::move(callback)));
     timer->period = interval;
     add(std::move(timer), paused);
 }
 
 void Scheduler::scheduleOnce(std::function<void(float)> callback, const void* target,
                              const std::string& key, float delay, bool paused) {
-    auto timer = std::make_shared<Timer>(Timer{Timer::Kind::Once, target, key, std::move(callback)});
+    auto timer = RefPtr<Timer>(new Timer(Timer::Kind::Once, target, key, std::move(callback)));
     timer->period = delay > 0 ? delay : 0;
     add(std::move(timer), paused);
 }
@@ -64,7 +95,7 @@ void Scheduler::scheduleOnce(std::function<void(float)> callback, const void* ta
 void Scheduler::removeTimer(const Timer* timer) {
     auto it = std::find_if(timers_.begin(), timers_.end(), [timer](const auto& t) { return t.get() == timer; });
     if (it == timers_.end()) return;
-    (*it)->cancelled = true;
+    forget(**it);
     timers_.erase(it);
 }
 
@@ -76,7 +107,7 @@ void Scheduler::unschedule(const std::string& key, const void* target) {
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
     for (auto& timer : timers_)
-        if (timer->target == target) timer->cancelled = true;
+        if (timer->target == target) forget(*timer);
     std::erase_if(timers_, [target](const auto& t) { return t->target == target; });
 }
 
@@ -90,27 +121,23 @@ void Scheduler::pauseTarget(const void* target) {
         if (timer->target != target || timer->state != Timer::State::Active) continue;
         timer->state = Timer::State::Paused;
         timer->pausedAt = now_;
+        timerQueue_->remove(timer.get());
     }
     actions_.pauseTarget(static_cast<const Node*>(target));
 }
 
 void Scheduler::resumeTarget(const void* target) {
     for (auto& timer : timers_) {
-        if (timer->target != target) continue;
+        if (timer->target != target || timer->state == Timer::State::Active) continue;
         if (timer->state == Timer::State::Waiting) timer->due = now_ + timer->period;
         if (timer->state == Timer::State::Paused) timer->due += now_ - timer->pausedAt;
         timer->state = Timer::State::Active;
+        if (timer->kind != Timer::Kind::EveryFrame) timerQueue_->place(timer.get(), timer->due);
     }
     actions_.resumeTarget(static_cast<const Node*>(target));
 }
 
-double Scheduler::nextTimerTime() const {
-    double next = Action::NEVER;
-    for (const auto& timer : timers_)
-        if (timer->state == Timer::State::Active && timer->kind != Timer::Kind::EveryFrame)
-            next = std::min(next, timer->due);
-    return next;
-}
+double Scheduler::nextTimerTime() const { return timerQueue_->nextDue(); }
 
 double Scheduler::nextEventIn() const {
     const double next = std::min(nextTimerTime(), actions_.nextEventTime());
@@ -119,11 +146,10 @@ double Scheduler::nextEventIn() const {
 
 void Scheduler::advance(double dt) {
     if (!(dt > 0)) dt = 0;
-    std::vector<std::shared_ptr<Timer>> everyFrame = std::exchange(everyFrameList_, {});
-    // A timer's kind never changes, so only the every-frame ones are taken (and held, for a
-    // callback may remove others); their state is looked at as each one's turn comes.
-    for (const auto& timer : timers_)
-        if (timer->kind == Timer::Kind::EveryFrame) everyFrame.push_back(timer);
+    // The every-frame ones are held, for a callback may remove others; their state is looked
+    // at as each one's turn comes.
+    std::vector<RefPtr<Timer>> everyFrame = std::exchange(everyFrameList_, {});
+    everyFrame.assign(everyFrame_.begin(), everyFrame_.end());
     for (const auto& timer : everyFrame)
         if (timer->state == Timer::State::Active && !timer->cancelled) timer->callback(static_cast<float>(dt));
     everyFrame.clear();
@@ -148,31 +174,41 @@ void Scheduler::advance(double dt) {
 }
 
 void Scheduler::fireDue(double time) {
-    using Run = std::shared_ptr<ActionManager::Running>;
+    using Run = ActionManager::Running*;
+    actions_.settleAll(time);
     std::vector<Run> runs = std::exchange(dueRunsList_, {});
-    actions_.settleAndCollectDue(time, runs);
+    actions_.takeDue(time, runs);
     std::vector<std::pair<std::uint64_t, DueItem>> due = std::exchange(dueList_, {});
-    for (auto& run : runs) due.emplace_back(ActionManager::order(*run), run);
+    for (Run run : runs) due.emplace_back(ActionManager::order(*run), run);
     runs.clear();
     dueRunsList_ = std::move(runs);
-    for (const auto& timer : timers_)
-        if (timer->kind != Timer::Kind::EveryFrame && timer->state == Timer::State::Active && timer->due <= time)
-            due.emplace_back(timer->order, timer);
+    while (!timerQueue_->empty() && timerQueue_->nextDue() <= time) {
+        Timer* timer = timerQueue_->front();
+        timerQueue_->remove(timer);
+        due.emplace_back(timer->order, RefPtr<Timer>(timer));
+    }
     std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
     for (auto& [order, item] : due) {
-        if (auto* run = std::get_if<Run>(&item)) {
+        if (Run* run = std::get_if<Run>(&item)) {
             actions_.fire(*run, time);
             continue;
         }
-        const auto& timer = std::get<std::shared_ptr<Timer>>(item);
+        const auto& timer = std::get<RefPtr<Timer>>(item);
         // An earlier callback of this moment may have removed or paused it.
         if (timer->cancelled || timer->state != Timer::State::Active) continue;
         if (timer->kind == Timer::Kind::Once)
             removeTimer(timer.get());  // before the call, so that it can schedule its key again
         else
-            timer->due += timer->period;  // the next call keeps to the interval's grid
+            timerQueue_->place(timer.get(), timer->due + timer->period);  // keeps to the interval's grid
         timer->callback(static_cast<float>(timer->period));
+    }
+    // What this step held goes in the order it fired.
+    for (auto& [order, item] : due) {
+        if (Run* run = std::get_if<Run>(&item))
+            actions_.letGo(*run);
+        else
+            std::get<RefPtr<Timer>>(item) = nullptr;
     }
     due.clear();
     dueList_ = std::move(due);
@@ -181,6 +217,8 @@ void Scheduler::fireDue(double time) {
 void Scheduler::reset() {
     for (auto& timer : timers_) timer->cancelled = true;
     timers_.clear();
+    everyFrame_.clear();
+    timerQueue_->clear();
     actions_.removeAllActions();
     queue_.clear();
     now_ = 0;

@@ -11,20 +11,38 @@
 // one is due so that it never steps over it. The driving interface below (start, advance,
 // settle, ...) is called by the action manager and by composite actions, not by game code.
 
+#include "engine/action_storage.h"
 #include "engine/ref.h"
 
+#include <cstdint>
 #include <limits>
-#include <memory>
 
 namespace engine {
 
 class Node;
 
 // Shared by every action of one run: set when the run is stopped or its node paused, so that
-// composites stop at once when a callback of theirs stops or pauses their node.
-struct ActionRunState {
+// composites stop at once when a callback of theirs stops or pauses their node. Held through
+// RefPtr by the run and by every action started in it; counted without atomics, like Ref,
+// since actions live on the main thread.
+class ActionRunState {
+public:
+    ActionRunState() = default;
+    ActionRunState(const ActionRunState&) = delete;
+    ActionRunState& operator=(const ActionRunState&) = delete;
+    static void* operator new(std::size_t bytes) { return action_storage::allocate(bytes); }
+    static void operator delete(void* block, std::size_t bytes) { action_storage::release(block, bytes); }
+
+    void retain() { ++holders_; }
+    void release() {
+        if (--holders_ == 0) delete this;
+    }
+
     bool stopped = false;
     bool paused = false;
+
+private:
+    std::uint32_t holders_ = 0;
 };
 
 class Action : public Ref {
@@ -32,19 +50,28 @@ public:
     static constexpr int INVALID_TAG = -1;
     static constexpr double NEVER = std::numeric_limits<double>::infinity();
 
+    // Made and dropped with every animation: the blocks are kept for the next actions.
+    static void* operator new(std::size_t bytes) { return action_storage::allocate(bytes); }
+    static void operator delete(void* block, std::size_t bytes) { action_storage::release(block, bytes); }
+
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
     Node* getTarget() const { return target_; }
     bool isDone() const { return done_; }
 
     // --- driving interface ---
-    virtual void start(Node* target, double time, std::shared_ptr<const ActionRunState> run);
+    virtual void start(Node* target, double time, ActionRunState* run);
     // Brings the action to `time`, running every event due at or before it.
     virtual void advance(double time) = 0;
     // Brings continuous changes to `time` without running any event or finishing any step.
     virtual void settle(double time) {}
-    // When the next event is due; NEVER once done.
+    // When the next event is due; NEVER once done. It moves only when the action is started,
+    // advanced or shifted, which lets the manager keep its runs ordered by it.
     virtual double nextEventTime() const = 0;
+    // Whether settling may change the node before the next event. Like nextEventTime(), it
+    // changes only when the action is started, advanced or shifted: a run that waits (a delay,
+    // an instant step) is then skipped by every settling until its next event.
+    virtual bool movesBetweenEvents() const { return false; }
     // When the action ended; meaningful once done.
     double endTime() const { return end_; }
     // Moves every stored moment later by `delta` (the node was paused that long).
@@ -64,7 +91,7 @@ protected:
     double start_ = 0;
     double end_ = 0;
     bool done_ = false;
-    std::shared_ptr<const ActionRunState> run_;
+    RefPtr<ActionRunState> run_;
 
 private:
     int tag_ = INVALID_TAG;
@@ -87,10 +114,11 @@ protected:
 // node in update(progress), progress going from 0 to exactly 1.
 class ActionInterval : public FiniteTimeAction {
 public:
-    void start(Node* target, double time, std::shared_ptr<const ActionRunState> run) override;
+    void start(Node* target, double time, ActionRunState* run) override;
     void advance(double time) override;
     void settle(double time) override;
     double nextEventTime() const override { return done_ ? NEVER : end_; }
+    bool movesBetweenEvents() const override { return !done_; }
 
 protected:
     explicit ActionInterval(double duration) : FiniteTimeAction(duration) {}

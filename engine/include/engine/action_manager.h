@@ -12,11 +12,12 @@ namespace engine {
 class Action;
 class Node;
 class Scheduler;
-struct ActionRunState;
+template <typename Item>
+class DueQueue;
 
 class ActionManager {
 public:
-    explicit ActionManager(Scheduler& clock) : clock_(clock) {}
+    explicit ActionManager(Scheduler& clock);
     ~ActionManager();
     ActionManager(const ActionManager&) = delete;
     ActionManager& operator=(const ActionManager&) = delete;
@@ -36,16 +37,26 @@ private:
     struct Running;
 
     double nextEventTime() const;
+    // Brings the continuous changes of every active run to `time`.
     void settleAll(double time);
-    // Settles every run at `time` and gives the ones with an event due then, for the scheduler
-    // to fire in order.
-    void settleAndCollectDue(double time, std::vector<std::shared_ptr<Running>>& due);
-    void fire(const std::shared_ptr<Running>& run, double time);
+    // Takes the runs with an event due at or before `time` out of the due order and holds
+    // them, for the scheduler to fire in their creation order and then let go.
+    void takeDue(double time, std::vector<Running*>& due);
+    void fire(Running* run, double time);
+    void letGo(Running* run);
     static std::uint64_t order(const Running& run);
+
     void removeAt(std::size_t index);
+    void queueNextEvent(Running* run);
+    void setMoving(Running* run, bool moving);
 
     Scheduler& clock_;
-    std::vector<std::shared_ptr<Running>> runs_;
+    // In creation order, which is also the order in which they settle.
+    std::vector<Running*> runs_;
+    // The active runs by the time of their next event.
+    std::unique_ptr<DueQueue<Running>> queue_;
+    // The active runs that settling may move, in creation order.
+    std::vector<Running*> moving_;
 };
 
 }  // namespace engine

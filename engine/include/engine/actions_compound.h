@@ -4,13 +4,18 @@
 
 #include "engine/action.h"
 
+#include <array>
+#include <span>
 #include <vector>
 
 namespace engine {
 
+// A composite's actions, kept in action storage like the actions themselves.
+using ActionList = std::vector<RefPtr<FiniteTimeAction>, action_storage::Allocator<RefPtr<FiniteTimeAction>>>;
+
 namespace detail {
 template <typename... A>
-std::vector<FiniteTimeAction*> actionList(A... actions) {
+std::array<FiniteTimeAction*, sizeof...(A)> actionList(A... actions) {
     return {static_cast<FiniteTimeAction*>(actions)...};
 }
 }  // namespace detail
@@ -18,42 +23,46 @@ std::vector<FiniteTimeAction*> actionList(A... actions) {
 // One step after the other. Null entries are skipped, so a trailing nullptr is harmless.
 class Sequence : public ActionInterval {
 public:
-    static Sequence* create(const std::vector<FiniteTimeAction*>& steps);
+    static Sequence* create(const std::vector<FiniteTimeAction*>& steps) { return make(steps); }
     template <typename... A>
-    static Sequence* create(A... steps) { return create(detail::actionList(steps...)); }
+    static Sequence* create(A... steps) { return make(detail::actionList(steps...)); }
 
-    void start(Node* target, double time, std::shared_ptr<const ActionRunState> run) override;
+    void start(Node* target, double time, ActionRunState* run) override;
     void advance(double time) override;
     void settle(double time) override;
     double nextEventTime() const override;
+    bool movesBetweenEvents() const override;
     void shift(double delta) override;
     void stop() override;
 
 private:
-    explicit Sequence(std::vector<RefPtr<FiniteTimeAction>> steps, double duration)
+    static Sequence* make(std::span<FiniteTimeAction* const> steps);
+    explicit Sequence(ActionList steps, double duration)
         : ActionInterval(duration), steps_(std::move(steps)) {}
-    std::vector<RefPtr<FiniteTimeAction>> steps_;
+    ActionList steps_;
     std::size_t current_ = 0;
 };
 
 // All members at once; it ends when its longest member ends. Null entries are skipped.
 class Spawn : public ActionInterval {
 public:
-    static Spawn* create(const std::vector<FiniteTimeAction*>& members);
+    static Spawn* create(const std::vector<FiniteTimeAction*>& members) { return make(members); }
     template <typename... A>
-    static Spawn* create(A... members) { return create(detail::actionList(members...)); }
+    static Spawn* create(A... members) { return make(detail::actionList(members...)); }
 
-    void start(Node* target, double time, std::shared_ptr<const ActionRunState> run) override;
+    void start(Node* target, double time, ActionRunState* run) override;
     void advance(double time) override;
     void settle(double time) override;
     double nextEventTime() const override;
+    bool movesBetweenEvents() const override;
     void shift(double delta) override;
     void stop() override;
 
 private:
-    explicit Spawn(std::vector<RefPtr<FiniteTimeAction>> members, double duration)
+    static Spawn* make(std::span<FiniteTimeAction* const> members);
+    explicit Spawn(ActionList members, double duration)
         : ActionInterval(duration), members_(std::move(members)) {}
-    std::vector<RefPtr<FiniteTimeAction>> members_;
+    ActionList members_;
 };
 
 // The inner action `times` times; each pass starts it again from the node's current state.
@@ -61,10 +70,11 @@ class Repeat : public ActionInterval {
 public:
     static Repeat* create(FiniteTimeAction* inner, unsigned times);
 
-    void start(Node* target, double time, std::shared_ptr<const ActionRunState> run) override;
+    void start(Node* target, double time, ActionRunState* run) override;
     void advance(double time) override;
     void settle(double time) override;
     double nextEventTime() const override;
+    bool movesBetweenEvents() const override;
     void shift(double delta) override;
     void stop() override;
 
@@ -81,10 +91,11 @@ class RepeatForever : public Action {
 public:
     static RepeatForever* create(FiniteTimeAction* inner);
 
-    void start(Node* target, double time, std::shared_ptr<const ActionRunState> run) override;
+    void start(Node* target, double time, ActionRunState* run) override;
     void advance(double time) override;
     void settle(double time) override;
     double nextEventTime() const override;
+    bool movesBetweenEvents() const override;
     void shift(double delta) override;
     void stop() override;
 

@@ -9,9 +9,10 @@ namespace engine {
 
 class ActionEase : public ActionInterval {
 public:
-    void start(Node* target, double time, std::shared_ptr<const ActionRunState> run) override;
+    void start(Node* target, double time, ActionRunState* run) override;
     void advance(double time) override;
     void settle(double time) override;
+    bool movesBetweenEvents() const override;
     void shift(double delta) override;
     void stop() override;
 

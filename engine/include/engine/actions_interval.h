@@ -10,7 +10,7 @@ namespace engine {
 class MoveTo : public ActionInterval {
 public:
     static MoveTo* create(float duration, Vec2 position);
-    void start(Node* target, double time, std::shared_ptr<const ActionRunState> run) override;
+    void start(Node* target, double time, ActionRunState* run) override;
 
 protected:
     MoveTo(float duration, Vec2 position) : ActionInterval(duration), to_(position) {}
@@ -21,7 +21,7 @@ protected:
 class MoveBy : public MoveTo {
 public:
     static MoveBy* create(float duration, Vec2 delta);
-    void start(Node* target, double time, std::shared_ptr<const ActionRunState> run) override;
+    void start(Node* target, double time, ActionRunState* run) override;
 
 private:
     MoveBy(float duration, Vec2 delta) : MoveTo(duration, {}), delta_(delta) {}
@@ -32,7 +32,7 @@ class ScaleTo : public ActionInterval {
 public:
     static ScaleTo* create(float duration, float scale);
     static ScaleTo* create(float duration, float scaleX, float scaleY);
-    void start(Node* target, double time, std::shared_ptr<const ActionRunState> run) override;
+    void start(Node* target, double time, ActionRunState* run) override;
 
 protected:
     ScaleTo(float duration, float sx, float sy) : ActionInterval(duration), toX_(sx), toY_(sy) {}
@@ -44,7 +44,7 @@ class ScaleBy : public ScaleTo {
 public:
     static ScaleBy* create(float duration, float factor);
     static ScaleBy* create(float duration, float factorX, float factorY);
-    void start(Node* target, double time, std::shared_ptr<const ActionRunState> run) override;
+    void start(Node* target, double time, ActionRunState* run) override;
 
 private:
     ScaleBy(float duration, float fx, float fy) : ScaleTo(duration, 1, 1), byX_(fx), byY_(fy) {}
@@ -55,7 +55,7 @@ private:
 class RotateTo : public ActionInterval {
 public:
     static RotateTo* create(float duration, float degrees);
-    void start(Node* target, double time, std::shared_ptr<const ActionRunState> run) override;
+    void start(Node* target, double time, ActionRunState* run) override;
 
 private:
     RotateTo(float duration, float degrees) : ActionInterval(duration), to_(degrees) {}
@@ -66,7 +66,7 @@ private:
 class RotateBy : public ActionInterval {
 public:
     static RotateBy* create(float duration, float degrees);
-    void start(Node* target, double time, std::shared_ptr<const ActionRunState> run) override;
+    void start(Node* target, double time, ActionRunState* run) override;
 
 private:
     RotateBy(float duration, float degrees) : ActionInterval(duration), by_(degrees) {}
@@ -78,7 +78,7 @@ private:
 class FadeTo : public ActionInterval {
 public:
     static FadeTo* create(float duration, std::uint8_t opacity);
-    void start(Node* target, double time, std::shared_ptr<const ActionRunState> run) override;
+    void start(Node* target, double time, ActionRunState* run) override;
 
 protected:
     FadeTo(float duration, std::uint8_t opacity) : ActionInterval(duration), to_(opacity) {}
@@ -106,7 +106,7 @@ private:
 class TintTo : public ActionInterval {
 public:
     static TintTo* create(float duration, std::uint8_t r, std::uint8_t g, std::uint8_t b);
-    void start(Node* target, double time, std::shared_ptr<const ActionRunState> run) override;
+    void start(Node* target, double time, ActionRunState* run) override;
 
 private:
     TintTo(float duration, Color3B color) : ActionInterval(duration), to_(color) {}
@@ -119,7 +119,7 @@ private:
 class Blink : public ActionInterval {
 public:
     static Blink* create(float duration, int blinks);
-    void start(Node* target, double time, std::shared_ptr<const ActionRunState> run) override;
+    void start(Node* target, double time, ActionRunState* run) override;
     void stop() override;
 
 private:
@@ -132,6 +132,7 @@ private:
 class DelayTime : public ActionInterval {
 public:
     static DelayTime* create(float duration);
+    bool movesBetweenEvents() const override { return false; }
 
 private:
     explicit DelayTime(float duration) : ActionInterval(duration) {}

@@ -4,8 +4,6 @@
 
 #include "engine/action.h"
 
-#include <memory>
-
 namespace engine {
 
 class PercentageDisplay {
@@ -23,7 +21,7 @@ public:
 
 private:
     ProgressFromTo(float duration, float from, float to) : ActionInterval(duration), from_(from), to_(to) {}
-    void start(Node* target, double time, std::shared_ptr<const ActionRunState> run) override;
+    void start(Node* target, double time, ActionRunState* run) override;
     void update(float progress) override;
     float from_, to_;
     PercentageDisplay* display_ = nullptr;  // the target, when it shows a percentage

@@ -39,7 +39,7 @@ private:
 class Animate : public ActionInterval {
 public:
     static Animate* create(Animation* animation);
-    void start(Node* target, double time, std::shared_ptr<const ActionRunState> run) override;
+    void start(Node* target, double time, ActionRunState* run) override;
 
 private:
     explicit Animate(Animation* animation);

@@ -12,6 +12,7 @@
 
 #include "engine/action_manager.h"
 #include "engine/main_thread_queue.h"
+#include "engine/ref.h"
 
 #include <cstdint>
 #include <functional>
@@ -23,9 +24,13 @@
 
 namespace engine {
 
+template <typename Item>
+class DueQueue;
+
 class Scheduler {
 public:
-    Scheduler() : actions_(*this) {}
+    Scheduler();
+    ~Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
 
@@ -66,21 +71,28 @@ private:
     struct Timer;
 
     std::uint64_t nextOrder() { return ++order_; }
-    void add(std::shared_ptr<Timer> timer, bool paused);
+    void add(RefPtr<Timer> timer, bool paused);
     double nextTimerTime() const;
     // Settles the running actions at `time`, then fires the actions and timers due then, in order.
     void fireDue(double time);
     void removeTimer(const Timer* timer);
+    // Takes a timer out of the every-frame list or the due order, for good.
+    void forget(Timer& timer);
 
-    using DueItem = std::variant<std::shared_ptr<Timer>, std::shared_ptr<ActionManager::Running>>;
+    // A due run is held by the action manager until the step lets it go.
+    using DueItem = std::variant<RefPtr<Timer>, ActionManager::Running*>;
 
     double now_ = 0;
     std::uint64_t order_ = 0;
-    std::vector<std::shared_ptr<Timer>> timers_;
+    std::vector<RefPtr<Timer>> timers_;
+    // The every-frame timers, in the order they were scheduled, and the active timed ones by
+    // due time.
+    std::vector<RefPtr<Timer>> everyFrame_;
+    std::unique_ptr<DueQueue<Timer>> timerQueue_;
     // Lists made at every step, kept empty between steps so that their storage is reused. A
     // step takes them and puts them back, so a step run from inside another makes its own.
-    std::vector<std::shared_ptr<Timer>> everyFrameList_;
-    std::vector<std::shared_ptr<ActionManager::Running>> dueRunsList_;
+    std::vector<RefPtr<Timer>> everyFrameList_;
+    std::vector<ActionManager::Running*> dueRunsList_;
     std::vector<std::pair<std::uint64_t, DueItem>> dueList_;
     ActionManager actions_;
     MainThreadQueue queue_;
