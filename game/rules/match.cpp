@@ -216,7 +216,19 @@ void Match::advance(double seconds, std::vector<Event>& events) {
             continue;
         }
         if (timers_.empty() || timers_.back().at > until) break;
-        const Timer due = timers_.back();
+        // Copied field by field: copied as a block, in two 16-byte halves, the flight's card
+        // straddles them and its later load cannot be forwarded from the two stores.
+        const Timer& last = timers_.back();
+        Timer due;
+        due.at = last.at;
+        due.step = last.step;
+        due.seat = last.seat;
+        due.flight.card = last.flight.card;
+        due.flight.seat = last.flight.seat;
+        due.flight.fromSlot = last.flight.fromSlot;
+        due.flight.toSlot = last.flight.toSlot;
+        due.flight.followCode = last.flight.followCode;
+        due.flight.fromHand = last.flight.fromHand;
         timers_.pop_back();
         now_ = std::max(now_, due.at);
         run(due, events);
