@@ -299,11 +299,12 @@ int main(int argc, char** argv) {
     Totals totals;
     ZMPlaythrough::Recorder firstMatch;
     const auto started = std::chrono::steady_clock::now();
+    ronda::rules::Match coreMatch;  // --core: one match restarted for each seed
     for (long i = 0; i < o.matches; ++i) {
         const std::uint32_t seed = ronda::sim::MatchSimulator::matchSeed(o.seed, static_cast<std::uint64_t>(i));
         ronda::sim::MatchOptions match{.seed = seed};
         if (i == 0 && !o.playthroughFile.empty()) match.log = &firstMatch;
-        totals.add(o.core ? ronda::sim::playOnCore(o.seats, match) : simulator->play(match), seed);
+        totals.add(o.core ? ronda::sim::playOnCore(o.seats, match, coreMatch) : simulator->play(match), seed);
         if (i == 0) totals.peakKbAfterFirstMatch = peakResidentKb();
         if (showProgress && (i + 1 == o.matches || (i + 1) % 50 == 0)) progress(i + 1, o.matches);
     }

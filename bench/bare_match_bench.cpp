@@ -106,17 +106,18 @@ private:
         const ComputerView view{hand, tringa_[seat], table_, previousLaid(seat), std::nullopt};
         const Card card = hand[*computerChoice(view, cRand_)];
         const bool darba = isDarba(seat, card.rank, laidRanks());
-        const std::optional<SlotChoice> choice = chooseSlotForSeed(table_, clockSeed(), card.rank);
+        SlotChoice choice;
+        chooseSlotForSeed(table_, clockSeed(), card.rank, choice);  // a legal table always has a slot
         std::erase(hand, card);
-        if (!choice->captures) {
+        if (!choice.captures) {
             lastLaid_[seat] = card;
-            table_[choice->slot] = card;
+            table_[choice.slot] = card;
             return;
         }
         lastCapturer_ = seat;
         for (auto& laid : lastLaid_) laid.reset();
         int points = captureAward(false);
-        int slot = choice->slot;
+        int slot = choice.slot;
         table_[slot] = card;
         int answers = 0;
         bool darbaPending = darba;
@@ -134,7 +135,8 @@ private:
                     const ComputerView answerView{answerHand, tringa_[answerSeat], table_, holding.rank, holding.rank};
                     if (const std::optional<int> answer = computerChoice(answerView, cRand_)) {
                         const Card answerCard = answerHand[*answer];
-                        chooseSlotForSeed(table_, clockSeed(), answerCard.rank);  // the answer's own draw
+                        SlotChoice answerSlot;
+                        chooseSlotForSeed(table_, clockSeed(), answerCard.rank, answerSlot);  // the answer's own draw
                         std::erase(answerHand, answerCard);
                         points += captureAward(true);
                         lastCapturer_ = answerSeat;

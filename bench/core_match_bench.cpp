@@ -67,10 +67,11 @@ void CoreMatch(benchmark::State& state) {
 void CoreSimulatedMatch(benchmark::State& state) {
     const int seats = static_cast<int>(state.range(0));
     std::uint64_t index = 0;
+    ronda::rules::Match match;
     ronda::bench::CallgrindPhase phase(fmt::format("core simulated match {} seats", seats));
     for (auto _ : state) {
         const auto report =
-            ronda::sim::playOnCore(seats, {.seed = ronda::sim::MatchSimulator::matchSeed(1, index++)});
+            ronda::sim::playOnCore(seats, {.seed = ronda::sim::MatchSimulator::matchSeed(1, index++)}, match);
         if (report.stuck) state.SkipWithError(report.why.c_str());
     }
     state.SetItemsProcessed(state.iterations());

@@ -216,7 +216,19 @@ void Match::advance(double seconds, std::vector<Event>& events) {
             continue;
         }
         if (timers_.empty() || timers_.back().at > until) break;
-        const Timer due = timers_.back();
+        // Copied field by field: copied as a block, in two 16-byte halves, the flight's card
+        // straddles them and its later load cannot be forwarded from the two stores.
+        const Timer& last = timers_.back();
+        Timer due;
+        due.at = last.at;
+        due.step = last.step;
+        due.seat = last.seat;
+        due.flight.card = last.flight.card;
+        due.flight.seat = last.flight.seat;
+        due.flight.fromSlot = last.flight.fromSlot;
+        due.flight.toSlot = last.flight.toSlot;
+        due.flight.followCode = last.flight.followCode;
+        due.flight.fromHand = last.flight.fromHand;
         timers_.pop_back();
         now_ = std::max(now_, due.at);
         run(due, events);
@@ -396,30 +408,18 @@ void Match::computerPlays(int seatIndex, std::vector<Event>& events) {
     // In an answer window the card to answer stands as the previous seat's laid card.
     SeatState& previous = seats_[previousSeat(seatIndex, seatCount())];
     if (lastPlayedCard_) previous.lastLaid = lastPlayedCard_;
-    // Every field given at once: a view filled in afterwards is cleared first, table and all.
-    const ComputerView view{s.hand, s.tringa != 0, table_, previousLaidRank(seatIndex), answerRank()};
-    const std::optional<int> choice = computerChoice(view, draws_.cRand);
+    // The view's parts as they lie: a view would copy the table.
+    const int choice =
+        computerChoiceIndex(s.hand, s.tringa != 0, table_, previousLaidRank(seatIndex), answerRank(), draws_.cRand);
     darbaPending_ = false;
     if (lastPlayedCard_) {
-        if (!choice) return;
+        if (choice < 0) return;
         ++sameRankCount_;
     }
-    playCard(s.hand[*choice], seatIndex, PlaySource::Computer, events);
+    playCard(s.hand[choice], seatIndex, PlaySource::Computer, events);
 }
 
 // ---- plays -----------------------------------------------------------------------------
-
-std::optional<int> Match::answerRank() const {
-    if (!lastPlayedCard_) return std::nullopt;
-    return lastPlayedCard_->rank;
-}
-
-std::optional<int> Match::previousLaidRank(int seat) const {
-    if (lastPlayedCard_) return lastPlayedCard_->rank;
-    const SeatState& previous = seats_[previousSeat(seat, seatCount())];
-    if (previous.lastLaid) return previous.lastLaid->rank;
-    return std::nullopt;
-}
 
 bool Match::mayPlay(int seatIndex, const Card& card) const {
     if (finished_ || seatIndex != current_ || seatIndex < 0 || seatIndex >= seatCount()) return false;
@@ -468,20 +468,21 @@ std::vector<Event> Match::apply(const Play& play) {
 }
 
 void Match::playCard(Card card, int seatIndex, PlaySource source, std::vector<Event>& events) {
-    const std::optional<SlotChoice> choice = chooseSlotForSeed(table_, draws_.clockSeed(), card.rank);
-    if (!choice) return;  // only a table breaking the one-card-per-rank rule leaves no slot
+    SlotChoice choice;
+    // Only a table breaking the one-card-per-rank rule leaves no slot.
+    if (!chooseSlotForSeed(table_, draws_.clockSeed(), card.rank, choice)) return;
     const std::size_t played = events.size();
     {
         Event& event = emit(events, EventKind::Played);
         event.seat = seatIndex;
         event.card = card;
-        event.slot = choice->slot;
-        event.captures = choice->captures;
+        event.slot = choice.slot;
+        event.captures = choice.captures;
         event.source = source;
     }
-    chain_.matched = choice->captures;
+    chain_.matched = choice.captures;
     chain_.plied = false;
-    if (choice->captures) {
+    if (choice.captures) {
         const bool answering = lastPlayedCard_.has_value();
         if (answering) emit(events, EventKind::WindowClosed).end = WindowEnd::Answered;
         scoreValue_ += captureAward(answering);
@@ -503,7 +504,7 @@ void Match::playCard(Card card, int seatIndex, PlaySource source, std::vector<Ev
     const float seconds = flightSeconds(kind);
     events[played].playKind = kind;
     events[played].seconds = seconds;
-    schedule(seconds, Step::Landed, {card, seatIndex, -1, choice->slot, 0, true});
+    schedule(seconds, Step::Landed, {card, seatIndex, -1, choice.slot, 0, true});
 }
 
 void Match::startFlight(const Flight& flight, std::vector<Event>& events) {

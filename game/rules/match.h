@@ -16,6 +16,7 @@
 
 #include "rules/decisions/card.h"
 #include "rules/decisions/ronda_tringa.h"
+#include "rules/decisions/seat_order.h"
 #include "rules/match_event.h"
 
 #include <algorithm>
@@ -159,8 +160,13 @@ public:
     const std::optional<Card>& inFlight() const { return inFlight_; }
     // The cards taken by the capture in progress, which go to its holder when it finishes.
     const std::vector<Card>& chainPile() const { return chainPile_; }
-    // The rank of the open answer window.
-    std::optional<int> answerRank() const;
+    // The rank of the open answer window. (This and previousLaidRank() are defined here too:
+    // returned from out of line, a small optional goes through a byte store and a wider load
+    // that the processor cannot forward, before every choice of a seat's card.)
+    std::optional<int> answerRank() const {
+        if (!lastPlayedCard_) return std::nullopt;
+        return lastPlayedCard_->rank;
+    }
     int answersMade() const { return sameRankCount_; }
     // The comparison of the hands last dealt, until its deferred payment is made.
     const CombinationOutcome& combinationOutcome() const { return outcome_; }
@@ -168,7 +174,12 @@ public:
     int pendingPoints() const { return scoreValue_; }
     // The card the seat before `seat` has just laid, as a computer seat sees it (the open
     // window's card stands for it).
-    std::optional<int> previousLaidRank(int seat) const;
+    std::optional<int> previousLaidRank(int seat) const {
+        if (lastPlayedCard_) return lastPlayedCard_->rank;
+        const SeatState& previous = seats_[previousSeat(seat, seatCount())];
+        if (previous.lastLaid) return previous.lastLaid->rank;
+        return std::nullopt;
+    }
     // The local seat may play: its turn, it may move and it holds a card.
     bool localSeatMayMove() const {
         return !finished_ && current_ == 0 && seats_[0].mayMove && !seats_[0].hand.empty();

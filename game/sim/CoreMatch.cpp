@@ -33,6 +33,11 @@ void TableDraws::onEvent(const rules::Event& event, double now) {
 }
 
 MatchReport playOnCore(int seats, const MatchOptions& options) {
+    rules::Match match;
+    return playOnCore(seats, options, match);
+}
+
+MatchReport playOnCore(int seats, const MatchOptions& options, rules::Match& match) {
     MatchSimulator::fixRandomSources(options.seed);
     rules::MatchSetup setup;
     setup.seats.assign(static_cast<std::size_t>(seats), rules::SeatKind::Computer);
@@ -40,7 +45,7 @@ MatchReport playOnCore(int seats, const MatchOptions& options) {
     TableDraws tableDraws(engine::CRandom::process());
     std::vector<rules::Event> events;
     events.reserve(64);
-    rules::Match match = rules::Match::start(setup, {ZMRandom::cRand, ZMRandom::clockSeed}, events);
+    match.restart(setup, {ZMRandom::cRand, ZMRandom::clockSeed}, events);
     tableDraws.tableOpened();
 
     MatchReport report;

@@ -5,6 +5,8 @@
 // take from the C library generator between them are taken here too (TableDraws).
 //
 //     ronda::sim::MatchReport report = ronda::sim::playOnCore(3, {.seed = 42});
+//     ronda::rules::Match match;  // or, match after match, in one reused Match:
+//     for (std::uint32_t seed : seeds) reports.push_back(ronda::sim::playOnCore(3, {.seed = seed}, match));
 
 #include "engine/c_random.h"
 #include "rules/match.h"
@@ -29,5 +31,8 @@ private:
 // Plays one match of `seats` seats: every seat chooses by the computer player's rule.
 // `options.step` is not used: the match jumps from one timed step to the next.
 MatchReport playOnCore(int seats, const MatchOptions& options);
+// The same, played in `match` (restarted, keeping the storage of the match it played last):
+// a run of many matches allocates nothing more once its first has run.
+MatchReport playOnCore(int seats, const MatchOptions& options, rules::Match& match);
 
 }  // namespace ronda::sim

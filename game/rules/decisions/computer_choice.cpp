@@ -26,29 +26,27 @@ struct TableRanks {
 };
 }  // namespace
 
-std::optional<int> computerChoice(const ComputerView& view, const std::function<int()>& randomDraw) {
-    const auto& hand = view.hand;
-    if (hand.empty()) return std::nullopt;
-    const bool answering = view.answerRank.has_value();
+int computerChoiceIndex(std::span<const Card> hand, bool holdsTringa, const Table& table,
+                        std::optional<int> previousLaid, std::optional<int> answerRank,
+                        const std::function<int()>& randomDraw) {
+    if (hand.empty()) return -1;
+    const bool answering = answerRank.has_value();
 
     if (!answering) {
-        if (hand.size() == 1 || view.holdsTringa) return 0;
+        if (hand.size() == 1 || holdsTringa) return 0;
         if (hand.size() == 2 && hand[0].rank == hand[1].rank) return 0;
     }
 
     // In an answer window the rank to answer stands in for the previous seat's laid card.
-    const std::optional<int> darbaRank = answering ? view.answerRank : view.previousLaid;
-    std::optional<int> choice;
-    const TableRanks tableRanks(view.table);
+    const std::optional<int> darbaRank = answering ? answerRank : previousLaid;
+    int choice = -1;
+    const TableRanks tableRanks(table);
     for (int i = 0; i < static_cast<int>(hand.size()); ++i) {
-        if (darbaRank && hand[i].rank == *darbaRank) {
-            choice = i;
-            break;
-        }
+        if (darbaRank && hand[i].rank == *darbaRank) return i;
         if (!answering && tableRanks.has(hand[i].rank)) choice = i;
     }
 
-    if (choice || answering) return choice;
+    if (choice >= 0 || answering) return choice;
     return randomDraw() % static_cast<int>(hand.size());
 }
 

@@ -22,6 +22,19 @@ struct ComputerView {
 // (non-negative, as the C library's rand() gives; called only when it is needed). In an open
 // answer window it plays only a card of the window's rank, and nothing means it passes. An
 // empty hand plays nothing.
-std::optional<int> computerChoice(const ComputerView& view, const std::function<int()>& randomDraw);
+//
+// The choice from the view's parts, the table read where it lies, as a plain index (-1: it
+// plays nothing). A small optional returned from out of line goes through a byte store and a
+// wider load that the processor cannot forward, on every computer play.
+int computerChoiceIndex(std::span<const Card> hand, bool holdsTringa, const Table& table,
+                        std::optional<int> previousLaid, std::optional<int> answerRank,
+                        const std::function<int()>& randomDraw);
+
+inline std::optional<int> computerChoice(const ComputerView& view, const std::function<int()>& randomDraw) {
+    const int index =
+        computerChoiceIndex(view.hand, view.holdsTringa, view.table, view.previousLaid, view.answerRank, randomDraw);
+    if (index < 0) return std::nullopt;
+    return index;
+}
 
 }  // namespace ronda::rules

@@ -20,18 +20,25 @@ std::optional<SlotChoice> chooseSlot(const Table& table, const SlotOrder& order,
     return std::nullopt;
 }
 
-std::optional<SlotChoice> chooseSlotForSeed(const Table& table, std::uint32_t seed, int rank) {
+bool chooseSlotForSeed(const Table& table, std::uint32_t seed, int rank, SlotChoice& choice) {
     const unsigned occupied = occupiedSlots(table);
     unsigned holding = 0;
     for (unsigned rest = occupied; rest != 0; rest &= rest - 1) {
         const int slot = std::countr_zero(rest);
         holding |= unsigned(table[slot]->rank == rank) << slot;
     }
-    if (holding != 0 && (holding & (holding - 1)) == 0) return SlotChoice{std::countr_zero(holding), true};
-    // A table holding the rank twice breaks the rules; the shuffled order decides.
-    if (holding != 0) return chooseSlot(table, shuffledSlotOrder(seed), rank);
+    if (holding != 0 && (holding & (holding - 1)) == 0) {
+        choice = {std::countr_zero(holding), true};
+        return true;
+    }
+    if (holding != 0) {
+        // A table holding the rank twice breaks the rules; the shuffled order decides.
+        const std::optional<SlotChoice> walked = chooseSlot(table, shuffledSlotOrder(seed), rank);
+        if (walked) choice = *walked;
+        return walked.has_value();
+    }
     const unsigned empty = ~occupied & ((1u << kSlotCount) - 1);
-    if (empty == 0) return std::nullopt;
+    if (empty == 0) return false;
     SlotOrder order;
     std::iota(order.begin(), order.end(), 0);
     MinStd generator(seed);
@@ -40,7 +47,10 @@ std::optional<SlotChoice> chooseSlotForSeed(const Table& table, std::uint32_t se
             const int j = i + static_cast<int>(generator.below(static_cast<std::uint32_t>(kSlotCount - i)));
             std::swap(order[i], order[j]);
         }
-        if (empty >> order[i] & 1u) return SlotChoice{order[i], false};
+        if (empty >> order[i] & 1u) {
+            choice = {order[i], false};
+            return true;
+        }
     }
 }
 

@@ -21,6 +21,14 @@ std::optional<SlotChoice> chooseSlot(const Table& table, const SlotOrder& order,
 // The same choice with the order shuffledSlotOrder(seed) gives, shuffling only as far as the
 // walk looks: a capture needs no order at all (its rank lies in one slot), and a laid card
 // goes to the first empty slot of the order, which the shuffle fixes from the front.
-std::optional<SlotChoice> chooseSlotForSeed(const Table& table, std::uint32_t seed, int rank);
+// Written to `choice`, false when there is none: a small optional returned from out of line
+// goes through a byte store and a wider load that the processor cannot forward.
+bool chooseSlotForSeed(const Table& table, std::uint32_t seed, int rank, SlotChoice& choice);
+
+inline std::optional<SlotChoice> chooseSlotForSeed(const Table& table, std::uint32_t seed, int rank) {
+    SlotChoice choice;
+    if (!chooseSlotForSeed(table, seed, rank, choice)) return std::nullopt;
+    return choice;
+}
 
 }  // namespace ronda::rules

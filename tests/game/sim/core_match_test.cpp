@@ -1,5 +1,6 @@
 // Matches on the rules alone replay, seed for seed, the matches the scene-driven simulator
-// plays through the whole game: the same playthrough line for line and the same result.
+// plays through the whole game: the same playthrough line for line and the same result; and a
+// Match restarted for match after match plays each as a new one would.
 
 #include "sim/CoreMatch.h"
 #include "sim/MatchSimulator.h"
@@ -45,6 +46,25 @@ TEST_P(CoreAgainstScene, PlaysTheSameMatchSeedForSeed) {
 
 INSTANTIATE_TEST_SUITE_P(Seats, CoreAgainstScene, testing::Values(2, 3, 4),
                          [](const auto& info) { return std::to_string(info.param) + "Seats"; });
+
+// ronda-sim --core plays every match in one restarted Match: nothing of a match, whatever its
+// seats, may leak into the next one.
+TEST(CoreMatchReused, PlaysAsANewMatchWould) {
+    rules::Match reused;
+    for (std::uint64_t i = 0; i < 60; ++i) {
+        const int seats = 2 + static_cast<int>(i * 7 % 3);
+        const std::uint32_t seed = MatchSimulator::matchSeed(3, i);
+        ZMPlaythrough::Recorder freshLog, reusedLog;
+        const MatchReport fresh = playOnCore(seats, {.seed = seed, .log = &freshLog});
+        const MatchReport again = playOnCore(seats, {.seed = seed, .log = &reusedLog}, reused);
+        ASSERT_FALSE(again.stuck) << again.why;
+        ASSERT_EQ(reusedLog.text(), freshLog.text()) << "seed " << seed << ", " << seats << " seats";
+        EXPECT_EQ(again.resultKey, fresh.resultKey);
+        EXPECT_EQ(again.scores, fresh.scores);
+        EXPECT_EQ(again.points, fresh.points);
+        EXPECT_EQ(again.gameSeconds, fresh.gameSeconds);
+    }
+}
 
 }  // namespace
 }  // namespace ronda::sim
