@@ -134,8 +134,10 @@ TEST(DirectEndpoint, ReadsTheThreeForms) {
 }
 
 TEST_F(DirectTransportTest, APortInUseIsAnErrorAtStart) {
-    listenAndConnect();
+    // No peer connects: a listening side closes its port once its one opponent is in.
     std::string error;
+    transport = DirectTransport::create({true, "127.0.0.1", 0}, {}, error);
+    ASSERT_TRUE(transport) << error;
     EXPECT_FALSE(DirectTransport::create({true, "127.0.0.1", transport->port()}, {}, error));
     EXPECT_NE(error.find("cannot listen"), std::string::npos) << error;
 }
