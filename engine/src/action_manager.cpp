@@ -107,8 +107,14 @@ void ActionManager::removeActionByTag(int tag, const Node* target) {
 
 void ActionManager::removeAllActionsFromTarget(const Node* target) {
     if (!target || target->actionRuns_ == 0) return;
-    for (std::size_t i = runs_.size(); i-- > 0;)
-        if (i < runs_.size() && runs_[i]->target == target) removeAt(i);
+    // Counted here rather than read from the target after each removal: letting a run go may
+    // destroy the target. A run started meanwhile is not one this call was asked to stop.
+    std::size_t left = target->actionRuns_;
+    for (std::size_t i = runs_.size(); i-- > 0 && left > 0;)
+        if (i < runs_.size() && runs_[i]->target == target) {
+            removeAt(i);
+            --left;
+        }
 }
 
 void ActionManager::removeAllActions() {

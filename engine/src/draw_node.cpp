@@ -4,6 +4,16 @@
 #include <cmath>
 
 namespace engine {
+namespace {
+
+// Room for `more` items at once, still doubling so that many shapes in one node stay linear.
+template <typename List>
+void makeRoom(List& list, std::size_t more) {
+    if (list.capacity() - list.size() >= more) return;
+    list.reserve(std::max(list.size() + more, 2 * list.capacity()));
+}
+
+}  // namespace
 
 DrawNode* DrawNode::create() { return createInitialized<DrawNode>(); }
 
@@ -15,6 +25,9 @@ void DrawNode::drawSolidCircle(Vec2 centre, float radius, const Color4B& color, 
     // and large discs cheap.
     if (segments <= 0) segments = std::clamp(static_cast<int>(2 * 3.14159265f * radius), 16, 96);
     const int first = static_cast<int>(vertices_.size());
+    // Grown once: a dot grew both lists a few times over.
+    makeRoom(vertices_, 1 + static_cast<std::size_t>(segments));
+    makeRoom(indices_, 3 * static_cast<std::size_t>(segments));
     addVertex(centre, color);
     for (int i = 0; i < segments; ++i) {
         const float angle = 2 * 3.14159265f * static_cast<float>(i) / static_cast<float>(segments);

@@ -283,6 +283,9 @@ bool UserDefault::flush() {
 }
 
 bool UserDefault::hasUnsavedChanges() {
+    // The tables ask at every frame. Nothing pending needs neither the lock nor a look at
+    // where the store lives: a store read anew starts with nothing pending too.
+    if (!unsaved_.load(std::memory_order_acquire)) return false;
     std::lock_guard lock(mutex_);
     ensureLoaded();
     return unsaved_;

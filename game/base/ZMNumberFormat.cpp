@@ -1,20 +1,22 @@
 #include "base/ZMNumberFormat.h"
 
-#include <locale>
-#include <sstream>
+#include <cstdint>
 
-namespace {
-
-struct ThousandsByComma : std::numpunct<char> {
-    char do_thousands_sep() const override { return ','; }
-    std::string do_grouping() const override { return "\3"; }
-};
-
-}  // namespace
-
+// Written by hand: a stream with its own locale cost some thirteen thousand instructions for
+// every amount, and the table shows several amounts a match.
 std::string dotted(std::int64_t value) {
-    std::ostringstream text;
-    text.imbue(std::locale(std::locale::classic(), new ThousandsByComma));
-    text << value;
-    return text.str();
+    // The magnitude as unsigned, so that the most negative amount has one too.
+    std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    char buffer[32];
+    char* end = buffer + sizeof buffer;
+    char* begin = end;
+    int digits = 0;
+    do {
+        if (digits > 0 && digits % 3 == 0) *--begin = ',';
+        *--begin = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+        ++digits;
+    } while (magnitude != 0);
+    if (value < 0) *--begin = '-';
+    return std::string(begin, end);
 }

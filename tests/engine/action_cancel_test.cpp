@@ -120,6 +120,32 @@ TEST_F(ActionCancel, ANodeWhoseRunsEndedRunsAndStopsItsNextOnes) {
     EXPECT_EQ(node->getPositionX(), 20);
 }
 
+// The node's runs among another node's runs, one of its own already ended: stopping it stops
+// each of its runs still going, wherever it stands, and none of the other's.
+TEST_F(ActionCancel, StoppingANodeStopsEachOfItsRunsAndNoOther) {
+    Node* stopped = addNode();
+    Node* other = addNode();
+    const auto noteAfter = [this](float seconds, std::string what) {
+        return Sequence::create(DelayTime::create(seconds), CallFunc::create([this, what] { note(what); }));
+    };
+    stopped->runAction(noteAfter(0.5f, "ended"));
+    for (int i = 0; i < 3; ++i) {
+        stopped->runAction(noteAfter(2.0f + static_cast<float>(i), "stopped"));
+        other->runAction(noteAfter(2.5f + static_cast<float>(i), "other"));
+    }
+    stopped->runAction(MoveBy::create(4, {0, 10}));
+    harness.advance(1);
+    stopped->stopAllActions();
+    EXPECT_EQ(stopped->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(other->getNumberOfRunningActions(), 3u);
+    const float stoppedAt = stopped->getPositionY();
+    harness.advance(5);
+    std::vector<std::string> heard;
+    for (const std::string& line : notes) heard.push_back(line.substr(line.find(' ') + 1));
+    EXPECT_EQ(heard, (std::vector<std::string>{"ended", "other", "other", "other"}));
+    EXPECT_EQ(stopped->getPositionY(), stoppedAt);
+}
+
 TEST_F(ActionCancel, ActionsOfANodeOffStageWaitForItToEnter) {
     RefPtr<Node> node = Node::create();
     node->runAction(Sequence::create(DelayTime::create(1), CallFunc::create([this] { note("fired"); })));

@@ -227,6 +227,29 @@ TEST_F(UserDefaultTest, AFailedWriteIsKeptInMemoryAndRetriedAtTheNextChangeAndAt
     EXPECT_EQ(store->getStringForKey("oncoins"), "470");
 }
 
+// What is pending belongs to the store it failed to reach: once the store is read from
+// another place, nothing is pending; a failure there is pending again.
+TEST_F(UserDefaultTest, PendingChangesFollowTheStoreTheyFailedToReach) {
+    const fs::path blocker = fs::path(storePath.string() + ".tmp");
+    fs::create_directory(blocker);
+    writeFile(blocker / "keep", "x");
+    EXPECT_FALSE(store->setStringForKey("oncoins", "480"));
+    ASSERT_TRUE(store->hasUnsavedChanges());
+
+    const fs::path elsewhere = dir / "elsewhere";
+    fs::create_directory(elsewhere);
+    store->setDirectory(elsewhere.string());
+    EXPECT_FALSE(store->hasUnsavedChanges());
+
+    reopen();
+    EXPECT_FALSE(store->hasUnsavedChanges());
+    EXPECT_FALSE(store->setStringForKey("lang", "fr"));
+    EXPECT_TRUE(store->hasUnsavedChanges());
+    fs::remove_all(blocker);
+    EXPECT_TRUE(store->flush());
+    EXPECT_FALSE(store->hasUnsavedChanges());
+}
+
 TEST_F(UserDefaultTest, AnUpdateIsOneReadAndWriteThatNoOtherWriteSplits) {
     constexpr int kRounds = 100;
     store->setIntegerForKey("n", 0);

@@ -12,6 +12,7 @@
 // every write is refused so that the unread values are never overwritten.
 // Reads and writes are safe from any thread.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -80,7 +81,8 @@ private:
     std::string directory_;  // empty: the writable directory
     std::string path_;
     std::map<std::string, std::string, std::less<>> values_;
-    bool unsaved_ = false;
+    // Written with mutex_ held; read without it by hasUnsavedChanges() when it is false.
+    std::atomic<bool> unsaved_{false};
     std::string loadError_;
 };
 

@@ -17,6 +17,9 @@ TEST(DottedFormat, GroupsThousandsWithCommas) {
         {12500, "12,500"},
         {1234567, "1,234,567"},
         {-1234, "-1,234"},
+        {-999, "-999"},
+        {-100000, "-100,000"},
+        {std::numeric_limits<std::int64_t>::min(), "-9,223,372,036,854,775,808"},
         {std::numeric_limits<std::int64_t>::max(), "9,223,372,036,854,775,807"},
     };
     for (const Case& c : cases) EXPECT_EQ(dotted(c.value), c.text) << c.value;
