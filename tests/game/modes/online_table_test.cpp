@@ -82,14 +82,18 @@ protected:
         LaunchedGame::TearDown();
     }
 
-    // The menu, then the online table on its connection screen.
-    void openTable() {
+    // The menu with one online entry (two seats, the test's stakes), once it shows.
+    ZMSceneMenu* menuWithOnlineEntry(bool free) {
         storeBalance(kBalance);
         ZMHomeMenu entry = computerEntry(2, kFee, kPrize);
         entry.setOnline(true);
-        entry.setFree(false);
+        entry.setFree(free);
         useList({entry});
-        ZMSceneMenu* menu = launch(5);
+        return launch(5);
+    }
+    // The menu, then the online table on its connection screen.
+    void openTable() {
+        ZMSceneMenu* menu = menuWithOnlineEntry(false);
         ASSERT_NE(menu, nullptr);
         tapOn(*menu->getEntryButtons()[menu->getCurrentEntry()]);
         ASSERT_TRUE(harness->advanceUntil([] { return table() != nullptr && !isInTransition(); }, 5, 0));
@@ -144,11 +148,7 @@ TEST_F(OnlineTable, TheConnectionScreenSearchesAndAbandoningCostsNothing) {
 }
 
 TEST_F(OnlineTable, ATrayLeftByAComputerTableIsGone) {
-    storeBalance(kBalance);
-    ZMHomeMenu entry = computerEntry(2, kFee, kPrize);
-    entry.setOnline(true);
-    useList({entry});
-    ZMSceneMenu* menu = launch(5);
+    ZMSceneMenu* menu = menuWithOnlineEntry(true);
     ASSERT_NE(menu, nullptr);
     engine::Node* trays = s().rootLayer(1);
     ASSERT_NE(trays, nullptr);
@@ -190,11 +190,7 @@ TEST_F(OnlineTable, TheConnectionScreenSaysWhenTheOtherSideCannotBeReachedAndAba
 
 TEST_F(OnlineTable, WithoutATransportTheOnlineEntrySaysOnlinePlayIsNotSetUp) {
     host::installOnlineTransport(nullptr);
-    storeBalance(kBalance);
-    ZMHomeMenu entry = computerEntry(2, kFee, kPrize);
-    entry.setOnline(true);
-    useList({entry});
-    ZMSceneMenu* menu = launch(5);
+    ZMSceneMenu* menu = menuWithOnlineEntry(true);
     ASSERT_NE(menu, nullptr);
     tapOn(*menu->getEntryButtons()[menu->getCurrentEntry()]);
     harness->advance(1);
