@@ -111,6 +111,7 @@ TEST_P(ComputerMatch, IsPlayedFromTheMenuToItsResultAndBack) {
             EXPECT_FALSE(seat->getBarhand()->isVisible()) << seat->getPname();
             EXPECT_EQ(seat->getPlname()->getTextColor(), engine::Color4B(153, 153, 153, 150)) << seat->getPname();
         }
+        closeAdPageIfShown();
         tapOn(*back);
         harness->advance(1.5);  // the coins land
         EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), menuScene) << "the same menu instance";

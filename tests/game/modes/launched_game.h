@@ -17,6 +17,7 @@
 #include "engine/scene.h"
 #include "host/coins.h"
 #include "host/settings.h"
+#include "sdk/ad_pages.h"
 #include "modes/RondaCPUScene.h"
 #include "table/ZMResultDialog.h"
 #include "base/ZMRandom.h"
@@ -117,6 +118,12 @@ protected:
         const engine::Size size = node.getContentSize();
         harness->tap(node.convertToWorldSpace({size.width * 0.5f, size.height * 0.5f}));
         harness->advance(0);
+    }
+
+    // The interstitial loads in real time: when it is ready by the result it shows over the
+    // dialog and takes every touch until it is closed.
+    void closeAdPageIfShown() {
+        if (engine::Node* close = harness->findByTagPath({sdk::ads::kAdPageTag, sdk::ads::kAdCloseTag})) tapOn(*close);
     }
 
     static std::int64_t balance() { return ZMSharedPrefs::getLong(ZMShared::ON_COINS, -1); }
