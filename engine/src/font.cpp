@@ -60,32 +60,37 @@ std::string FontCache::resolveFontPath(std::string_view name) const {
     return findFile(kDefaultSystemFont);
 }
 
-const std::string& FontCache::fontPathFor(std::string_view name) {
+FontCache::ResolvedName* FontCache::resolvedName(std::string_view name) {
     // Every label asks for its font at each layout; the file a name opens is looked up again
     // only when the file lookups have been told that files changed places. A font once open
     // stays usable even if its file goes; a name not found is looked up every time.
     const std::uint64_t files = FileUtils::getInstance()->foundPathsGeneration();
     if (files != resolvedFilesGeneration_) {
-        resolvedPaths_.clear();
+        resolvedNames_.clear();
         resolvedFilesGeneration_ = files;
     }
-    if (const auto found = resolvedPaths_.find(name); found != resolvedPaths_.end()) return found->second;
+    if (const auto found = resolvedNames_.find(name); found != resolvedNames_.end()) return &found->second;
     std::string path = resolveFontPath(name);
-    if (path.empty()) {
-        static const std::string kNone;
-        return kNone;
-    }
-    return resolvedPaths_.emplace(std::string(name), std::move(path)).first->second;
+    if (path.empty()) return nullptr;
+    return &resolvedNames_.emplace(std::string(name), ResolvedName{std::move(path), {}}).first->second;
 }
 
 TTF_Font* FontCache::getFont(std::string_view name, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, kMaxFontPixels);
-    const std::string& path = fontPathFor(name);
-    if (TTF_Font* font = path.empty() ? nullptr : open(path, pixelSize)) return font;
+    ResolvedName* resolved = resolvedName(name);
+    if (resolved) {
+        // A name is asked for at a few sizes, again and again.
+        for (const auto& [size, font] : resolved->opened)
+            if (size == pixelSize) return font;
+        if (TTF_Font* font = open(resolved->path, pixelSize)) {
+            resolved->opened.emplace_back(pixelSize, font);
+            return font;
+        }
+    }
     if (reportedMissing_.emplace(name).second)
         log::warn("font \"{}\" not available; using the default system font", name);
     const std::string fallback = findFile(kDefaultSystemFont);
-    return fallback.empty() || fallback == path ? nullptr : open(fallback, pixelSize);
+    return fallback.empty() || (resolved && fallback == resolved->path) ? nullptr : open(fallback, pixelSize);
 }
 
 TTF_Font* FontCache::open(const std::string& path, int pixelSize) {
@@ -98,7 +103,8 @@ TTF_Font* FontCache::open(const std::string& path, int pixelSize) {
     // FreeType reads a face's glyphs from its file as they are needed, each read a seek and a
     // read of the file: the file is read into memory once, and every size opens from there.
     auto file = fontFiles_.find(path);
-    if (file == fontFiles_.end()) {
+    const bool justRead = file == fontFiles_.end();
+    if (justRead) {
         std::string bytes;
         if (!FileUtils::readFile(path, bytes) || bytes.empty()) {
             log::warn("font \"{}\" not opened: the file cannot be read", path);
@@ -110,6 +116,8 @@ TTF_Font* FontCache::open(const std::string& path, int pixelSize) {
     TTF_Font* font = stream ? TTF_OpenFontRW(stream, 1, pixelSize) : nullptr;
     if (!font) {
         log::warn("font \"{}\" not opened: {}", path, TTF_GetError());
+        // Bytes no font was opened from are read again next time: the file may have been mended.
+        if (justRead) fontFiles_.erase(file);
         return nullptr;
     }
     fonts_.emplace(std::make_pair(path, pixelSize), font);
@@ -120,6 +128,7 @@ void FontCache::clear() {
     for (auto& [key, font] : fonts_) TTF_CloseFont(font);
     fonts_.clear();
     fontFiles_.clear();
+    for (auto& [name, resolved] : resolvedNames_) resolved.opened.clear();
     ++generation_;
 }
 

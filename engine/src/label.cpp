@@ -38,8 +38,8 @@ bool Label::initWith(const std::string& text, const std::string& font, float fon
 }
 
 void Label::relayout() {
-    layout_ = layoutText(text_, style_, Director::getInstance()->getContentScaleFactor());
-    Size size = layout_.contentSize;
+    layout_ = TextLayoutCache::shared().layout(text_, style_, Director::getInstance()->getContentScaleFactor());
+    Size size = layout_->contentSize;
     if (fixedHeight_ > 0) size.height = fixedHeight_;
     setContentSize(size);
     image_ = nullptr;
@@ -97,11 +97,11 @@ void Label::setDimensions(float width, float height) {
 void Label::draw(Renderer& renderer, const AffineTransform& world) {
     if (imageStale_) {
         imageStale_ = false;
-        if (!layout_.lines.empty()) image_ = Texture::create(rasterizeText(layout_, style_), layout_.pixelScale);
+        if (!layout_->lines.empty()) image_ = Texture::create(rasterizeText(*layout_, style_), layout_->pixelScale);
     }
     if (!image_) return;
     // The image hangs from the top of the content box.
-    const Size image = layout_.contentSize;
+    const Size image = layout_->contentSize;
     const float top = getContentSize().height;
     const Quad quad{{{0, top - image.height}, {0, 1}},
                     {{image.width, top - image.height}, {1, 1}},

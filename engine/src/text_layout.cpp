@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <unordered_map>
 
@@ -38,24 +39,70 @@ const char* scriptOf(std::u32string_view text, bool rightToLeft) {
     return rightToLeft ? "Arab" : "Latn";
 }
 
-// Shapes runs with one font, its direction and script set for each run.
+// Bytes of a fixed-size value appended to a key.
+template <typename Value>
+void appendBytes(std::string& key, const Value& value) {
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// The widths of runs already measured, by font, direction, script and text.
+class RunWidths {
+public:
+    explicit RunWidths(std::size_t most) : most_(most) {}
+
+    // Null when not measured yet; the key of the last lookup stays for keep().
+    const int* find(const TTF_Font* font, std::uint64_t fontGeneration, const TextRun& run) {
+        // The fixed-size parts first, so that any text (NUL bytes included) follows unambiguously.
+        key_.clear();
+        appendBytes(key_, font);
+        appendBytes(key_, fontGeneration);
+        appendBytes(key_, run.rightToLeft);
+        key_.append(run.script, 4);
+        key_.append(run.utf8);
+        const auto found = widths_.find(key_);
+        return found == widths_.end() ? nullptr : &found->second;
+    }
+    void keep(int width) {
+        if (widths_.size() >= most_) widths_.clear();
+        widths_.emplace(key_, width);
+    }
+    std::size_t size() const { return widths_.size(); }
+
+private:
+    std::size_t most_;
+    std::unordered_map<std::string, int> widths_;
+    std::string key_;
+};
+
+// Shapes runs with one font, its direction and script set for each run; with `known`, a run
+// measured before is not measured again.
 class Shaper {
 public:
-    explicit Shaper(TTF_Font* font) : font_(font) {}
+    Shaper(TTF_Font* font, std::uint64_t fontGeneration, RunWidths* known)
+        : font_(font), fontGeneration_(fontGeneration), known_(known) {}
 
     TextRun run(std::u32string_view text, bool rightToLeft) const {
         TextRun run;
         run.utf8 = utf8::encode(text);
         run.rightToLeft = rightToLeft;
         std::memcpy(run.script, scriptOf(text, rightToLeft), 5);
+        if (known_) {
+            if (const int* width = known_->find(font_, fontGeneration_, run)) {
+                run.width = *width;
+                return run;
+            }
+        }
         prepareFontForRun(font_, run);
         int width = 0, height = 0;
         if (!run.utf8.empty() && TTF_SizeUTF8(font_, run.utf8.c_str(), &width, &height) == 0) run.width = width;
+        if (known_) known_->keep(run.width);
         return run;
     }
 
 private:
     TTF_Font* font_;
+    std::uint64_t fontGeneration_;
+    RunWidths* known_;
 };
 
 // One paragraph with its resolved levels, cut into lines.
@@ -143,92 +190,47 @@ std::vector<std::u32string> paragraphsOf(std::string_view utf8Text) {
 
 int toPixels(float points, float scale) { return static_cast<int>(std::lround(points * scale)); }
 
-// Layouts already made, by everything a layout is made from: labels are built again and again
-// with the same texts (every table, every dialog), and shaping is the costly part. Emptied when
-// it grows past its bound; main thread only, like the fonts.
-class LayoutMemo {
-public:
-    struct Inputs {
-        const TTF_Font* font;
-        std::uint64_t fontGeneration;
-        int fontPixels, fixedWidth, outlinePixels, glowPixels;
-        float scale;
-    };
-
-    const TextLayout* find(std::string_view text, const Inputs& inputs) {
-        makeKey(text, inputs);
-        const auto found = layouts_.find(key_);
-        return found == layouts_.end() ? nullptr : &found->second;
-    }
-    // Keeps `layout` under the key of the last find().
-    void keep(const TextLayout& layout) {
-        if (layouts_.size() >= kMostLayouts) layouts_.clear();
-        layouts_.emplace(key_, layout);
-    }
-
-private:
-    static constexpr std::size_t kMostLayouts = 512;
-
-    void makeKey(std::string_view text, const Inputs& inputs) {
-        // The fixed-size inputs first, so that any text (NUL bytes included) follows unambiguously.
-        key_.assign(reinterpret_cast<const char*>(&inputs.font), sizeof inputs.font);
-        const auto add = [this](const auto& value) { key_.append(reinterpret_cast<const char*>(&value), sizeof value); };
-        add(inputs.fontGeneration);
-        add(inputs.fontPixels);
-        add(inputs.fixedWidth);
-        add(inputs.outlinePixels);
-        add(inputs.glowPixels);
-        add(inputs.scale);
-        key_.append(text);
-    }
-
-    std::unordered_map<std::string, TextLayout> layouts_;
-    std::string key_;
+// A layout's font and the metrics that follow from the style alone.
+struct LayoutStart {
+    TextLayout layout;
+    TTF_Font* font = nullptr;  // null when no font at all can be opened
+    int fixedWidth = 0;        // pixels
 };
 
-LayoutMemo& layoutMemo() {
-    static LayoutMemo memo;
-    return memo;
-}
-
-}  // namespace
-
-TextLayout layoutText(std::string_view utf8Text, const TextStyle& style, float pixelScale) {
-    TextLayout layout;
+LayoutStart startLayout(const TextStyle& style, float pixelScale) {
+    LayoutStart start;
+    TextLayout& layout = start.layout;
     layout.pixelScale = pixelScale > 0 ? pixelScale : 1;
     const float scale = layout.pixelScale;
     layout.fontPixels = std::clamp(toPixels(style.fontSize, scale), 1, FontCache::kMaxFontPixels);
-    TTF_Font* font = FontCache::getInstance()->getFont(style.font, layout.fontPixels);
-    const int fixedWidth = std::max(0, toPixels(style.width, scale));
-    if (!font) {
+    start.font = FontCache::getInstance()->getFont(style.font, layout.fontPixels);
+    start.fixedWidth = std::max(0, toPixels(style.width, scale));
+    if (!start.font) {
         log::error("no font to set text in");
-        layout.boxWidth = layout.pixelWidth = fixedWidth;
-        layout.contentSize = {static_cast<float>(fixedWidth) / scale, 0};
-        return layout;
+        layout.boxWidth = layout.pixelWidth = start.fixedWidth;
+        layout.contentSize = {static_cast<float>(start.fixedWidth) / scale, 0};
+        return start;
     }
-    layout.ascent = TTF_FontAscent(font);
+    layout.ascent = TTF_FontAscent(start.font);
     // Some fonts (the game's Arabic-and-Latin face among them) declare their descender with the
     // wrong sign, which makes the reported line skip shorter than the glyphs; a line is never
     // shorter than the ascent plus the descent's magnitude.
-    layout.lineSkip = std::max(TTF_FontLineSkip(font), layout.ascent + std::abs(TTF_FontDescent(font)));
+    layout.lineSkip = std::max(TTF_FontLineSkip(start.font), layout.ascent + std::abs(TTF_FontDescent(start.font)));
     if (style.outline) layout.outlinePixels = std::max(1, toPixels(style.outline->width, scale));
     if (style.glow) layout.glowPixels = std::max(2, layout.fontPixels / 6);
-    const LayoutMemo::Inputs inputs{font,
-                                    FontCache::getInstance()->generation(),
-                                    layout.fontPixels,
-                                    fixedWidth,
-                                    style.outline ? layout.outlinePixels : -1,
-                                    style.glow ? layout.glowPixels : -1,
-                                    scale};
-    if (const TextLayout* made = layoutMemo().find(utf8Text, inputs)) return *made;
     layout.padding = std::max(layout.outlinePixels, layout.glowPixels);
+    return start;
+}
 
+// Sets the text's lines in the started layout and sizes it.
+void finishLayout(LayoutStart& start, std::string_view utf8Text, std::uint64_t fontGeneration, RunWidths* known) {
+    TextLayout& layout = start.layout;
     if (!utf8Text.empty()) {
-        const Shaper shaper(font);
+        const Shaper shaper(start.font, fontGeneration, known);
         for (std::u32string& paragraph : paragraphsOf(utf8Text)) {
             const ParagraphSetter setter(std::move(paragraph), shaper);
-            if (fixedWidth > 0) {
-                for (TextLine& line : setter.wrap(fixedWidth)) layout.lines.push_back(std::move(line));
+            if (start.fixedWidth > 0) {
+                for (TextLine& line : setter.wrap(start.fixedWidth)) layout.lines.push_back(std::move(line));
             } else {
                 layout.lines.push_back(setter.line(0, setter.size()));
             }
@@ -237,14 +239,74 @@ TextLayout layoutText(std::string_view utf8Text, const TextStyle& style, float p
 
     int longest = 0;
     for (const TextLine& line : layout.lines) longest = std::max(longest, line.width);
-    layout.boxWidth = fixedWidth > 0 ? fixedWidth : longest;
+    layout.boxWidth = start.fixedWidth > 0 ? start.fixedWidth : longest;
     const int textHeight = static_cast<int>(layout.lines.size()) * layout.lineSkip;
     const int pad = layout.lines.empty() ? 0 : layout.padding;
     layout.pixelWidth = layout.boxWidth + 2 * pad;
     layout.pixelHeight = textHeight + 2 * pad;
+    const float scale = layout.pixelScale;
     layout.contentSize = {static_cast<float>(layout.pixelWidth) / scale, static_cast<float>(layout.pixelHeight) / scale};
-    layoutMemo().keep(layout);
-    return layout;
+}
+
+}  // namespace
+
+struct TextLayoutCache::Tables {
+    Tables(std::size_t mostLayouts, std::size_t mostRuns) : mostLayouts(mostLayouts), runs(mostRuns) {}
+
+    std::size_t mostLayouts;
+    std::unordered_map<std::string, std::shared_ptr<const TextLayout>> layouts;
+    RunWidths runs;
+    std::string key;
+};
+
+TextLayoutCache::TextLayoutCache(std::size_t mostLayouts, std::size_t mostRuns)
+    : tables_(std::make_unique<Tables>(std::max<std::size_t>(1, mostLayouts), std::max<std::size_t>(1, mostRuns))) {}
+
+TextLayoutCache::~TextLayoutCache() = default;
+
+std::shared_ptr<const TextLayout> TextLayoutCache::layout(std::string_view utf8Text, const TextStyle& style,
+                                                          float pixelScale) {
+    LayoutStart start = startLayout(style, pixelScale);
+    if (!start.font) return std::make_shared<const TextLayout>(std::move(start.layout));
+    const std::uint64_t fontGeneration = FontCache::getInstance()->generation();
+    const TextLayout& layout = start.layout;
+    // The fixed-size inputs first, so that any text (NUL bytes included) follows unambiguously.
+    // Colour, underline and alignment only change the drawing.
+    std::string& key = tables_->key;
+    key.clear();
+    appendBytes(key, start.font);
+    appendBytes(key, fontGeneration);
+    appendBytes(key, layout.fontPixels);
+    appendBytes(key, start.fixedWidth);
+    appendBytes(key, style.outline ? layout.outlinePixels : -1);
+    appendBytes(key, style.glow ? layout.glowPixels : -1);
+    appendBytes(key, layout.pixelScale);
+    key.append(utf8Text);
+    if (const auto found = tables_->layouts.find(key); found != tables_->layouts.end()) return found->second;
+
+    finishLayout(start, utf8Text, fontGeneration, &tables_->runs);
+    auto made = std::make_shared<const TextLayout>(std::move(start.layout));
+    if (tables_->layouts.size() >= tables_->mostLayouts) tables_->layouts.clear();
+    tables_->layouts.emplace(key, made);
+    return made;
+}
+
+std::size_t TextLayoutCache::layoutCount() const { return tables_->layouts.size(); }
+std::size_t TextLayoutCache::runCount() const { return tables_->runs.size(); }
+
+TextLayoutCache& TextLayoutCache::shared() {
+    static TextLayoutCache cache;
+    return cache;
+}
+
+TextLayout layoutText(std::string_view utf8Text, const TextStyle& style, float pixelScale) {
+    return *TextLayoutCache::shared().layout(utf8Text, style, pixelScale);
+}
+
+TextLayout layoutTextAfresh(std::string_view utf8Text, const TextStyle& style, float pixelScale) {
+    LayoutStart start = startLayout(style, pixelScale);
+    if (start.font) finishLayout(start, utf8Text, FontCache::getInstance()->generation(), nullptr);
+    return std::move(start.layout);
 }
 
 RenderedText renderText(std::string_view utf8Text, const TextStyle& style, float pixelScale) {

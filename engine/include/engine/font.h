@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -35,8 +36,13 @@ private:
     FontCache() = default;
     ~FontCache();
     TTF_Font* open(const std::string& path, int pixelSize);
-    // resolveFontPath(name), remembered while FileUtils's found paths stand.
-    const std::string& fontPathFor(std::string_view name);
+    // The file a name opens and the sizes opened from it for that name.
+    struct ResolvedName {
+        std::string path;
+        std::vector<std::pair<int, TTF_Font*>> opened;
+    };
+    // resolveFontPath(name), remembered while FileUtils's found paths stand; null when none.
+    ResolvedName* resolvedName(std::string_view name);
 
     // Orders (file, size) keys and finds one from a file's name without copying it.
     struct FontKeyOrder {
@@ -50,7 +56,7 @@ private:
     std::map<std::pair<std::string, int>, TTF_Font*, FontKeyOrder> fonts_;
     std::map<std::string, std::string> fontFiles_;  // the bytes of every file a font of fonts_ reads
     std::set<std::string, std::less<>> reportedMissing_;  // each logged once
-    std::map<std::string, std::string, std::less<>> resolvedPaths_;
+    std::map<std::string, ResolvedName, std::less<>> resolvedNames_;
     std::uint64_t resolvedFilesGeneration_ = 0;
     std::uint64_t generation_ = 0;
 };

@@ -11,6 +11,7 @@
 #include "engine/text_layout.h"
 #include "engine/texture.h"
 
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -61,7 +62,7 @@ private:
     std::string text_;
     TextStyle style_;
     float fixedHeight_ = 0;
-    TextLayout layout_;
+    std::shared_ptr<const TextLayout> layout_;  // never null
     RefPtr<Texture> image_;
     bool imageStale_ = true;
 };

@@ -11,6 +11,8 @@
 #include "engine/image.h"
 #include "engine/types.h"
 
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,8 +66,39 @@ struct TextLayout {
     Size contentSize;                     // the same in points
 };
 
-// Lays the text out; an empty text gives no lines and a height of 0.
+// Layouts kept by everything a layout is made from (the font opened for the style, its pixel
+// size, the width, outline, glow and scale, and the text), and the width of every run shaped
+// (by font, direction, script and text), so that a text laid out again costs a lookup and a
+// run met again in another layout (the same text with an outline, a line tried while
+// wrapping) is not shaped again. Labels are built again and again with the same texts (every
+// table, every dialog), and shaping is the costly part. Entries belong to the font they were
+// made with: a name that opens another file, or fonts reopened after FontCache::clear(), make
+// new ones. Each table is emptied when it reaches its bound. Main thread only, like the fonts.
+class TextLayoutCache {
+public:
+    explicit TextLayoutCache(std::size_t mostLayouts = 512, std::size_t mostRuns = 2048);
+    ~TextLayoutCache();
+    TextLayoutCache(const TextLayoutCache&) = delete;
+    TextLayoutCache& operator=(const TextLayoutCache&) = delete;
+
+    // What layoutTextAfresh() gives, shared with every other request for the same layout.
+    std::shared_ptr<const TextLayout> layout(std::string_view utf8, const TextStyle& style, float pixelScale = 1);
+
+    std::size_t layoutCount() const;
+    std::size_t runCount() const;
+
+    // The cache behind layoutText() and the labels.
+    static TextLayoutCache& shared();
+
+private:
+    struct Tables;
+    std::unique_ptr<Tables> tables_;
+};
+
+// Lays the text out; an empty text gives no lines and a height of 0. Through the shared cache.
 TextLayout layoutText(std::string_view utf8, const TextStyle& style, float pixelScale = 1);
+// The same, every run shaped and measured anew.
+TextLayout layoutTextAfresh(std::string_view utf8, const TextStyle& style, float pixelScale = 1);
 
 // Draws a layout made with the same style; null for an empty or oversized image.
 SurfacePtr rasterizeText(const TextLayout& layout, const TextStyle& style);
