@@ -1,5 +1,5 @@
 // A table on the rules core: the match is a ronda::rules::Match. The table turns the
-// player's plays and the peer's moves into its Plays, moves its clock with an action on the
+// player's plays and the peer's moves into its Plays, moves its clock with a step on the
 // table layer and shows the events it returns; the records the rest of the game reads (hands, slots, turn, who may
 // move, the points at each award) follow the match.
 
@@ -7,12 +7,10 @@
 
 #include "base/ZMShared.h"
 #include "engine/action_manager.h"
-#include "engine/actions_compound.h"
-#include "engine/actions_instant.h"
-#include "engine/actions_interval.h"
 #include "engine/director.h"
 #include "engine/label.h"
 #include "engine/scheduler.h"
+#include "table/ZMClockStep.h"
 #include "table/ZMDialogPanel.h"
 #include "base/ZMCardBean.h"
 #include "base/ZMCardSprite.h"
@@ -161,22 +159,22 @@ double ZMFunctions::coreClockElapsed() const {
 
 void ZMFunctions::runCoreClock() {
     // The pending step is kept so that it can be dropped without reaching the layer, which a
-    // table gone may have left behind.
-    if (clockStep_) actions().removeAction(clockStep_.get());
+    // table gone may have left behind. A step already done is in its own call, and its run
+    // ends with that call.
+    if (clockStep_ && !clockStep_->isDone()) actions().removeAction(clockStep_.get());
     clockStep_ = nullptr;
     engine::Node* table = shared().tableLayer;
     const std::optional<double> due = match_ ? match_->nextDue() : std::nullopt;
     if (!due || !table) return;
     clockStepDue_ = *due;
-    clockStep_ = engine::Sequence::create(engine::DelayTime::create(static_cast<float>(*due)),
-                                          engine::CallFunc::create([this] {
-                                              std::vector<Event> events;
-                                              match_->advance(clockStepDue_, events);
-                                              showCoreEvents(events);
-                                              if (!match_) return;
-                                              followCoreMatch();
-                                              runCoreClock();
-                                          }));
+    clockStep_ = ZMClockStep::create(static_cast<float>(*due), [this] {
+        std::vector<Event> events;
+        match_->advance(clockStepDue_, events);
+        showCoreEvents(events);
+        if (!match_) return;
+        followCoreMatch();
+        runCoreClock();
+    });
     table->runAction(clockStep_.get());
 }
 
