@@ -279,4 +279,6 @@ private:
     // The match clock's next step, an action on the table layer, and its delay.
     engine::RefPtr<engine::Action> clockStep_;
     double clockStepDue_ = 0;
+    // The match's turn clock in seconds, which the ring shows; none for no limit.
+    std::optional<float> turnSeconds_;
 };

@@ -63,6 +63,7 @@ ZMCardBean* ZMFunctions::deckCard(const ronda::rules::Card& card) { return deckI
 void ZMFunctions::startCoreMatch(const ronda::rules::MatchSetup& setup) {
     ZMShared& s = shared();
     endCoreMatch();
+    turnSeconds_ = setup.turnSeconds;
     for (ZMCardBean* card : s.deck) commonReload(card);
     // The table shuffles the pack itself when no stock is given, so that it knows the order
     // the opening cards come off it in.
@@ -91,6 +92,7 @@ void ZMFunctions::startCoreMatch(const ronda::rules::MatchSetup& setup) {
 void ZMFunctions::arrangeCoreMatch(const ronda::rules::MatchSetup& setup,
                                    const ronda::rules::Match::Position& position) {
     endCoreMatch();
+    turnSeconds_ = setup.turnSeconds;
     std::vector<Event> events;
     match_ = ronda::rules::Match::arrange(setup, {ZMRandom::cRand, ZMRandom::clockSeed}, position, events);
     showCoreEvents(events);

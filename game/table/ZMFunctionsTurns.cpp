@@ -80,8 +80,9 @@ void ZMFunctions::showTurn() {
     if (engine::ProgressTimer* ring = seat->getAvatarPrsTimer()) {
         ring->setVisible(true);
         ring->runAction(blink(kBlinkHalf));
-        if (const std::optional<int> limit = ZMTurnClock::secondsAtTable(s.onlineMode)) {
-            const float clock = static_cast<float>(*limit);
+        // The match's own clock, which the table chose when it started.
+        if (turnSeconds_) {
+            const float clock = *turnSeconds_;
             const float timeOutAt = ronda::rules::timeOutCheckAt(clock);
             ring->runAction(engine::ProgressFromTo::create(clock, 100, 0));
             ring->runAction(engine::Sequence::create(

@@ -131,6 +131,32 @@ TEST(TurnClock, TheChosenTurnTimeAtComputerTablesAndTheWarningBeforeIt) {
     }
 }
 
+// The ring shows the clock its match started with: a turn time chosen, or a T configured,
+// while a table is under way changes neither the ring nor the time-out of that table.
+TEST(TurnClock, TheRingKeepsTheClockItsMatchStartedWith) {
+    TableFixture table;
+    ZMTurnClock::setSource([] { return 20; });
+    ZMTurnClock::storeComputerTableChoice(30);
+    table.seat(2);
+    table.giveHand(0, "1o 2o 3o");
+    table.giveHand(1, "4b 5b 6b");
+    ZMShared& s = shared();
+    arrangeCoreMatch(0);
+    ZMTurnClock::storeComputerTableChoice(60);
+    ZMTurnClock::setSource([] { return 40; });
+    controller().activatePlayer();
+    engine::ProgressTimer* ring = s.players[0]->getAvatarPrsTimer();
+    auto& h = table.harness();
+    h.advance(15);
+    EXPECT_NEAR(ring->getPercentage(), 50, 0.01) << "halfway through 30 s";
+    h.advance(14.9);
+    EXPECT_EQ(s.players[0]->getCards().size(), 3u);
+    h.advance(0.2);
+    EXPECT_EQ(s.players[0]->getCards(), TableFixture::cards("2o 3o")) << "played for the player at 30 s";
+    ZMTurnClock::storeComputerTableChoice(ZMTurnClock::kConfiguredTime);
+    ZMTurnClock::setSource({});
+}
+
 // The turn ends on the table's clock: a ring that is missing, or whose actions were stopped,
 // does not keep the local player's turn open for ever.
 TEST(TurnClock, TimesOutWithoutItsRing) {
