@@ -64,6 +64,7 @@ void ZMFunctions::startCoreMatch(const ronda::rules::MatchSetup& setup) {
     ZMShared& s = shared();
     endCoreMatch();
     turnSeconds_ = setup.turnSeconds;
+    turnRings_.clear();
     for (ZMCardBean* card : s.deck) commonReload(card);
     // The table shuffles the pack itself when no stock is given, so that it knows the order
     // the opening cards come off it in.
@@ -93,6 +94,7 @@ void ZMFunctions::arrangeCoreMatch(const ronda::rules::MatchSetup& setup,
                                    const ronda::rules::Match::Position& position) {
     endCoreMatch();
     turnSeconds_ = setup.turnSeconds;
+    turnRings_.clear();
     std::vector<Event> events;
     match_ = ronda::rules::Match::arrange(setup, {ZMRandom::cRand, ZMRandom::clockSeed}, position, events);
     showCoreEvents(events);

@@ -157,6 +157,55 @@ TEST(TurnClock, TheRingKeepsTheClockItsMatchStartedWith) {
     ZMTurnClock::setSource({});
 }
 
+// Every turn of a seat runs its ring from the start (the sweep, the colours, the warning),
+// and a new match on the same seats runs it on the new match's clock.
+TEST(TurnClock, EveryTurnRunsTheRingFromItsStartOnItsMatchsClock) {
+    TableFixture table;
+    ZMTurnClock::setSource([] { return 20; });
+    ZMFunctions::sndeffects = true;
+    table.seat(2);
+    ZMShared& s = shared();
+    engine::ProgressTimer* ring = s.players[0]->getAvatarPrsTimer();
+    auto& h = table.harness();
+    const auto warnings = [] {
+        const auto& requests = engine::AudioEngine::getInstance()->recordedRequests();
+        return std::count_if(requests.begin(), requests.end(), [](const engine::AudioRequest& r) {
+            return r.path == ZMSoundEffects::path(ZMSoundEffects::kTurnWarning);
+        });
+    };
+    const struct {
+        int clock;
+        const char* hands[2];
+    } matches[] = {{30, {"1o 2o 3o", "4b 5b 6b"}}, {60, {"7c 10c 11c", "12e 2e 3e"}}};
+    for (const auto& m : matches) {
+        SCOPED_TRACE(m.clock);
+        ZMTurnClock::storeComputerTableChoice(m.clock);
+        table.giveHand(0, m.hands[0]);
+        table.giveHand(1, m.hands[1]);
+        arrangeCoreMatch(0);
+        controller().activatePlayer();
+        for (int turn = 1; turn <= 2; ++turn) {
+            SCOPED_TRACE(turn);
+            h.advance(1);
+            EXPECT_EQ(ringColour(), (engine::Color3B{0, 255, 0}));
+            EXPECT_NEAR(ring->getPercentage(), 100 * (1 - 1.0 / m.clock), 0.01);
+            h.advance(7);
+            EXPECT_EQ(ringColour(), (engine::Color3B{255, 255, 0}));
+            EXPECT_NEAR(ring->getPercentage(), 100 * (1 - 8.0 / m.clock), 0.01);
+            const auto before = warnings();
+            h.advance(m.clock - ZMTurnClock::kWarningSeconds - 8 + 0.1);
+            EXPECT_EQ(warnings() - before, 1) << "the warning at " << m.clock - ZMTurnClock::kWarningSeconds << " s";
+            EXPECT_EQ(ringColour(), (engine::Color3B{255, 0, 0}));
+            if (turn == 2) break;
+            ASSERT_TRUE(controller().playCard(s.players[0]->getCards().front(), s.players[0]));
+            ASSERT_TRUE(table.runUntil([&] { return s.currentIndex == 1; }, 2));
+            ASSERT_TRUE(table.runUntil([&] { return s.currentIndex == 0; }, 5)) << "the turn comes back";
+        }
+    }
+    ZMTurnClock::storeComputerTableChoice(ZMTurnClock::kConfiguredTime);
+    ZMTurnClock::setSource({});
+}
+
 // The turn ends on the table's clock: a ring that is missing, or whose actions were stopped,
 // does not keep the local player's turn open for ever.
 TEST(TurnClock, TimesOutWithoutItsRing) {
