@@ -280,6 +280,7 @@ private:
     // The match clock's next step, an action on the table layer, and its delay.
     engine::RefPtr<engine::Action> clockStep_;
     double clockStepDue_ = 0;
+    std::vector<ronda::rules::Event> clockEvents_;
     // The match's turn clock in seconds, which the ring shows; none for no limit.
     std::optional<float> turnSeconds_;
     // What a seat's ring runs at each of its turns, made at its first turn of a match and

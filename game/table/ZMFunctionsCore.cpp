@@ -10,7 +10,7 @@
 #include "engine/director.h"
 #include "engine/label.h"
 #include "engine/scheduler.h"
-#include "table/ZMClockStep.h"
+#include "table/ZMDelayedCall.h"
 #include "table/ZMDialogPanel.h"
 #include "base/ZMCardBean.h"
 #include "base/ZMCardSprite.h"
@@ -23,6 +23,7 @@
 #include "rules/playthrough_text.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -171,10 +172,14 @@ void ZMFunctions::runCoreClock() {
     const std::optional<double> due = match_ ? match_->nextDue() : std::nullopt;
     if (!due || !table) return;
     clockStepDue_ = *due;
-    clockStep_ = ZMClockStep::create(static_cast<float>(*due), [this] {
-        std::vector<Event> events;
+    clockStep_ = ZMDelayedCall::create(static_cast<float>(*due), [this] {
+        // The step's events go in storage kept from step to step; a step taken while this
+        // one shows its events would make its own.
+        std::vector<Event> events = std::exchange(clockEvents_, {});
+        events.clear();
         match_->advance(clockStepDue_, events);
         showCoreEvents(events);
+        clockEvents_ = std::move(events);
         if (!match_) return;
         followCoreMatch();
         runCoreClock();
