@@ -19,6 +19,7 @@
 namespace engine {
 class Action;
 class Node;
+class ProgressTimer;
 class Sprite;
 class SpriteBatchNode;
 }  // namespace engine
@@ -279,4 +280,17 @@ private:
     // The match clock's next step, an action on the table layer, and its delay.
     engine::RefPtr<engine::Action> clockStep_;
     double clockStepDue_ = 0;
+    std::vector<ronda::rules::Event> clockEvents_;
+    // The match's turn clock in seconds, which the ring shows; none for no limit.
+    std::optional<float> turnSeconds_;
+    // What a seat's ring runs at each of its turns, made at its first turn of a match and
+    // run again from the start at the next ones (ZMFunctionsTurns.cpp). The ring is only the
+    // key: the actions take their node when they run, and a ring that goes stops them.
+    struct TurnRing {
+        const engine::Node* ring = nullptr;
+        bool warns = false;  // the local player's ring warns of the time-out
+        engine::RefPtr<engine::Action> blink, sweep, colours, warning;
+    };
+    const TurnRing& turnRing(engine::ProgressTimer& ring, bool warns);
+    std::vector<TurnRing> turnRings_;
 };

@@ -1,5 +1,5 @@
 // A table on the rules core: the match is a ronda::rules::Match. The table turns the
-// player's plays and the peer's moves into its Plays, moves its clock with an action on the
+// player's plays and the peer's moves into its Plays, moves its clock with a step on the
 // table layer and shows the events it returns; the records the rest of the game reads (hands, slots, turn, who may
 // move, the points at each award) follow the match.
 
@@ -7,12 +7,10 @@
 
 #include "base/ZMShared.h"
 #include "engine/action_manager.h"
-#include "engine/actions_compound.h"
-#include "engine/actions_instant.h"
-#include "engine/actions_interval.h"
 #include "engine/director.h"
 #include "engine/label.h"
 #include "engine/scheduler.h"
+#include "table/ZMDelayedCall.h"
 #include "table/ZMDialogPanel.h"
 #include "base/ZMCardBean.h"
 #include "base/ZMCardSprite.h"
@@ -25,6 +23,7 @@
 #include "rules/playthrough_text.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -65,6 +64,8 @@ ZMCardBean* ZMFunctions::deckCard(const ronda::rules::Card& card) { return deckI
 void ZMFunctions::startCoreMatch(const ronda::rules::MatchSetup& setup) {
     ZMShared& s = shared();
     endCoreMatch();
+    turnSeconds_ = setup.turnSeconds;
+    turnRings_.clear();
     for (ZMCardBean* card : s.deck) commonReload(card);
     // The table shuffles the pack itself when no stock is given, so that it knows the order
     // the opening cards come off it in.
@@ -93,6 +94,8 @@ void ZMFunctions::startCoreMatch(const ronda::rules::MatchSetup& setup) {
 void ZMFunctions::arrangeCoreMatch(const ronda::rules::MatchSetup& setup,
                                    const ronda::rules::Match::Position& position) {
     endCoreMatch();
+    turnSeconds_ = setup.turnSeconds;
+    turnRings_.clear();
     std::vector<Event> events;
     match_ = ronda::rules::Match::arrange(setup, {ZMRandom::cRand, ZMRandom::clockSeed}, position, events);
     showCoreEvents(events);
@@ -161,22 +164,26 @@ double ZMFunctions::coreClockElapsed() const {
 
 void ZMFunctions::runCoreClock() {
     // The pending step is kept so that it can be dropped without reaching the layer, which a
-    // table gone may have left behind.
-    if (clockStep_) actions().removeAction(clockStep_.get());
+    // table gone may have left behind. A step already done is in its own call, and its run
+    // ends with that call.
+    if (clockStep_ && !clockStep_->isDone()) actions().removeAction(clockStep_.get());
     clockStep_ = nullptr;
     engine::Node* table = shared().tableLayer;
     const std::optional<double> due = match_ ? match_->nextDue() : std::nullopt;
     if (!due || !table) return;
     clockStepDue_ = *due;
-    clockStep_ = engine::Sequence::create(engine::DelayTime::create(static_cast<float>(*due)),
-                                          engine::CallFunc::create([this] {
-                                              std::vector<Event> events;
-                                              match_->advance(clockStepDue_, events);
-                                              showCoreEvents(events);
-                                              if (!match_) return;
-                                              followCoreMatch();
-                                              runCoreClock();
-                                          }));
+    clockStep_ = ZMDelayedCall::create(static_cast<float>(*due), [this] {
+        // The step's events go in storage kept from step to step; a step taken while this
+        // one shows its events would make its own.
+        std::vector<Event> events = std::exchange(clockEvents_, {});
+        events.clear();
+        match_->advance(clockStepDue_, events);
+        showCoreEvents(events);
+        clockEvents_ = std::move(events);
+        if (!match_) return;
+        followCoreMatch();
+        runCoreClock();
+    });
     table->runAction(clockStep_.get());
 }
 

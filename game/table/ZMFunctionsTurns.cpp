@@ -73,28 +73,46 @@ void ZMFunctions::activatePlayer() {
     if (match_) beginCoreTurn();
 }
 
+const ZMFunctions::TurnRing& ZMFunctions::turnRing(engine::ProgressTimer& ring, bool warns) {
+    for (const TurnRing& kept : turnRings_)
+        if (kept.ring == &ring && kept.warns == warns) return kept;
+    TurnRing& made = turnRings_.emplace_back();
+    made.ring = &ring;
+    made.warns = warns;
+    made.blink = blink(kBlinkHalf);
+    if (!turnSeconds_) return made;
+    const float clock = *turnSeconds_;
+    made.sweep = engine::ProgressFromTo::create(clock, 100, 0);
+    made.colours = engine::Sequence::create(
+        engine::DelayTime::create(ronda::rules::kRingYellowAt), tint(kRingYellow),
+        engine::DelayTime::create(ronda::rules::kRingRedAt - ronda::rules::kRingYellowAt), tint(kRingRed));
+    if (warns) {
+        const float timeOutAt = ronda::rules::timeOutCheckAt(clock);
+        made.warning = engine::Sequence::create(
+            engine::DelayTime::create(std::max(0.0f, timeOutAt - ZMTurnClock::kWarningSeconds)),
+            engine::CallFunc::create([&ring] { warnOfTimeOut(ring); }));
+    }
+    return made;
+}
+
 void ZMFunctions::showTurn() {
     ZMShared& s = shared();
+    // Every ring stops here, so the current seat's actions can run again.
     for (ZMPlayerBean* seat : s.players) ZMTurnClock::putToRest(*seat);
     ZMPlayerBean* seat = s.players[s.currentIndex];
-    if (engine::ProgressTimer* ring = seat->getAvatarPrsTimer()) {
-        ring->setVisible(true);
-        ring->runAction(blink(kBlinkHalf));
-        if (const std::optional<int> limit = ZMTurnClock::secondsAtTable(s.onlineMode)) {
-            const float clock = static_cast<float>(*limit);
-            const float timeOutAt = ronda::rules::timeOutCheckAt(clock);
-            ring->runAction(engine::ProgressFromTo::create(clock, 100, 0));
-            ring->runAction(engine::Sequence::create(
-                engine::DelayTime::create(ronda::rules::kRingYellowAt), tint(kRingYellow),
-                engine::DelayTime::create(ronda::rules::kRingRedAt - ronda::rules::kRingYellowAt), tint(kRingRed)));
-            if (seat->getPid() == s.myPlayerId)
-                ring->runAction(engine::Sequence::create(
-                    engine::DelayTime::create(std::max(0.0f, timeOutAt - ZMTurnClock::kWarningSeconds)),
-                    engine::CallFunc::create([ring] { warnOfTimeOut(*ring); })));
-        } else {
-            ring->setPercentage(100);  // no limit: the ring only shows whose turn it is
-        }
+    engine::ProgressTimer* ring = seat->getAvatarPrsTimer();
+    if (!ring) return;
+    ring->setVisible(true);
+    const TurnRing& actions = turnRing(*ring, seat->getPid() == s.myPlayerId);
+    ring->runAction(actions.blink.get());
+    // The match's own clock, which the table chose when it started.
+    if (!turnSeconds_) {
+        ring->setPercentage(100);  // no limit: the ring only shows whose turn it is
+        return;
     }
+    ring->runAction(actions.sweep.get());
+    ring->runAction(actions.colours.get());
+    if (actions.warning) ring->runAction(actions.warning.get());
 }
 
 bool ZMFunctions::showTimeOut(ZMPlayerBean* seat) {

@@ -5,10 +5,31 @@
 #include "engine/user_default.h"
 #include "table/ZMFunctions.h"
 
+#include <utility>
+#include <vector>
+
 namespace ZMSoundEffects {
 
 namespace {
-void playNow(std::string_view line) { engine::AudioEngine::getInstance()->playEffect(path(line), false, 1, 0, 1); }
+
+// Every play of a line asks for the same path while the sound folder stays: each is built
+// once, and built again once the folder changes.
+const std::string& knownPath(std::string_view line) {
+    static std::string knownExt;
+    static std::vector<std::pair<std::string, std::string>> known;  // line, path
+    if (const std::string& ext = ZMShared::getInstance()->soundExt; ext != knownExt) {
+        knownExt = ext;
+        known.clear();
+    }
+    for (const auto& [knownLine, full] : known)
+        if (knownLine == line) return full;
+    return known.emplace_back(std::string(line), path(line)).second;
+}
+
+void playNow(std::string_view line) {
+    engine::AudioEngine::getInstance()->playEffect(knownPath(line), false, 1, 0, 1);
+}
+
 }  // namespace
 
 std::string path(std::string_view line) {

@@ -1,12 +1,11 @@
 #include "table/ZMTableView.h"
 
 #include "base/ZMShared.h"
-#include "engine/actions_compound.h"
-#include "engine/actions_instant.h"
-#include "engine/actions_interval.h"
+#include "engine/node.h"
 #include "base/ZMCardBean.h"
 #include "base/ZMCardZone.h"
 #include "base/ZMPlayerBean.h"
+#include "table/ZMDelayedCall.h"
 #include "rules/decisions/suit_index.h"
 
 #include <algorithm>
@@ -39,8 +38,7 @@ std::vector<int> scoresOfSeats() {
 
 void runAfter(engine::Node* node, float seconds, std::function<void()> callback) {
     if (!node) return;
-    node->runAction(engine::Sequence::create(engine::DelayTime::create(seconds),
-                                             engine::CallFunc::create(std::move(callback))));
+    node->runAction(ZMDelayedCall::create(seconds, std::move(callback)));
 }
 
 }  // namespace ronda::view

@@ -67,6 +67,27 @@ TEST(TableSounds, EachLinePlaysOnceAndOnlyWhileSoundEffectsAreOn) {
     }
 }
 
+// A line is played from the sound folder in use when it plays, and only while sound effects
+// are on, however often it played before.
+TEST(TableSounds, ALinePlaysFromTheSoundFolderInUse) {
+    PlayTable t(2);
+    const std::string kept = t.s.soundExt;
+    ZMFunctions::sndeffects = true;
+    engine::AudioEngine::getInstance()->clearRecordedRequests();
+    for (const char* ext : {"mp3", "ogg", "mp3"}) {
+        t.s.soundExt = ext;
+        ZMSoundEffects::play(ZMSoundEffects::kDraw);
+        ZMSoundEffects::play(ZMSoundEffects::kZorbatHawahed);
+    }
+    ZMFunctions::sndeffects = false;
+    ZMSoundEffects::play(ZMSoundEffects::kDraw);
+    t.s.soundExt = kept;
+    EXPECT_EQ(PlayTable::effectsPlayed(),
+              (std::vector<std::string>{"snds/mp3/draw.mp3", "snds/mp3/zorbat/_ha_wa7d.mp3", "snds/ogg/draw.ogg",
+                                        "snds/ogg/zorbat/_ha_wa7d.ogg", "snds/mp3/draw.mp3",
+                                        "snds/mp3/zorbat/_ha_wa7d.mp3"}));
+}
+
 TEST(TableSounds, TheDealingSoundFollowsTheStoredSetting) {
     const struct {
         bool stored, copy;

@@ -131,6 +131,81 @@ TEST(TurnClock, TheChosenTurnTimeAtComputerTablesAndTheWarningBeforeIt) {
     }
 }
 
+// The ring shows the clock its match started with: a turn time chosen, or a T configured,
+// while a table is under way changes neither the ring nor the time-out of that table.
+TEST(TurnClock, TheRingKeepsTheClockItsMatchStartedWith) {
+    TableFixture table;
+    ZMTurnClock::setSource([] { return 20; });
+    ZMTurnClock::storeComputerTableChoice(30);
+    table.seat(2);
+    table.giveHand(0, "1o 2o 3o");
+    table.giveHand(1, "4b 5b 6b");
+    ZMShared& s = shared();
+    arrangeCoreMatch(0);
+    ZMTurnClock::storeComputerTableChoice(60);
+    ZMTurnClock::setSource([] { return 40; });
+    controller().activatePlayer();
+    engine::ProgressTimer* ring = s.players[0]->getAvatarPrsTimer();
+    auto& h = table.harness();
+    h.advance(15);
+    EXPECT_NEAR(ring->getPercentage(), 50, 0.01) << "halfway through 30 s";
+    h.advance(14.9);
+    EXPECT_EQ(s.players[0]->getCards().size(), 3u);
+    h.advance(0.2);
+    EXPECT_EQ(s.players[0]->getCards(), TableFixture::cards("2o 3o")) << "played for the player at 30 s";
+    ZMTurnClock::storeComputerTableChoice(ZMTurnClock::kConfiguredTime);
+    ZMTurnClock::setSource({});
+}
+
+// Every turn of a seat runs its ring from the start (the sweep, the colours, the warning),
+// and a new match on the same seats runs it on the new match's clock.
+TEST(TurnClock, EveryTurnRunsTheRingFromItsStartOnItsMatchsClock) {
+    TableFixture table;
+    ZMTurnClock::setSource([] { return 20; });
+    ZMFunctions::sndeffects = true;
+    table.seat(2);
+    ZMShared& s = shared();
+    engine::ProgressTimer* ring = s.players[0]->getAvatarPrsTimer();
+    auto& h = table.harness();
+    const auto warnings = [] {
+        const auto& requests = engine::AudioEngine::getInstance()->recordedRequests();
+        return std::count_if(requests.begin(), requests.end(), [](const engine::AudioRequest& r) {
+            return r.path == ZMSoundEffects::path(ZMSoundEffects::kTurnWarning);
+        });
+    };
+    const struct {
+        int clock;
+        const char* hands[2];
+    } matches[] = {{30, {"1o 2o 3o", "4b 5b 6b"}}, {60, {"7c 10c 11c", "12e 2e 3e"}}};
+    for (const auto& m : matches) {
+        SCOPED_TRACE(m.clock);
+        ZMTurnClock::storeComputerTableChoice(m.clock);
+        table.giveHand(0, m.hands[0]);
+        table.giveHand(1, m.hands[1]);
+        arrangeCoreMatch(0);
+        controller().activatePlayer();
+        for (int turn = 1; turn <= 2; ++turn) {
+            SCOPED_TRACE(turn);
+            h.advance(1);
+            EXPECT_EQ(ringColour(), (engine::Color3B{0, 255, 0}));
+            EXPECT_NEAR(ring->getPercentage(), 100 * (1 - 1.0 / m.clock), 0.01);
+            h.advance(7);
+            EXPECT_EQ(ringColour(), (engine::Color3B{255, 255, 0}));
+            EXPECT_NEAR(ring->getPercentage(), 100 * (1 - 8.0 / m.clock), 0.01);
+            const auto before = warnings();
+            h.advance(m.clock - ZMTurnClock::kWarningSeconds - 8 + 0.1);
+            EXPECT_EQ(warnings() - before, 1) << "the warning at " << m.clock - ZMTurnClock::kWarningSeconds << " s";
+            EXPECT_EQ(ringColour(), (engine::Color3B{255, 0, 0}));
+            if (turn == 2) break;
+            ASSERT_TRUE(controller().playCard(s.players[0]->getCards().front(), s.players[0]));
+            ASSERT_TRUE(table.runUntil([&] { return s.currentIndex == 1; }, 2));
+            ASSERT_TRUE(table.runUntil([&] { return s.currentIndex == 0; }, 5)) << "the turn comes back";
+        }
+    }
+    ZMTurnClock::storeComputerTableChoice(ZMTurnClock::kConfiguredTime);
+    ZMTurnClock::setSource({});
+}
+
 // The turn ends on the table's clock: a ring that is missing, or whose actions were stopped,
 // does not keep the local player's turn open for ever.
 TEST(TurnClock, TimesOutWithoutItsRing) {
