@@ -203,6 +203,69 @@ TEST_F(EventsTest, FixedPriorityListenersComeBeforeOrAfterTheSceneGraph) {
     EXPECT_EQ(notes, (Notes{"first", "second", "node began", "late"}));
 }
 
+TEST_F(EventsTest, ListenersOfEqualPlaceAreOfferedATouchInTheOrderTheyCameIn) {
+    // Two listeners on one node, and fixed ones of the same priority, keep their order of
+    // registration whatever the other listeners around them.
+    std::vector<RefPtr<EventListener>> listeners;
+    auto listen = [&](const std::string& name, Node* node, int priority) {
+        auto* listener = EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [this, name](Touch*, Event*) {
+            notes.push_back(name);
+            return false;
+        };
+        if (node) dispatcher().addEventListenerWithSceneGraphPriority(listener, node);
+        else dispatcher().addEventListenerWithFixedPriority(listener, priority);
+        listeners.emplace_back(listener);
+    };
+    Node* back = addNode();
+    Node* front = addNode();
+    listen("late 1", nullptr, 3);
+    listen("front 1", front, 0);
+    listen("early 1", nullptr, -1);
+    listen("back 1", back, 0);
+    listen("front 2", front, 0);
+    listen("late 2", nullptr, 3);
+    listen("early 2", nullptr, -1);
+    listen("front 3", front, 0);
+    listen("back 2", back, 0);
+    harness.touchDown({10, 10});
+    EXPECT_EQ(notes, (Notes{"early 1", "early 2", "front 1", "front 2", "front 3", "back 1", "back 2", "late 1",
+                            "late 2"}));
+}
+
+TEST_F(EventsTest, ANodeLetsGoOfExactlyItsOwnListenersWhenDestroyed) {
+    // Listeners removed one by one before their node goes, and nodes that never had one, must
+    // leave the other nodes' listeners registered and take their own with them.
+    auto listenOn = [](Node* node) {
+        RefPtr<EventListenerTouchOneByOne> listener(EventListenerTouchOneByOne::create());
+        listener->onTouchBegan = [](Touch*, Event*) { return false; };
+        dispatcher().addEventListenerWithSceneGraphPriority(listener.get(), node);
+        return listener;
+    };
+    Node* first = addNode();
+    Node* second = addNode();
+    Node* bare = addNode();
+    const auto firstsOwn = listenOn(first);
+    const auto removedEarly = listenOn(first);
+    const auto firstsLast = listenOn(first);
+    const auto seconds = listenOn(second);
+    harness.advance(0);  // the scene holds the nodes alone: removing one destroys it
+    dispatcher().removeEventListener(removedEarly.get());
+    EXPECT_FALSE(removedEarly->isRegistered());
+    bare->removeFromParent();
+    first->removeFromParent();
+    EXPECT_FALSE(firstsOwn->isRegistered());
+    EXPECT_FALSE(firstsLast->isRegistered());
+    EXPECT_TRUE(seconds->isRegistered());
+    EXPECT_EQ(seconds->getAttachedNode(), second);
+    // A node whose listeners were all removed by hand, then given a new one.
+    dispatcher().removeEventListener(seconds.get());
+    const auto again = listenOn(second);
+    second->removeFromParent();
+    EXPECT_FALSE(again->isRegistered());
+    EXPECT_EQ(again->getAttachedNode(), nullptr);
+}
+
 TEST_F(EventsTest, BackKeyIsCodeSixAndReachesOnlyListenersOnStage) {
     EXPECT_EQ(static_cast<int>(KeyCode::Back), 6);
     std::vector<int> released;

@@ -7,6 +7,10 @@
 #include "engine/actions_interval.h"
 #include "engine/layer.h"
 
+#include <array>
+#include <cmath>
+#include <cstring>
+
 namespace engine::test {
 namespace {
 
@@ -108,6 +112,36 @@ INSTANTIATE_TEST_SUITE_P(Cases, NodeSpace, ::testing::ValuesIn(kSpaceCases), [](
     for (const char* c = info.param.name; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
     return name;
 });
+
+TEST_F(NodeTest, AnUnturnedNodesTransformIsTheFullProductToTheBit) {
+    // Unturned nodes skip the sine and cosine; their transform must still be the product of
+    // translation, turn, scale and anchor offset, zero signs included.
+    const auto bits = [](const AffineTransform& t) {
+        std::array<std::uint32_t, 6> out;
+        const float values[] = {t.a, t.b, t.c, t.d, t.tx, t.ty};
+        std::memcpy(out.data(), values, sizeof values);
+        return out;
+    };
+    const float values[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.3f, -2.5f, 1e-30f, 7e20f};
+    Node* node = addNode();
+    for (float rotation : {0.0f, -0.0f}) {
+        for (std::size_t i = 0; i < std::size(values) * std::size(values); ++i) {
+            const float p = values[i % std::size(values)], q = values[i / std::size(values)];
+            node->setPosition(p, q);
+            node->setAnchorPoint({q, p});
+            node->setContentSize({std::abs(p) * 10, std::abs(q) * 3});
+            node->setScale(q, p);
+            node->setRotation(rotation);
+            node->setIgnoreAnchorPointForPosition(i % 3 == 0);
+            const Vec2 anchor = node->getAnchorPointInPoints();
+            const Vec2 origin = node->isIgnoreAnchorPointForPosition() ? node->getPosition() + anchor : node->getPosition();
+            const AffineTransform product = AffineTransform::translation(origin.x, origin.y) *
+                                            AffineTransform::rotation(rotation) * AffineTransform::scaling(q, p) *
+                                            AffineTransform::translation(-anchor.x, -anchor.y);
+            ASSERT_EQ(bits(node->getNodeToParentTransform()), bits(product)) << "rotation " << rotation << " case " << i;
+        }
+    }
+}
 
 TEST_F(NodeTest, BoundingBoxCoversTheTurnedAndScaledContent) {
     Node* node = addNode({100, 100});
