@@ -42,6 +42,14 @@ Vec2 Node::getAnchorPointInPoints() const {
 }
 
 AffineTransform Node::getNodeToParentTransform() const {
+    if (!toParentKnown_) {
+        toParent_ = computeNodeToParentTransform();
+        toParentKnown_ = true;
+    }
+    return toParent_;
+}
+
+AffineTransform Node::computeNodeToParentTransform() const {
     const Vec2 anchor = getAnchorPointInPoints();
     const Vec2 origin = ignoreAnchorForPosition_ ? position_ + anchor : position_;
     const auto place = [&](const AffineTransform& turn) {

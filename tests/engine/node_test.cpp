@@ -8,6 +8,7 @@
 #include "engine/layer.h"
 
 #include <array>
+#include <functional>
 #include <cmath>
 #include <cstring>
 
@@ -142,6 +143,63 @@ TEST_F(NodeTest, AnUnturnedNodesTransformIsTheFullProductToTheBit) {
         }
     }
 }
+
+struct PlacementChange {
+    const char* name;
+    std::function<void(Node&)> change;
+};
+
+class NodePlacementChange : public EngineTest, public ::testing::WithParamInterface<PlacementChange> {};
+
+TEST_P(NodePlacementChange, AKeptTransformFollowsTheChange) {
+    // A node whose transform was asked for before the change, and its child's world transform,
+    // against a node given the same values that is asked for the first time.
+    auto placed = [this] {
+        Node* node = addNode({10, 20});
+        node->setAnchorPoint({0.5f, 0.25f});
+        node->setContentSize({40, 30});
+        node->setRotation(10);
+        addNode({3, 4}, node);
+        return node;
+    };
+    Node* asked = placed();
+    const AffineTransform before = asked->getNodeToParentTransform();
+    asked->getChildren()[0]->getNodeToWorldTransform();
+    GetParam().change(*asked);
+    Node* fresh = placed();
+    GetParam().change(*fresh);
+    const AffineTransform after = fresh->getNodeToParentTransform();
+    ASSERT_FALSE(after.a == before.a && after.b == before.b && after.c == before.c && after.d == before.d &&
+                 after.tx == before.tx && after.ty == before.ty)
+        << "the change must move the node";
+    const auto same = [](const AffineTransform& x, const AffineTransform& y) {
+        EXPECT_EQ(x.a, y.a);
+        EXPECT_EQ(x.b, y.b);
+        EXPECT_EQ(x.c, y.c);
+        EXPECT_EQ(x.d, y.d);
+        EXPECT_EQ(x.tx, y.tx);
+        EXPECT_EQ(x.ty, y.ty);
+    };
+    same(asked->getNodeToParentTransform(), after);
+    same(asked->getChildren()[0]->getNodeToWorldTransform(), fresh->getChildren()[0]->getNodeToWorldTransform());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Setters, NodePlacementChange,
+    ::testing::Values(PlacementChange{"Position", [](Node& n) { n.setPosition(Vec2{5, 6}); }},
+                      PlacementChange{"PositionXY", [](Node& n) { n.setPosition(5, 6); }},
+                      PlacementChange{"PositionX", [](Node& n) { n.setPositionX(5); }},
+                      PlacementChange{"PositionY", [](Node& n) { n.setPositionY(6); }},
+                      PlacementChange{"Anchor", [](Node& n) { n.setAnchorPoint({1, 0}); }},
+                      PlacementChange{"IgnoreAnchor", [](Node& n) { n.setIgnoreAnchorPointForPosition(true); }},
+                      PlacementChange{"ContentSize", [](Node& n) { n.setContentSize({80, 10}); }},
+                      PlacementChange{"Scale", [](Node& n) { n.setScale(2); }},
+                      PlacementChange{"ScaleXY", [](Node& n) { n.setScale(2, 3); }},
+                      PlacementChange{"ScaleX", [](Node& n) { n.setScaleX(-1); }},
+                      PlacementChange{"ScaleY", [](Node& n) { n.setScaleY(0.5f); }},
+                      PlacementChange{"Rotation", [](Node& n) { n.setRotation(-45); }},
+                      PlacementChange{"NoRotation", [](Node& n) { n.setRotation(0); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NodeTest, BoundingBoxCoversTheTurnedAndScaledContent) {
     Node* node = addNode({100, 100});
