@@ -9,6 +9,7 @@
 #include "engine/scene.h"
 
 #include <algorithm>
+#include <compare>
 
 namespace engine {
 namespace {
@@ -156,8 +157,8 @@ std::vector<EventDispatcher::Entry> EventDispatcher::listenersInOrder(EventListe
         const auto* endA = paths_.data() + a.pathEnd;
         const auto* endB = paths_.data() + b.pathEnd;
         // Drawn later is in front.
-        if (std::lexicographical_compare(pathB, endB, pathA, endA)) return true;
-        if (std::lexicographical_compare(pathA, endA, pathB, endB)) return false;
+        const auto drawing = std::lexicographical_compare_three_way(pathA, endA, pathB, endB);
+        if (drawing != 0) return drawing > 0;
         return a.entry < b.entry;
     });
     std::vector<Entry> ordered;
