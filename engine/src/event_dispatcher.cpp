@@ -9,43 +9,56 @@
 #include "engine/scene.h"
 
 #include <algorithm>
-#include <span>
+#include <compare>
 
 namespace engine {
 namespace {
 
-bool inRunningScene(const Node* node) {
+// A node's listener hears input while the node is on stage in the running scene and, for
+// touches, while it and every ancestor are visible: one walk up the tree decides both.
+bool hears(const Node* node, bool touches, const Scene* runningScene) {
+    if (!node) return true;
     if (!node->isRunning()) return false;
     const Node* root = node;
-    while (root->getParent()) root = root->getParent();
-    return root == Director::getInstance()->getRunningScene();
+    for (;;) {
+        if (touches && !root->isVisible()) return false;
+        const Node* parent = root->getParent();
+        if (!parent) break;
+        root = parent;
+    }
+    return root == runningScene;
 }
 
-bool visibleWithAncestors(const Node* node) {
-    for (const Node* n = node; n; n = n->getParent())
-        if (!n->isVisible()) return false;
-    return true;
-}
+bool hears(const Node* node, bool touches) { return hears(node, touches, Director::getInstance()->getRunningScene()); }
 
-bool hears(const Node* node, bool touches) {
-    return !node || (inRunningScene(node) && (!touches || visibleWithAncestors(node)));
-}
-
-// Appends the node's place in drawing order as a path from the root that compares
-// lexicographically like the order itself: each step down is the child's index, and the
-// node ends its path with the index of its first child of local z >= 0, the place where it
-// draws itself between its children (a path that is a prefix of another comes first).
-void appendDrawingPath(const Node& node, std::vector<std::uint32_t>& paths) {
+// Appends the place in drawing order of a node that hears input, as a path from the root that
+// compares lexicographically like the order itself: each step down is the child's index, and
+// the node ends its path with the index of its first child of local z >= 0, the place where it
+// draws itself between its children (a path that is a prefix of another comes first). Appends
+// nothing and answers false for a node that does not hear; the walk up decides that too.
+bool appendDrawingPathIfHeard(const Node& node, bool touches, const Scene* runningScene,
+                              std::vector<std::uint32_t>& paths) {
+    if (!node.isRunning()) return false;
     const std::size_t start = paths.size();
-    const auto& children = node.getChildren();
+    const auto& children = node.getChildren();  // in local z order
     const auto split =
-        std::find_if(children.begin(), children.end(), [](const Node* c) { return c->getLocalZOrder() >= 0; });
+        std::partition_point(children.begin(), children.end(), [](const Node* c) { return c->getLocalZOrder() < 0; });
     paths.push_back(static_cast<std::uint32_t>(split - children.begin()));
-    for (const Node* child = &node; const Node* parent = child->getParent(); child = parent) {
+    const Node* child = &node;
+    for (;;) {
+        if (touches && !child->isVisible()) break;
+        const Node* parent = child->getParent();
+        if (!parent) {
+            if (child != runningScene) break;
+            std::reverse(paths.begin() + static_cast<std::ptrdiff_t>(start), paths.end());
+            return true;
+        }
         const auto& siblings = parent->getChildren();
         paths.push_back(static_cast<std::uint32_t>(std::find(siblings.begin(), siblings.end(), child) - siblings.begin()));
+        child = parent;
     }
-    std::reverse(paths.begin() + static_cast<std::ptrdiff_t>(start), paths.end());
+    paths.resize(start);
+    return false;
 }
 
 }  // namespace
@@ -61,6 +74,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     listener->registered_ = true;
     listener->node_ = node;
     entries_.push_back({listener, node, 0, ++order_});
+    ++nodeListenerCounts_[node];
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
@@ -81,11 +95,19 @@ void EventDispatcher::unregister(Entry& entry) {
 void EventDispatcher::removeEventListener(EventListener* listener) {
     auto it = std::find_if(entries_.begin(), entries_.end(), [listener](const Entry& e) { return e.listener == listener; });
     if (it == entries_.end()) return;
+    if (it->node) forgetOneListenerOf(it->node);
     unregister(*it);
     entries_.erase(it);
 }
 
+void EventDispatcher::forgetOneListenerOf(const Node* node) {
+    auto it = nodeListenerCounts_.find(node);
+    if (--it->second == 0) nodeListenerCounts_.erase(it);
+}
+
 void EventDispatcher::removeEventListenersForTarget(const Node* node) {
+    // Every node asks this as it is destroyed; most never had a listener.
+    if (!nodeListenerCounts_.erase(node)) return;
     for (auto& entry : entries_)
         if (entry.node == node) unregister(entry);
     std::erase_if(entries_, [node](const Entry& e) { return e.node == node; });
@@ -94,6 +116,7 @@ void EventDispatcher::removeEventListenersForTarget(const Node* node) {
 void EventDispatcher::removeAllEventListeners() {
     for (auto& entry : entries_) unregister(entry);
     entries_.clear();
+    nodeListenerCounts_.clear();
     touches_.clear();
 }
 
@@ -104,39 +127,44 @@ bool EventDispatcher::acceptsInput() const { return !Director::getInstance()->is
 std::vector<EventDispatcher::Entry> EventDispatcher::listenersInOrder(EventListener::Type type, bool touches) const {
     // Only the listeners' own nodes are put in drawing order, by their paths from the root:
     // walking the whole scene into drawing order for every touch cost more than the rest of
-    // the dispatch, and more with every node the scene holds.
-    std::vector<Entry> before, graph, after;
-    std::vector<std::uint32_t> paths;
-    std::vector<std::size_t> pathStarts;  // graph[i]'s path is paths[pathStarts[i], pathStarts[i + 1])
-    for (const Entry& entry : entries_) {
+    // the dispatch, and more with every node the scene holds. The places and paths reuse the
+    // room of the last touch's, and ties are broken by registration, so that one unstable
+    // sort without a buffer gives the order a stable sort gives.
+    const Scene* runningScene = Director::getInstance()->getRunningScene();
+    places_.clear();
+    paths_.clear();
+    for (std::uint32_t i = 0; i < entries_.size(); ++i) {
+        const Entry& entry = entries_[i];
         if (entry.listener->getType() != type) continue;
         if (!entry.node) {
-            (entry.priority < 0 ? before : after).push_back(entry);
-        } else if (hears(entry.node, touches)) {
-            graph.push_back(entry);
-            pathStarts.push_back(paths.size());
-            appendDrawingPath(*entry.node, paths);
+            places_.push_back({i, entry.priority < 0 ? Band::Before : Band::After, 0, 0, 0});
+            continue;
         }
+        const auto start = static_cast<std::uint32_t>(paths_.size());
+        if (appendDrawingPathIfHeard(*entry.node, touches, runningScene, paths_))
+            places_.push_back({i, Band::Graph, entry.node->getGlobalZOrder(), start, static_cast<std::uint32_t>(paths_.size())});
     }
-    pathStarts.push_back(paths.size());
-    const auto pathOf = [&](std::size_t i) {
-        return std::span(paths).subspan(pathStarts[i], pathStarts[i + 1] - pathStarts[i]);
-    };
-    std::vector<std::size_t> frontToBack(graph.size());
-    for (std::size_t i = 0; i < frontToBack.size(); ++i) frontToBack[i] = i;
-    std::stable_sort(frontToBack.begin(), frontToBack.end(), [&](std::size_t a, std::size_t b) {
-        const float za = graph[a].node->getGlobalZOrder(), zb = graph[b].node->getGlobalZOrder();
-        if (za != zb) return za > zb;
-        const auto pathA = pathOf(a), pathB = pathOf(b);  // drawn later is in front
-        return std::lexicographical_compare(pathB.begin(), pathB.end(), pathA.begin(), pathA.end());
+    std::sort(places_.begin(), places_.end(), [this](const Place& a, const Place& b) {
+        if (a.band != b.band) return a.band < b.band;
+        if (a.band != Band::Graph) {
+            const int pa = entries_[a.entry].priority, pb = entries_[b.entry].priority;
+            if (pa != pb) return pa < pb;
+            return a.entry < b.entry;
+        }
+        if (a.globalZ != b.globalZ) return a.globalZ > b.globalZ;
+        const auto* pathA = paths_.data() + a.pathStart;
+        const auto* pathB = paths_.data() + b.pathStart;
+        const auto* endA = paths_.data() + a.pathEnd;
+        const auto* endB = paths_.data() + b.pathEnd;
+        // Drawn later is in front.
+        const auto drawing = std::lexicographical_compare_three_way(pathA, endA, pathB, endB);
+        if (drawing != 0) return drawing > 0;
+        return a.entry < b.entry;
     });
-    auto byPriority = [](const Entry& a, const Entry& b) { return a.priority < b.priority; };
-    std::stable_sort(before.begin(), before.end(), byPriority);
-    std::stable_sort(after.begin(), after.end(), byPriority);
-    before.reserve(before.size() + graph.size() + after.size());
-    for (std::size_t i : frontToBack) before.push_back(graph[i]);
-    before.insert(before.end(), after.begin(), after.end());
-    return before;
+    std::vector<Entry> ordered;
+    ordered.reserve(places_.size());
+    for (const Place& place : places_) ordered.push_back(entries_[place.entry]);
+    return ordered;
 }
 
 // --- touches ---
@@ -160,7 +188,8 @@ void EventDispatcher::dispatchTouchBegan(int id, Vec2 location) {
 void EventDispatcher::follow(int id, Vec2 location, Phase phase) {
     auto it = touches_.find(id);
     if (it == touches_.end()) return;
-    TrackedTouch tracked = it->second;
+    // An ended touch is no longer tracked, so its claimants move out instead of being copied.
+    TrackedTouch tracked = phase == Phase::Moved ? it->second : std::move(it->second);
     if (phase != Phase::Moved) touches_.erase(it);
     if (!acceptsInput()) return;
     tracked.touch->moveTo(location);

@@ -42,10 +42,28 @@ Vec2 Node::getAnchorPointInPoints() const {
 }
 
 AffineTransform Node::getNodeToParentTransform() const {
+    if (!toParentKnown_) {
+        toParent_ = computeNodeToParentTransform();
+        toParentKnown_ = true;
+    }
+    return toParent_;
+}
+
+AffineTransform Node::computeNodeToParentTransform() const {
     const Vec2 anchor = getAnchorPointInPoints();
     const Vec2 origin = ignoreAnchorForPosition_ ? position_ + anchor : position_;
-    return AffineTransform::translation(origin.x, origin.y) * AffineTransform::rotation(rotation_) *
-           AffineTransform::scaling(scaleX_, scaleY_) * AffineTransform::translation(-anchor.x, -anchor.y);
+    const auto place = [&](const AffineTransform& turn) {
+        return AffineTransform::translation(origin.x, origin.y) * turn * AffineTransform::scaling(scaleX_, scaleY_) *
+               AffineTransform::translation(-anchor.x, -anchor.y);
+    };
+    // Most nodes never turn. For them the turn is written out, so that the products by its
+    // ones fold away and no sine or cosine is taken: the sine of the angle, +-0 in radians,
+    // is that angle itself and its cosine is 1, so the values are the same to the bit.
+    if (rotation_ == 0) {
+        const float radians = -rotation_ * 3.14159265358979323846f / 180.0f;
+        return place({1, radians, -radians, 1, 0, 0});
+    }
+    return place(AffineTransform::rotation(rotation_));
 }
 
 AffineTransform Node::getNodeToWorldTransform() const {

@@ -118,6 +118,103 @@ TEST_F(EventsTest, TouchOrderIsTheReverseDrawingOrderInRandomTrees) {
     }
 }
 
+// The listened nodes in the order a touch must reach them: the reverse of the drawing walk
+// (which skips hidden subtrees), by global z first.
+std::vector<Node*> frontToBack(Node* scene, const std::vector<Node*>& listened) {
+    std::vector<Node*> drawn;
+    scene->walkDrawingOrder([&](Node& node, const AffineTransform&) { drawn.push_back(&node); });
+    std::vector<Node*> expected;
+    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it)
+        if (std::find(listened.begin(), listened.end(), *it) != listened.end()) expected.push_back(*it);
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const Node* a, const Node* b) { return a->getGlobalZOrder() > b->getGlobalZOrder(); });
+    return expected;
+}
+
+TEST_F(EventsTest, TheTouchOrderFollowsEveryChangeToTheTreeAndTheListeners) {
+    // One tree changed between orderings (re-parented, re-ordered, hidden and shown, taken off
+    // stage and back, global z, listeners added and removed), and asked again unchanged.
+    std::mt19937 random(11);
+    std::vector<RefPtr<Node>> nodes{RefPtr<Node>(scene)};
+    for (int i = 0; i < 40; ++i) {
+        RefPtr<Node> node(Node::create());
+        nodes[random() % nodes.size()]->addChild(node.get(), static_cast<int>(random() % 5) - 2);
+        nodes.push_back(node);
+    }
+    std::vector<Node*> listened;
+    std::vector<RefPtr<EventListener>> listeners;
+    auto listen = [&](Node* node) {
+        auto* listener = EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [](Touch*, Event*) { return false; };
+        dispatcher().addEventListenerWithSceneGraphPriority(listener, node);
+        listened.push_back(node);
+        listeners.emplace_back(listener);
+    };
+    for (std::size_t i = 1; i < nodes.size(); i += 3) listen(nodes[i].get());
+    int heardAtLeastThree = 0;
+    auto isWithin = [](const Node* node, const Node* root) {
+        for (; node; node = node->getParent())
+            if (node == root) return true;
+        return false;
+    };
+    for (int round = 0; round < 300; ++round) {
+        Node* node = nodes[1 + random() % (nodes.size() - 1)].get();
+        switch (random() % 8) {
+            case 0: {  // re-parented
+                Node* parent = nodes[random() % nodes.size()].get();
+                if (isWithin(parent, node)) break;
+                if (node->getParent()) node->removeFromParentAndCleanup(false);
+                parent->addChild(node, static_cast<int>(random() % 5) - 2);
+                break;
+            }
+            case 1: node->setLocalZOrder(static_cast<int>(random() % 5) - 2); break;
+            case 2: node->setVisible(random() % 4 != 0); break;
+            case 3: node->setGlobalZOrder(static_cast<float>(random() % 3)); break;
+            case 4:
+                if (std::find(listened.begin(), listened.end(), node) == listened.end()) listen(node);
+                break;
+            case 5:
+                if (!listeners.empty()) {
+                    const std::size_t i = random() % listeners.size();
+                    dispatcher().removeEventListener(listeners[i].get());
+                    listeners.erase(listeners.begin() + static_cast<std::ptrdiff_t>(i));
+                    listened.erase(listened.begin() + static_cast<std::ptrdiff_t>(i));
+                }
+                break;
+            case 6:  // off stage, or back under the scene
+                if (node->getParent() && random() % 2) node->removeFromParentAndCleanup(false);
+                else if (!node->getParent()) scene->addChild(node);
+                break;
+            default: break;  // unchanged
+        }
+        const std::vector<Node*> expected = frontToBack(scene, listened);
+        ASSERT_EQ(dispatcher().touchNodesFrontToBack(), expected) << "round " << round;
+        heardAtLeastThree += expected.size() >= 3;
+    }
+    EXPECT_GT(heardAtLeastThree, 200) << "most rounds must order several listeners";
+}
+
+TEST_F(EventsTest, AListenerAddedOrRemovedByAHandlerCountsFromTheNextTouch) {
+    square("back", 0, false);
+    EventListener* backListener = lastListener;
+    Node* front = square("front", 1, false);
+    EventListener* frontListener = lastListener;
+    Node* top = nullptr;
+    static_cast<EventListenerTouchOneByOne*>(frontListener)->onTouchBegan = [&](Touch*, Event*) {
+        notes.push_back("front began");
+        if (!top) {  // the first touch puts a node above and takes the back's listener away
+            dispatcher().removeEventListener(backListener);
+            top = square("top", 2, false);
+        }
+        return false;
+    };
+    harness.touchDown({60, 60});
+    harness.touchUp({60, 60});
+    harness.touchDown({60, 60});
+    EXPECT_EQ(notes, (Notes{"front began", "top began", "front began"}));
+    EXPECT_EQ(dispatcher().touchNodesFrontToBack(), (std::vector<Node*>{top, front}));
+}
+
 struct HiddenCase {
     const char* name;
     std::function<void(Node* front, EventListener* listener)> change;
@@ -201,6 +298,69 @@ TEST_F(EventsTest, FixedPriorityListenersComeBeforeOrAfterTheSceneGraph) {
     fixed("second", -1);
     harness.touchDown({60, 60});
     EXPECT_EQ(notes, (Notes{"first", "second", "node began", "late"}));
+}
+
+TEST_F(EventsTest, ListenersOfEqualPlaceAreOfferedATouchInTheOrderTheyCameIn) {
+    // Two listeners on one node, and fixed ones of the same priority, keep their order of
+    // registration whatever the other listeners around them.
+    std::vector<RefPtr<EventListener>> listeners;
+    auto listen = [&](const std::string& name, Node* node, int priority) {
+        auto* listener = EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [this, name](Touch*, Event*) {
+            notes.push_back(name);
+            return false;
+        };
+        if (node) dispatcher().addEventListenerWithSceneGraphPriority(listener, node);
+        else dispatcher().addEventListenerWithFixedPriority(listener, priority);
+        listeners.emplace_back(listener);
+    };
+    Node* back = addNode();
+    Node* front = addNode();
+    listen("late 1", nullptr, 3);
+    listen("front 1", front, 0);
+    listen("early 1", nullptr, -1);
+    listen("back 1", back, 0);
+    listen("front 2", front, 0);
+    listen("late 2", nullptr, 3);
+    listen("early 2", nullptr, -1);
+    listen("front 3", front, 0);
+    listen("back 2", back, 0);
+    harness.touchDown({10, 10});
+    EXPECT_EQ(notes, (Notes{"early 1", "early 2", "front 1", "front 2", "front 3", "back 1", "back 2", "late 1",
+                            "late 2"}));
+}
+
+TEST_F(EventsTest, ANodeLetsGoOfExactlyItsOwnListenersWhenDestroyed) {
+    // Listeners removed one by one before their node goes, and nodes that never had one, must
+    // leave the other nodes' listeners registered and take their own with them.
+    auto listenOn = [](Node* node) {
+        RefPtr<EventListenerTouchOneByOne> listener(EventListenerTouchOneByOne::create());
+        listener->onTouchBegan = [](Touch*, Event*) { return false; };
+        dispatcher().addEventListenerWithSceneGraphPriority(listener.get(), node);
+        return listener;
+    };
+    Node* first = addNode();
+    Node* second = addNode();
+    Node* bare = addNode();
+    const auto firstsOwn = listenOn(first);
+    const auto removedEarly = listenOn(first);
+    const auto firstsLast = listenOn(first);
+    const auto seconds = listenOn(second);
+    harness.advance(0);  // the scene holds the nodes alone: removing one destroys it
+    dispatcher().removeEventListener(removedEarly.get());
+    EXPECT_FALSE(removedEarly->isRegistered());
+    bare->removeFromParent();
+    first->removeFromParent();
+    EXPECT_FALSE(firstsOwn->isRegistered());
+    EXPECT_FALSE(firstsLast->isRegistered());
+    EXPECT_TRUE(seconds->isRegistered());
+    EXPECT_EQ(seconds->getAttachedNode(), second);
+    // A node whose listeners were all removed by hand, then given a new one.
+    dispatcher().removeEventListener(seconds.get());
+    const auto again = listenOn(second);
+    second->removeFromParent();
+    EXPECT_FALSE(again->isRegistered());
+    EXPECT_EQ(again->getAttachedNode(), nullptr);
 }
 
 TEST_F(EventsTest, BackKeyIsCodeSixAndReachesOnlyListenersOnStage) {

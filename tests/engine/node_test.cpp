@@ -7,6 +7,11 @@
 #include "engine/actions_interval.h"
 #include "engine/layer.h"
 
+#include <array>
+#include <functional>
+#include <cmath>
+#include <cstring>
+
 namespace engine::test {
 namespace {
 
@@ -108,6 +113,93 @@ INSTANTIATE_TEST_SUITE_P(Cases, NodeSpace, ::testing::ValuesIn(kSpaceCases), [](
     for (const char* c = info.param.name; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
     return name;
 });
+
+TEST_F(NodeTest, AnUnturnedNodesTransformIsTheFullProductToTheBit) {
+    // Unturned nodes skip the sine and cosine; their transform must still be the product of
+    // translation, turn, scale and anchor offset, zero signs included.
+    const auto bits = [](const AffineTransform& t) {
+        std::array<std::uint32_t, 6> out;
+        const float values[] = {t.a, t.b, t.c, t.d, t.tx, t.ty};
+        std::memcpy(out.data(), values, sizeof values);
+        return out;
+    };
+    const float values[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.3f, -2.5f, 1e-30f, 7e20f};
+    Node* node = addNode();
+    for (float rotation : {0.0f, -0.0f}) {
+        for (std::size_t i = 0; i < std::size(values) * std::size(values); ++i) {
+            const float p = values[i % std::size(values)], q = values[i / std::size(values)];
+            node->setPosition(p, q);
+            node->setAnchorPoint({q, p});
+            node->setContentSize({std::abs(p) * 10, std::abs(q) * 3});
+            node->setScale(q, p);
+            node->setRotation(rotation);
+            node->setIgnoreAnchorPointForPosition(i % 3 == 0);
+            const Vec2 anchor = node->getAnchorPointInPoints();
+            const Vec2 origin = node->isIgnoreAnchorPointForPosition() ? node->getPosition() + anchor : node->getPosition();
+            const AffineTransform product = AffineTransform::translation(origin.x, origin.y) *
+                                            AffineTransform::rotation(rotation) * AffineTransform::scaling(q, p) *
+                                            AffineTransform::translation(-anchor.x, -anchor.y);
+            ASSERT_EQ(bits(node->getNodeToParentTransform()), bits(product)) << "rotation " << rotation << " case " << i;
+        }
+    }
+}
+
+struct PlacementChange {
+    const char* name;
+    std::function<void(Node&)> change;
+};
+
+class NodePlacementChange : public EngineTest, public ::testing::WithParamInterface<PlacementChange> {};
+
+TEST_P(NodePlacementChange, AKeptTransformFollowsTheChange) {
+    // A node whose transform was asked for before the change, and its child's world transform,
+    // against a node given the same values that is asked for the first time.
+    auto placed = [this] {
+        Node* node = addNode({10, 20});
+        node->setAnchorPoint({0.5f, 0.25f});
+        node->setContentSize({40, 30});
+        node->setRotation(10);
+        addNode({3, 4}, node);
+        return node;
+    };
+    Node* asked = placed();
+    const AffineTransform before = asked->getNodeToParentTransform();
+    asked->getChildren()[0]->getNodeToWorldTransform();
+    GetParam().change(*asked);
+    Node* fresh = placed();
+    GetParam().change(*fresh);
+    const AffineTransform after = fresh->getNodeToParentTransform();
+    ASSERT_FALSE(after.a == before.a && after.b == before.b && after.c == before.c && after.d == before.d &&
+                 after.tx == before.tx && after.ty == before.ty)
+        << "the change must move the node";
+    const auto same = [](const AffineTransform& x, const AffineTransform& y) {
+        EXPECT_EQ(x.a, y.a);
+        EXPECT_EQ(x.b, y.b);
+        EXPECT_EQ(x.c, y.c);
+        EXPECT_EQ(x.d, y.d);
+        EXPECT_EQ(x.tx, y.tx);
+        EXPECT_EQ(x.ty, y.ty);
+    };
+    same(asked->getNodeToParentTransform(), after);
+    same(asked->getChildren()[0]->getNodeToWorldTransform(), fresh->getChildren()[0]->getNodeToWorldTransform());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Setters, NodePlacementChange,
+    ::testing::Values(PlacementChange{"Position", [](Node& n) { n.setPosition(Vec2{5, 6}); }},
+                      PlacementChange{"PositionXY", [](Node& n) { n.setPosition(5, 6); }},
+                      PlacementChange{"PositionX", [](Node& n) { n.setPositionX(5); }},
+                      PlacementChange{"PositionY", [](Node& n) { n.setPositionY(6); }},
+                      PlacementChange{"Anchor", [](Node& n) { n.setAnchorPoint({1, 0}); }},
+                      PlacementChange{"IgnoreAnchor", [](Node& n) { n.setIgnoreAnchorPointForPosition(true); }},
+                      PlacementChange{"ContentSize", [](Node& n) { n.setContentSize({80, 10}); }},
+                      PlacementChange{"Scale", [](Node& n) { n.setScale(2); }},
+                      PlacementChange{"ScaleXY", [](Node& n) { n.setScale(2, 3); }},
+                      PlacementChange{"ScaleX", [](Node& n) { n.setScaleX(-1); }},
+                      PlacementChange{"ScaleY", [](Node& n) { n.setScaleY(0.5f); }},
+                      PlacementChange{"Rotation", [](Node& n) { n.setRotation(-45); }},
+                      PlacementChange{"NoRotation", [](Node& n) { n.setRotation(0); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NodeTest, BoundingBoxCoversTheTurnedAndScaledContent) {
     Node* node = addNode({100, 100});

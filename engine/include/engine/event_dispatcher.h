@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -70,9 +71,24 @@ private:
     using KeyHandler = std::function<void(KeyCode, Event*)>;
     void dispatchKey(KeyCode key, KeyHandler EventListenerKeyboard::*handler);
     void unregister(Entry& entry);
+    void forgetOneListenerOf(const Node* node);
+
+    // A listener's place in the order of a dispatch; its path lies in paths_[pathStart, pathEnd).
+    enum class Band : std::uint8_t { Before, Graph, After };
+    struct Place {
+        std::uint32_t entry;
+        Band band;
+        float globalZ;
+        std::uint32_t pathStart, pathEnd;
+    };
 
     std::vector<Entry> entries_;
     std::uint64_t order_ = 0;
+    // How many entries each node has, so that a node without any is let go at once.
+    std::unordered_map<const Node*, std::uint32_t> nodeListenerCounts_;
+    // Room reused by every ordering; no handler runs while it is in use.
+    mutable std::vector<Place> places_;
+    mutable std::vector<std::uint32_t> paths_;
     std::map<int, TrackedTouch> touches_;
 };
 

@@ -42,38 +42,39 @@ public:
     virtual bool init() { return true; }
 
     // --- geometry ---
-    void setPosition(Vec2 position) { position_ = position; }
-    void setPosition(float x, float y) { position_ = {x, y}; }
+    void setPosition(Vec2 position) { position_ = position; placementChanged(); }
+    void setPosition(float x, float y) { position_ = {x, y}; placementChanged(); }
     Vec2 getPosition() const { return position_; }
-    void setPositionX(float x) { position_.x = x; }
-    void setPositionY(float y) { position_.y = y; }
+    void setPositionX(float x) { position_.x = x; placementChanged(); }
+    void setPositionY(float y) { position_.y = y; placementChanged(); }
     float getPositionX() const { return position_.x; }
     float getPositionY() const { return position_.y; }
 
-    void setAnchorPoint(Vec2 anchor) { anchor_ = anchor; }
+    void setAnchorPoint(Vec2 anchor) { anchor_ = anchor; placementChanged(); }
     Vec2 getAnchorPoint() const { return anchor_; }
     Vec2 getAnchorPointInPoints() const;
     // When set (scenes and layers), the position places the bottom-left corner; scale and
     // rotation still turn about the anchor point.
-    void setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchorForPosition_ = ignore; }
+    void setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchorForPosition_ = ignore; placementChanged(); }
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchorForPosition_; }
 
-    virtual void setContentSize(const Size& size) { contentSize_ = size; }
+    virtual void setContentSize(const Size& size) { contentSize_ = size; placementChanged(); }
     const Size& getContentSize() const { return contentSize_; }
 
-    void setScale(float scale) { scaleX_ = scaleY_ = scale; }
-    void setScale(float scaleX, float scaleY) { scaleX_ = scaleX; scaleY_ = scaleY; }
-    void setScaleX(float scaleX) { scaleX_ = scaleX; }
-    void setScaleY(float scaleY) { scaleY_ = scaleY; }
+    void setScale(float scale) { scaleX_ = scaleY_ = scale; placementChanged(); }
+    void setScale(float scaleX, float scaleY) { scaleX_ = scaleX; scaleY_ = scaleY; placementChanged(); }
+    void setScaleX(float scaleX) { scaleX_ = scaleX; placementChanged(); }
+    void setScaleY(float scaleY) { scaleY_ = scaleY; placementChanged(); }
     float getScale() const { return scaleX_; }  // the uniform scale; x when they differ
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
 
     // Degrees, clockwise positive.
-    void setRotation(float degrees) { rotation_ = degrees; }
+    void setRotation(float degrees) { rotation_ = degrees; placementChanged(); }
     float getRotation() const { return rotation_; }
 
     // Parent space from this node's space: position, rotation and scale about the anchor.
+    // Kept from one call to the next until one of the setters above changes it.
     AffineTransform getNodeToParentTransform() const;
     AffineTransform getNodeToWorldTransform() const;
     AffineTransform getWorldToNodeTransform() const;
@@ -185,6 +186,8 @@ protected:
     ~Node() override;
 
 private:
+    void placementChanged() { toParentKnown_ = false; }
+    AffineTransform computeNodeToParentTransform() const;
     void insertChild(Node* child);
     void detachChild(Node* child, bool cleanup);
     std::size_t firstNonNegativeChild() const;
@@ -195,6 +198,10 @@ private:
     float scaleX_ = 1, scaleY_ = 1;
     float rotation_ = 0;
     bool ignoreAnchorForPosition_ = false;
+    // The node-to-parent transform as last computed, while toParentKnown_: hit tests and
+    // drawing ask for it far more often than nodes move.
+    mutable bool toParentKnown_ = false;
+    mutable AffineTransform toParent_;
     bool visible_ = true;
     std::uint8_t opacity_ = 255;
     Color3B color_ = Color3B::WHITE;
