@@ -43,8 +43,40 @@ std::uint32_t deviceSeed() {
     return device();
 }
 
+namespace {
+
+// The 32-bit Mersenne Twister's constants (std::mt19937).
+constexpr std::uint32_t kInitMultiplier = 1812433253u;
+constexpr int kMiddleWord = 397;
+constexpr std::uint32_t kTwistMatrix = 0x9908b0dfu;
+
+std::uint32_t firstTwisterOutput(std::uint32_t seed) {
+    // The first output twists word 0 with words 1 and 397 of the seeded state.
+    std::uint32_t word = seed, first = seed, second = 0;
+    for (std::uint32_t i = 1; i <= kMiddleWord; ++i) {
+        word = kInitMultiplier * (word ^ (word >> 30)) + i;
+        if (i == 1) second = word;
+    }
+    const std::uint32_t y = (first & 0x80000000u) | (second & 0x7fffffffu);
+    std::uint32_t z = word ^ (y >> 1) ^ ((y & 1u) ? kTwistMatrix : 0u);
+    z ^= z >> 11;
+    z ^= (z << 7) & 0x9d2c5680u;
+    z ^= (z << 15) & 0xefc60000u;
+    z ^= z >> 18;
+    return z;
+}
+
+}  // namespace
+
+TwisterOutputs::result_type TwisterOutputs::operator()() {
+    if (drawn_++ == 0) return firstTwisterOutput(seed_);
+    std::mt19937 full(seed_);
+    full.discard(drawn_ - 1);
+    return static_cast<result_type>(full());
+}
+
 int musicTrackDraw() {
-    std::mt19937 twister(deviceSeed());
+    TwisterOutputs twister(deviceSeed());
     return std::uniform_int_distribution<int>(1, 10)(twister);
 }
 

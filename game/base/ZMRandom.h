@@ -39,6 +39,22 @@ std::uint32_t deviceSeed();
 using ronda::rules::MinStd;
 using ronda::rules::shuffleFromFront;
 
+// The outputs of std::mt19937 seeded with `seed`, for a draw that takes one or two of them:
+// the first comes from the three seeding words it depends on, without the whole state and its
+// twist (most of the engine's cost); any later ones from a full engine.
+class TwisterOutputs {
+public:
+    using result_type = std::uint32_t;
+    explicit TwisterOutputs(std::uint32_t seed) : seed_(seed) {}
+    static constexpr result_type min() { return 0; }
+    static constexpr result_type max() { return 0xffffffffu; }
+    result_type operator()();
+
+private:
+    std::uint32_t seed_;
+    std::uint64_t drawn_ = 0;
+};
+
 // The music draw: a Mersenne Twister seeded with deviceSeed(), one value uniform in 1..10.
 int musicTrackDraw();
 

@@ -97,7 +97,14 @@ void ZMShared::init() {
     winnerIndex = -1;
     roundOver = false;
 
-    if (const std::string names = remoteNames(); !names.empty()) computerNames = splitAtCommas(names);
+    if (std::string names = remoteNames(); !names.empty()) {
+        // Every table asks again; the list rarely changes, so it is split only when it does.
+        if (names != splitNamesText_) {
+            splitNames_ = splitAtCommas(names);
+            splitNamesText_ = std::move(names);
+        }
+        computerNames = splitNames_;
+    }
     if (computerNames.empty()) initPlayers();
 }
 

@@ -214,4 +214,7 @@ private:
     std::unique_ptr<ZMPlayerBean> myPlayerRecord_;
     std::vector<std::unique_ptr<ZMPlayerBean>> opponentRecords_;
     std::vector<std::unique_ptr<ZMCardBean>> cardRecords_;
+    // The remote name list last split, and its pieces.
+    std::string splitNamesText_;
+    std::vector<std::string> splitNames_;
 };

@@ -150,7 +150,10 @@ void RondaCPUScene::initPlayersCompete() {
 void RondaCPUScene::update(float dt) {
     ZMAutoPlay::playLocalSeatIfDue(this);
     controller().updateSchedule(dt);
-    ZMSaveNotice::follow(this, engine::UserDefault::getInstance()->hasUnsavedChanges());
+    // Nearly every frame has no notice to show or hide, so it is looked for only while it may.
+    const bool unsaved = engine::UserDefault::getInstance()->hasUnsavedChanges();
+    if (unsaved || saveNoticeMayShow_) ZMSaveNotice::follow(this, unsaved);
+    saveNoticeMayShow_ = unsaved;
 }
 
 void RondaCPUScene::visit(engine::Renderer& renderer, const engine::AffineTransform& parentWorld) {

@@ -36,4 +36,8 @@ public:
 
 protected:
     ~RondaCPUScene() override;
+
+private:
+    // Whether the last frame showed the save notice, which the next one may have to hide.
+    bool saveNoticeMayShow_ = false;
 };

@@ -38,6 +38,23 @@ void resetBadge(engine::Sprite* badge) {
     badge->setScale(1);
 }
 
+// The touch listener of one of the local seat's cards.
+engine::EventListenerTouchOneByOne* playListener(ZMPlayerBean* seat) {
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [seat](engine::Touch* touch, engine::Event* event) {
+        return ZMTouchListener::getInstance()->onTouchBeganPlay(touch, event, seat);
+    };
+    listener->onTouchEnded = [seat](engine::Touch* touch, engine::Event* event) {
+        ZMFunctions::getInstance()->noteLocalActivity();
+        ZMTouchListener::getInstance()->onTouchEndedPlay(touch, event, seat);
+    };
+    listener->onTouchCancelled = [seat](engine::Touch* touch, engine::Event* event) {
+        ZMTouchListener::getInstance()->onTouchCancelledPlay(touch, event, seat);
+    };
+    return listener;
+}
+
 }  // namespace
 
 void ZMFunctions::resetCombinationBadges() {
@@ -51,20 +68,11 @@ void ZMFunctions::resetCombinationBadges() {
 
 void ZMFunctions::dispatchCardsPlayer(ZMPlayerBean* seat) {
     ZMShared& s = shared();
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [seat](engine::Touch* touch, engine::Event* event) {
-        return ZMTouchListener::getInstance()->onTouchBeganPlay(touch, event, seat);
-    };
-    listener->onTouchEnded = [seat](engine::Touch* touch, engine::Event* event) {
-        ZMFunctions::getInstance()->noteLocalActivity();
-        ZMTouchListener::getInstance()->onTouchEndedPlay(touch, event, seat);
-    };
-    listener->onTouchCancelled = [seat](engine::Touch* touch, engine::Event* event) {
-        ZMTouchListener::getInstance()->onTouchCancelledPlay(touch, event, seat);
-    };
-
     const bool local = seatIndex(seat) == 0;
+    // Only the local seat's cards take touches: the first card takes the listener, the others
+    // copies of it.
+    engine::EventListenerTouchOneByOne* listener = local ? playListener(seat) : nullptr;
+    bool listenerTaken = false;
     const engine::Vec2 pile = s.dealerPile ? s.dealerPile->getPosition() : engine::Vec2{};
     const auto& cards = seat->getCards();
     for (std::size_t i = 0; i < cards.size(); ++i) {
@@ -81,7 +89,8 @@ void ZMFunctions::dispatchCardsPlayer(ZMPlayerBean* seat) {
                 face->setPosition(pile);
                 face->setVisible(true);
                 engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-                    listener->clone(), face);
+                    listenerTaken ? listener->clone() : listener, face);
+                listenerTaken = true;
             }
         } else {
             if (face) {

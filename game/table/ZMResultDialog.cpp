@@ -13,6 +13,7 @@
 #include "engine/layer.h"
 #include "engine/scheduler.h"
 #include "engine/sprite.h"
+#include "engine/texture_cache.h"
 #include "base/ZMCompetitionUtils.h"
 #include "table/ZMDialogPanel.h"
 #include "table/ZMSoundEffects.h"
@@ -80,8 +81,10 @@ struct Rows {
 // Rows 30 apart, closer when they would reach down to the buttons.
 float rowStep(float firstY, std::size_t rows) {
     if (rows < 2) return kRowStep;
-    const engine::Sprite* button = ronda::widgets::spriteOrBlank(ZMDialogPanel::kButtonImage);
-    const float lowest = button->getContentSize().height * 0.5f + kRowsAboveButton;
+    // The button's picture is all that is needed of it: its height, none without it.
+    const engine::Texture* button = engine::TextureCache::getInstance()->addImage(ZMDialogPanel::kButtonImage);
+    const float buttonHeight = button ? button->getContentSize().height : 0;
+    const float lowest = buttonHeight * 0.5f + kRowsAboveButton;
     return std::min(kRowStep, (firstY - lowest) / static_cast<float>(rows - 1));
 }
 

@@ -101,6 +101,21 @@ TEST(CRand, ReplaysAfterSeeding) {
     for (int v : first) EXPECT_EQ(ZMRandom::cRand(), v);
 }
 
+TEST(TwisterOutputs, AreTheEnginesOwnForEverySeed) {
+    std::vector<std::uint32_t> seeds = {0, 1, 2, 0x7fffffffu, 0x80000000u, 0xfffffffeu, 0xffffffffu};
+    for (std::uint32_t seed = 3; seed < 20000; seed += 7) seeds.push_back(seed * 2654435761u);
+    for (std::uint32_t seed : seeds) {
+        std::mt19937 engine(seed);
+        ZMRandom::TwisterOutputs outputs(seed);
+        for (int k = 0; k < 3; ++k) ASSERT_EQ(outputs(), engine()) << "seed " << seed << ", output " << k;
+        ZMRandom::TwisterOutputs drawn(seed);
+        std::mt19937 reference(seed);
+        ASSERT_EQ(std::uniform_int_distribution<int>(1, 10)(drawn),
+                  std::uniform_int_distribution<int>(1, 10)(reference))
+            << "seed " << seed;
+    }
+}
+
 TEST(MusicDraw, FollowsTheDeviceSeedAndCoversOneToTen) {
     std::set<int> seen;
     for (std::uint32_t seed = 0; seed < 300; ++seed) {

@@ -128,6 +128,26 @@ TEST(SharedRecord, InitTakesTheRemoteComputerNames) {
     }
 }
 
+// One record set up table after table: each init takes the list as it is then, whatever the
+// last one split or the game did to the names since.
+TEST(SharedRecord, InitFollowsTheRemoteNamesAsTheyChange) {
+    std::string text = "Omar,Aya";
+    ZMShared::setRemoteNamesSource([&text] { return text; });
+    ZMShared s;
+    s.init();
+    EXPECT_EQ(s.computerNames, (std::vector<std::string>{"Omar", "Aya"}));
+    s.computerNames.assign({"Changed"});
+    s.init();
+    EXPECT_EQ(s.computerNames, (std::vector<std::string>{"Omar", "Aya"}));
+    text = "Nadia,,Sami";
+    s.init();
+    EXPECT_EQ(s.computerNames, (std::vector<std::string>{"Nadia", "", "Sami"}));
+    text = "Omar,Aya";
+    s.init();
+    EXPECT_EQ(s.computerNames, (std::vector<std::string>{"Omar", "Aya"}));
+    ZMShared::setRemoteNamesSource({});
+}
+
 TEST(SharedRecord, WithoutRemoteNamesTheBuiltInOnesStay) {
     {
         RemoteNames remote("");

@@ -105,7 +105,10 @@ TEST_P(EachResult, ShowsTheCoinsTheMatchMovedAndTheWinnerFirst) {
         }
     }
     EXPECT_EQ(marked, c.winners);
-    tapOn(*dialogPanel()->getChildByTag(ZMResultDialog::kBackButtonTag));
+    const engine::Node* back = dialogPanel()->getChildByTag(ZMResultDialog::kBackButtonTag);
+    ASSERT_NE(back, nullptr);
+    EXPECT_GE(rows.back().first->getPositionY(), back->getBoundingBox().maxY()) << "the rows stay above the buttons";
+    tapOn(*back);
     harness->advance(1);
     EXPECT_EQ(runningMenu(), menu);
 }
