@@ -2,7 +2,6 @@
 
 #include <array>
 #include <new>
-#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -24,24 +23,26 @@ constexpr std::size_t kLargest = 256;
 std::size_t sizeClass(std::size_t bytes) { return (bytes - 1) / kStep; }
 std::size_t blockBytes(std::size_t bytes) { return (sizeClass(bytes) + 1) * kStep; }
 
-using Kept = std::array<std::vector<void*>, kLargest / kStep>;
+// A kept block holds the link to the next kept block of its size, so keeping one and taking
+// one back touch nothing but the block and the head of its list.
+struct KeptBlock {
+    KeptBlock* next;
+};
 
-// Never destroyed: actions held by statics are released after every other static is gone.
-Kept& kept() {
-    static Kept* blocks = new Kept;
-    return *blocks;
-}
+// Plain pointers, set up before any code runs; the blocks are never handed back to the heap,
+// since actions held by statics are released after every other static is gone.
+std::array<KeptBlock*, kLargest / kStep> kept{};
 
 }  // namespace
 
 void* allocate(std::size_t bytes) {
     if (bytes == 0) bytes = 1;
     if (bytes > kLargest) return ::operator new(bytes);
-    std::vector<void*>& blocks = kept()[sizeClass(bytes)];
-    if (blocks.empty()) return ::operator new(blockBytes(bytes));
-    void* block = blocks.back();
-    blocks.pop_back();
+    KeptBlock*& head = kept[sizeClass(bytes)];
+    KeptBlock* block = head;
+    if (!block) return ::operator new(blockBytes(bytes));
     RONDA_UNPOISON(block, blockBytes(bytes));
+    head = block->next;
     return block;
 }
 
@@ -52,8 +53,9 @@ void release(void* block, std::size_t bytes) {
         ::operator delete(block);
         return;
     }
+    KeptBlock*& head = kept[sizeClass(bytes)];
+    head = ::new (block) KeptBlock{head};
     RONDA_POISON(block, blockBytes(bytes));
-    kept()[sizeClass(bytes)].push_back(block);
 }
 
 }  // namespace engine::action_storage
