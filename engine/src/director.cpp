@@ -11,9 +11,10 @@
 
 namespace engine {
 
-Director* Director::getInstance() {
+Director* Director::make() {
     // Never destroyed: nodes released during exit still reach it.
     static Director* instance = new Director();
+    instance_.store(instance, std::memory_order_release);
     return instance;
 }
 

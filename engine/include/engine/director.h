@@ -13,6 +13,7 @@
 #include "engine/scheduler.h"
 #include "engine/types.h"
 
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -22,7 +23,12 @@ class Scene;
 
 class Director {
 public:
-    static Director* getInstance();
+    // Asked for by nodes, actions and the game at nearly every step, so the made director is
+    // answered inline.
+    static Director* getInstance() {
+        if (Director* made = instance_.load(std::memory_order_acquire)) return made;
+        return make();
+    }
 
     // --- scenes ---
     void runWithScene(Scene* scene);
@@ -96,6 +102,8 @@ public:
 
 private:
     Director() = default;
+    static Director* make();
+    static inline std::atomic<Director*> instance_{nullptr};
     void applySceneChange();
     void purge();
 
