@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <variant>
 
 namespace engine {
 
@@ -174,41 +173,38 @@ void Scheduler::advance(double dt) {
 }
 
 void Scheduler::fireDue(double time) {
-    using Run = ActionManager::Running*;
     actions_.settleAll(time);
-    std::vector<Run> runs = std::exchange(dueRunsList_, {});
-    actions_.takeDue(time, runs);
-    std::vector<std::pair<std::uint64_t, DueItem>> due = std::exchange(dueList_, {});
-    for (Run run : runs) due.emplace_back(ActionManager::order(*run), run);
-    runs.clear();
-    dueRunsList_ = std::move(runs);
+    std::vector<DueItem> due = std::exchange(dueList_, {});
+    std::uint64_t order = 0;
+    while (ActionManager::Running* run = actions_.takeDue(time, order)) due.push_back({order, nullptr, run});
     while (!timerQueue_->empty() && timerQueue_->nextDue() <= time) {
         Timer* timer = timerQueue_->front();
         timerQueue_->remove(timer);
-        due.emplace_back(timer->order, RefPtr<Timer>(timer));
+        timer->retain();
+        due.push_back({timer->order, timer, nullptr});
     }
-    std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(due.begin(), due.end(), [](const DueItem& a, const DueItem& b) { return a.order < b.order; });
 
-    for (auto& [order, item] : due) {
-        if (Run* run = std::get_if<Run>(&item)) {
-            actions_.fire(*run, time);
+    for (const DueItem& item : due) {
+        if (item.run) {
+            actions_.fire(item.run, time);
             continue;
         }
-        const auto& timer = std::get<RefPtr<Timer>>(item);
+        Timer* timer = item.timer;
         // An earlier callback of this moment may have removed or paused it.
         if (timer->cancelled || timer->state != Timer::State::Active) continue;
         if (timer->kind == Timer::Kind::Once)
-            removeTimer(timer.get());  // before the call, so that it can schedule its key again
+            removeTimer(timer);  // before the call, so that it can schedule its key again
         else
-            timerQueue_->place(timer.get(), timer->due + timer->period);  // keeps to the interval's grid
+            timerQueue_->place(timer, timer->due + timer->period);  // keeps to the interval's grid
         timer->callback(static_cast<float>(timer->period));
     }
     // What this step held goes in the order it fired.
-    for (auto& [order, item] : due) {
-        if (Run* run = std::get_if<Run>(&item))
-            actions_.letGo(*run);
+    for (const DueItem& item : due) {
+        if (item.run)
+            actions_.letGo(item.run);
         else
-            std::get<RefPtr<Timer>>(item) = nullptr;
+            item.timer->release();
     }
     due.clear();
     dueList_ = std::move(due);
