@@ -5,6 +5,8 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
+
+#include <vector>
 #define RONDA_POISON(block, bytes) ASAN_POISON_MEMORY_REGION(block, bytes)
 #define RONDA_UNPOISON(block, bytes) ASAN_UNPOISON_MEMORY_REGION(block, bytes)
 #else
@@ -33,6 +35,23 @@ struct KeptBlock {
 // since actions held by statics are released after every other static is gone.
 std::array<KeptBlock*, kLargest / kStep> kept{};
 
+#if defined(__SANITIZE_ADDRESS__)
+// The leak checker does not follow pointers held in poisoned memory, so the links between
+// kept blocks are invisible to it; each size's kept blocks are listed here as well, in the
+// same order, for it to see them.
+void showKept(std::size_t sizeClass, void* block) {
+    static auto* shown = new std::array<std::vector<void*>, kLargest / kStep>;
+    auto& blocks = (*shown)[sizeClass];
+    if (block)
+        blocks.push_back(block);
+    else
+        blocks.pop_back();
+}
+#define RONDA_SHOW_KEPT(sizeClass, block) showKept(sizeClass, block)
+#else
+#define RONDA_SHOW_KEPT(sizeClass, block) ((void)(sizeClass), (void)(block))
+#endif
+
 }  // namespace
 
 void* allocate(std::size_t bytes) {
@@ -42,6 +61,7 @@ void* allocate(std::size_t bytes) {
     KeptBlock* block = head;
     if (!block) return ::operator new(blockBytes(bytes));
     RONDA_UNPOISON(block, blockBytes(bytes));
+    RONDA_SHOW_KEPT(sizeClass(bytes), nullptr);
     head = block->next;
     return block;
 }
@@ -56,6 +76,7 @@ void release(void* block, std::size_t bytes) {
     KeptBlock*& head = kept[sizeClass(bytes)];
     head = ::new (block) KeptBlock{head};
     RONDA_POISON(block, blockBytes(bytes));
+    RONDA_SHOW_KEPT(sizeClass(bytes), block);
 }
 
 }  // namespace engine::action_storage
