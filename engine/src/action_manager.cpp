@@ -94,7 +94,9 @@ void ActionManager::removeAt(std::size_t index) {
 }
 
 void ActionManager::removeAction(Action* action) {
-    for (std::size_t i = 0; i < runs_.size(); ++i)
+    // An action has one run at most, and the one stopped is nearly always among the newest.
+    // The action is only compared, never read: it may be gone already.
+    for (std::size_t i = runs_.size(); i-- > 0;)
         if (runs_[i]->action.get() == action) return removeAt(i);
 }
 
