@@ -52,18 +52,20 @@ void Scheduler::add(RefPtr<Timer> timer, bool paused) {
         timer->state = Timer::State::Active;
         timer->due = now_ + timer->period;
     }
-    if (timer->kind == Timer::Kind::EveryFrame)
+    if (timer->kind == Timer::Kind::EveryFrame) {
         everyFrame_.push_back(timer);
-    else if (!paused)
+        everyFrameHeld_.reset();
+    } else if (!paused)
         timerQueue_->place(timer.get(), timer->due);
     timers_.push_back(std::move(timer));
 }
 
 void Scheduler::forget(Timer& timer) {
     timer.cancelled = true;
-    if (timer.kind == Timer::Kind::EveryFrame)
+    if (timer.kind == Timer::Kind::EveryFrame) {
         std::erase_if(everyFrame_, [&timer](const auto& t) { return t.get() == &timer; });
-    else
+        everyFrameHeld_.reset();
+    } else
         timerQueue_->remove(&timer);
 }
 
@@ -105,9 +107,13 @@ void Scheduler::unschedule(const std::string& key, const void* target) {
 }
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
-    for (auto& timer : timers_)
-        if (timer->target == target) forget(*timer);
-    std::erase_if(timers_, [target](const auto& t) { return t->target == target; });
+    // Every node asks when it leaves the stage, and most have no timers.
+    auto ofTarget = [target](const auto& t) { return t->target == target; };
+    auto first = std::find_if(timers_.begin(), timers_.end(), ofTarget);
+    if (first == timers_.end()) return;
+    for (auto it = first; it != timers_.end(); ++it)
+        if (ofTarget(*it)) forget(**it);
+    timers_.erase(std::remove_if(first, timers_.end(), ofTarget), timers_.end());
 }
 
 bool Scheduler::isScheduled(const std::string& key, const void* target) const {
@@ -145,14 +151,14 @@ double Scheduler::nextEventIn() const {
 
 void Scheduler::advance(double dt) {
     if (!(dt > 0)) dt = 0;
-    // The every-frame ones are held, for a callback may remove others; their state is looked
-    // at as each one's turn comes.
-    std::vector<RefPtr<Timer>> everyFrame = std::exchange(everyFrameList_, {});
-    everyFrame.assign(everyFrame_.begin(), everyFrame_.end());
-    for (const auto& timer : everyFrame)
-        if (timer->state == Timer::State::Active && !timer->cancelled) timer->callback(static_cast<float>(dt));
-    everyFrame.clear();
-    everyFrameList_ = std::move(everyFrame);
+    // The every-frame ones as the frame starts, held, for a callback may remove others; their
+    // state is looked at as each one's turn comes. The held list is made again only after the
+    // list changed, and a frame keeps the one it started with.
+    if (!everyFrameHeld_)
+        everyFrameHeld_ = std::make_shared<const std::vector<RefPtr<Timer>>>(everyFrame_.begin(), everyFrame_.end());
+    if (const std::shared_ptr<const std::vector<RefPtr<Timer>>> everyFrame = everyFrameHeld_; !everyFrame->empty())
+        for (const auto& timer : *everyFrame)
+            if (timer->state == Timer::State::Active && !timer->cancelled) timer->callback(static_cast<float>(dt));
 
     const double end = now_ + dt;
     int passesAtThisMoment = 0;
@@ -214,6 +220,7 @@ void Scheduler::reset() {
     for (auto& timer : timers_) timer->cancelled = true;
     timers_.clear();
     everyFrame_.clear();
+    everyFrameHeld_.reset();
     timerQueue_->clear();
     actions_.removeAllActions();
     queue_.clear();

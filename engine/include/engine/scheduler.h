@@ -93,9 +93,11 @@ private:
     // due time.
     std::vector<RefPtr<Timer>> everyFrame_;
     std::unique_ptr<DueQueue<Timer>> timerQueue_;
-    // Lists made at every step, kept empty between steps so that their storage is reused. A
-    // step takes them and puts them back, so a step run from inside another makes its own.
-    std::vector<RefPtr<Timer>> everyFrameList_;
+    // The every-frame timers held for the frames to call, made again once the list changes;
+    // a frame holds the one it started with.
+    std::shared_ptr<const std::vector<RefPtr<Timer>>> everyFrameHeld_;
+    // Made at every step, kept empty between steps so that its storage is reused. A step takes
+    // it and puts it back, so a step run from inside another makes its own.
     std::vector<DueItem> dueList_;
     ActionManager actions_;
     MainThreadQueue queue_;
