@@ -38,7 +38,7 @@ public:
     void popScene();
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return running_.get(); }
-    bool isInTransition() const;
+    bool isInTransition() const { return inTransition_; }
     std::size_t getSceneStackSize() const { return stack_.size(); }
 
     // --- frame loop ---
@@ -109,6 +109,8 @@ private:
 
     std::vector<RefPtr<Scene>> stack_;
     RefPtr<Scene> running_;
+    // Whether running_ is a transition; asked at every tap, so kept as running_ changes.
+    bool inTransition_ = false;
     RefPtr<Scene> next_;
     bool cleanupRunning_ = false;
     bool animating_ = true;
