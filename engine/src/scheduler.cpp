@@ -189,7 +189,9 @@ void Scheduler::fireDue(double time) {
         timer->retain();
         due.push_back({timer->order, timer, nullptr});
     }
-    std::sort(due.begin(), due.end(), [](const DueItem& a, const DueItem& b) { return a.order < b.order; });
+    // Most steps fire one or two, already in order.
+    auto byOrder = [](const DueItem& a, const DueItem& b) { return a.order < b.order; };
+    if (!std::is_sorted(due.begin(), due.end(), byOrder)) std::sort(due.begin(), due.end(), byOrder);
 
     for (const DueItem& item : due) {
         if (item.run) {
