@@ -109,7 +109,7 @@ private:
 
     std::vector<RefPtr<Scene>> stack_;
     RefPtr<Scene> running_;
-    // Whether running_ is a transition; asked at every tap, so kept as running_ changes.
+    // Whether running_ is a transition; asked at every touch, so kept as running_ changes.
     bool inTransition_ = false;
     RefPtr<Scene> next_;
     bool cleanupRunning_ = false;
