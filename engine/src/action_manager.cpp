@@ -40,8 +40,6 @@ ActionManager::~ActionManager() {
     for (Running* run : runs) delete run;
 }
 
-std::uint64_t ActionManager::order(const Running& run) { return run.order; }
-
 void ActionManager::letGo(Running* run) {
     if (--run->holds == 0) delete run;
 }
@@ -96,7 +94,9 @@ void ActionManager::removeAt(std::size_t index) {
 }
 
 void ActionManager::removeAction(Action* action) {
-    for (std::size_t i = 0; i < runs_.size(); ++i)
+    // An action has one run at most, and the one stopped is nearly always among the newest.
+    // The action is only compared, never read: it may be gone already.
+    for (std::size_t i = runs_.size(); i-- > 0;)
         if (runs_[i]->action.get() == action) return removeAt(i);
 }
 
@@ -167,13 +167,13 @@ void ActionManager::settleAll(double time) {
     for (Running* run : moving_) run->action->settle(time);
 }
 
-void ActionManager::takeDue(double time, std::vector<Running*>& due) {
-    while (!queue_->empty() && queue_->nextDue() <= time) {
-        Running* run = queue_->front();
-        queue_->remove(run);
-        ++run->holds;
-        due.push_back(run);
-    }
+ActionManager::Running* ActionManager::takeDue(double time, std::uint64_t& order) {
+    if (queue_->empty() || !(queue_->nextDue() <= time)) return nullptr;
+    Running* run = queue_->front();
+    queue_->remove(run);
+    ++run->holds;
+    order = run->order;
+    return run;
 }
 
 void ActionManager::fire(Running* run, double time) {

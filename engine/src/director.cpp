@@ -11,9 +11,10 @@
 
 namespace engine {
 
-Director* Director::getInstance() {
+Director* Director::make() {
     // Never destroyed: nodes released during exit still reach it.
     static Director* instance = new Director();
+    instance_.store(instance, std::memory_order_release);
     return instance;
 }
 
@@ -54,7 +55,6 @@ void Director::replaceScene(Scene* scene) {
     next_ = scene;
 }
 
-bool Director::isInTransition() const { return dynamic_cast<TransitionScene*>(running_.get()) != nullptr; }
 
 void Director::applySceneChange() {
     RefPtr<Scene> outgoing = running_;
@@ -71,6 +71,7 @@ void Director::applySceneChange() {
         if (cleanupRunning_) outgoing->cleanup();
     }
     running_ = incoming;
+    inTransition_ = enteringTransition != nullptr;
     // A transition put its incoming scene on stage already.
     if (!leavingTransition && running_) {
         running_->onEnter();
@@ -87,6 +88,7 @@ void Director::purge() {
         running_->cleanup();
     }
     running_ = nullptr;
+    inTransition_ = false;
     next_ = nullptr;
     stack_.clear();
     endRequested_ = false;

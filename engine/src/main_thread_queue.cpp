@@ -5,22 +5,20 @@ namespace engine {
 void MainThreadQueue::post(std::function<void()> work) {
     std::lock_guard lock(mutex_);
     pending_.push_back(std::move(work));
+    hasPending_.store(true, std::memory_order_release);
 }
 
 void MainThreadQueue::runPending() {
-    std::unique_lock lock(mutex_);
-    // Nearly every frame has nothing to run, and a deque allocates as soon as it is made.
-    if (pending_.empty()) return;
+    // Work posted after this look waits for the next pass, as if posted after the call.
+    if (empty()) return;
     std::deque<std::function<void()>> batch;
-    batch.swap(pending_);
-    lock.unlock();
+    {
+        std::lock_guard lock(mutex_);
+        batch.swap(pending_);
+        hasPending_.store(false, std::memory_order_relaxed);
+    }
     for (auto& work : batch)
         if (work) work();
-}
-
-bool MainThreadQueue::empty() const {
-    std::lock_guard lock(mutex_);
-    return pending_.empty();
 }
 
 void MainThreadQueue::clear() {
@@ -28,6 +26,7 @@ void MainThreadQueue::clear() {
     {
         std::lock_guard lock(mutex_);
         dropped.swap(pending_);
+        hasPending_.store(false, std::memory_order_relaxed);
     }
 }
 

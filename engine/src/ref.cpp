@@ -10,16 +10,6 @@ void Ref::release() {
     if (--refs_ == 0) delete this;
 }
 
-Ref* Ref::autorelease() {
-    AutoreleasePool::instance().add(this);
-    return this;
-}
-
-AutoreleasePool& AutoreleasePool::instance() {
-    static AutoreleasePool pool;
-    return pool;
-}
-
 void AutoreleasePool::drain() {
     // Releasing may destroy objects whose destructors autorelease others; keep going until empty.
     // The two lists trade places, so that the pool keeps its storage from frame to frame.

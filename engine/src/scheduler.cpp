@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <variant>
 
 namespace engine {
 
@@ -53,18 +52,20 @@ void Scheduler::add(RefPtr<Timer> timer, bool paused) {
         timer->state = Timer::State::Active;
         timer->due = now_ + timer->period;
     }
-    if (timer->kind == Timer::Kind::EveryFrame)
+    if (timer->kind == Timer::Kind::EveryFrame) {
         everyFrame_.push_back(timer);
-    else if (!paused)
+        everyFrameHeld_.reset();
+    } else if (!paused)
         timerQueue_->place(timer.get(), timer->due);
     timers_.push_back(std::move(timer));
 }
 
 void Scheduler::forget(Timer& timer) {
     timer.cancelled = true;
-    if (timer.kind == Timer::Kind::EveryFrame)
+    if (timer.kind == Timer::Kind::EveryFrame) {
         std::erase_if(everyFrame_, [&timer](const auto& t) { return t.get() == &timer; });
-    else
+        everyFrameHeld_.reset();
+    } else
         timerQueue_->remove(&timer);
 }
 
@@ -106,9 +107,13 @@ void Scheduler::unschedule(const std::string& key, const void* target) {
 }
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
-    for (auto& timer : timers_)
-        if (timer->target == target) forget(*timer);
-    std::erase_if(timers_, [target](const auto& t) { return t->target == target; });
+    // Every node asks when it leaves the stage, and most have no timers.
+    auto ofTarget = [target](const auto& t) { return t->target == target; };
+    auto first = std::find_if(timers_.begin(), timers_.end(), ofTarget);
+    if (first == timers_.end()) return;
+    for (auto it = first; it != timers_.end(); ++it)
+        if (ofTarget(*it)) forget(**it);
+    timers_.erase(std::remove_if(first, timers_.end(), ofTarget), timers_.end());
 }
 
 bool Scheduler::isScheduled(const std::string& key, const void* target) const {
@@ -146,14 +151,14 @@ double Scheduler::nextEventIn() const {
 
 void Scheduler::advance(double dt) {
     if (!(dt > 0)) dt = 0;
-    // The every-frame ones are held, for a callback may remove others; their state is looked
-    // at as each one's turn comes.
-    std::vector<RefPtr<Timer>> everyFrame = std::exchange(everyFrameList_, {});
-    everyFrame.assign(everyFrame_.begin(), everyFrame_.end());
-    for (const auto& timer : everyFrame)
-        if (timer->state == Timer::State::Active && !timer->cancelled) timer->callback(static_cast<float>(dt));
-    everyFrame.clear();
-    everyFrameList_ = std::move(everyFrame);
+    // The every-frame ones as the frame starts, held, for a callback may remove others; their
+    // state is looked at as each one's turn comes. The held list is made again only after the
+    // list changed, and a frame keeps the one it started with.
+    if (!everyFrameHeld_)
+        everyFrameHeld_ = std::make_shared<const std::vector<RefPtr<Timer>>>(everyFrame_.begin(), everyFrame_.end());
+    if (const std::shared_ptr<const std::vector<RefPtr<Timer>>> everyFrame = everyFrameHeld_; !everyFrame->empty())
+        for (const auto& timer : *everyFrame)
+            if (timer->state == Timer::State::Active && !timer->cancelled) timer->callback(static_cast<float>(dt));
 
     const double end = now_ + dt;
     int passesAtThisMoment = 0;
@@ -174,41 +179,40 @@ void Scheduler::advance(double dt) {
 }
 
 void Scheduler::fireDue(double time) {
-    using Run = ActionManager::Running*;
     actions_.settleAll(time);
-    std::vector<Run> runs = std::exchange(dueRunsList_, {});
-    actions_.takeDue(time, runs);
-    std::vector<std::pair<std::uint64_t, DueItem>> due = std::exchange(dueList_, {});
-    for (Run run : runs) due.emplace_back(ActionManager::order(*run), run);
-    runs.clear();
-    dueRunsList_ = std::move(runs);
+    std::vector<DueItem> due = std::exchange(dueList_, {});
+    std::uint64_t order = 0;
+    while (ActionManager::Running* run = actions_.takeDue(time, order)) due.push_back({order, nullptr, run});
     while (!timerQueue_->empty() && timerQueue_->nextDue() <= time) {
         Timer* timer = timerQueue_->front();
         timerQueue_->remove(timer);
-        due.emplace_back(timer->order, RefPtr<Timer>(timer));
+        timer->retain();
+        due.push_back({timer->order, timer, nullptr});
     }
-    std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Most steps fire one or two, already in order.
+    auto byOrder = [](const DueItem& a, const DueItem& b) { return a.order < b.order; };
+    if (!std::is_sorted(due.begin(), due.end(), byOrder)) std::sort(due.begin(), due.end(), byOrder);
 
-    for (auto& [order, item] : due) {
-        if (Run* run = std::get_if<Run>(&item)) {
-            actions_.fire(*run, time);
+    for (const DueItem& item : due) {
+        if (item.run) {
+            actions_.fire(item.run, time);
             continue;
         }
-        const auto& timer = std::get<RefPtr<Timer>>(item);
+        Timer* timer = item.timer;
         // An earlier callback of this moment may have removed or paused it.
         if (timer->cancelled || timer->state != Timer::State::Active) continue;
         if (timer->kind == Timer::Kind::Once)
-            removeTimer(timer.get());  // before the call, so that it can schedule its key again
+            removeTimer(timer);  // before the call, so that it can schedule its key again
         else
-            timerQueue_->place(timer.get(), timer->due + timer->period);  // keeps to the interval's grid
+            timerQueue_->place(timer, timer->due + timer->period);  // keeps to the interval's grid
         timer->callback(static_cast<float>(timer->period));
     }
     // What this step held goes in the order it fired.
-    for (auto& [order, item] : due) {
-        if (Run* run = std::get_if<Run>(&item))
-            actions_.letGo(*run);
+    for (const DueItem& item : due) {
+        if (item.run)
+            actions_.letGo(item.run);
         else
-            std::get<RefPtr<Timer>>(item) = nullptr;
+            item.timer->release();
     }
     due.clear();
     dueList_ = std::move(due);
@@ -218,6 +222,7 @@ void Scheduler::reset() {
     for (auto& timer : timers_) timer->cancelled = true;
     timers_.clear();
     everyFrame_.clear();
+    everyFrameHeld_.reset();
     timerQueue_->clear();
     actions_.removeAllActions();
     queue_.clear();

@@ -86,6 +86,34 @@ TEST_F(DirectorTest, FadeTransitionPutsTheNewSceneOnStageAtOnceAndHandsOverAfter
     EXPECT_EQ(director().getRunningScene(), scene);
 }
 
+// Whether a transition runs follows the running scene through a fade and its end, a plain
+// scene pushed, a fade that ends the director and the director made again.
+TEST_F(DirectorTest, InTransitionFollowsTheRunningScene) {
+    Scene* table = Scene::create();
+    director().replaceScene(TransitionFade::create(0.5f, table));
+    harness.advance(0.25, 0.25);
+    EXPECT_TRUE(director().isInTransition());
+    harness.advance(0.5, 0.25);
+    EXPECT_EQ(director().getRunningScene(), table);
+    EXPECT_FALSE(director().isInTransition());
+    director().pushScene(TransitionFade::create(0.5f, Scene::create()));
+    harness.advance(0);
+    EXPECT_TRUE(director().isInTransition());
+    director().pushScene(Scene::create());
+    harness.advance(0);
+    EXPECT_FALSE(director().isInTransition());
+
+    director().replaceScene(TransitionFade::create(0.5f, Scene::create()));
+    harness.advance(0);
+    ASSERT_TRUE(director().isInTransition());
+    director().end();
+    harness.advance(0);
+    EXPECT_TRUE(director().hasEnded());
+    EXPECT_FALSE(director().isInTransition());
+    director().reset();
+    EXPECT_FALSE(director().isInTransition());
+}
+
 TEST_F(DirectorTest, AReplacingFadeCleansUpTheOldSceneAtTheEnd) {
     RefPtr<Scene> old = scene;
     old->schedule([this](float) { note("old tick"); }, 0.4f, "tick");

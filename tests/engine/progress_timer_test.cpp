@@ -103,4 +103,30 @@ TEST_F(ProgressTimerTest, ProgressActionDrivesThePercentage) {
     EXPECT_EQ(timer->getPercentage(), 0);
 }
 
+// The action finds the percentage on a progress timer, on a kind of progress timer and on any
+// other node showing one, and changes nothing on a node that shows none.
+TEST_F(ProgressTimerTest, ProgressActionFindsEveryNodeShowingAPercentage) {
+    struct KindOfTimer : ProgressTimer {};
+    struct Gauge : Node, PercentageDisplay {
+        void setPercentage(float percentage) override { value = percentage; }
+        float getPercentage() const override { return value; }
+        float value = -1;
+    };
+    Director::getInstance()->runWithScene(scene);
+    ProgressTimer* timer = ring(square());
+    auto* kind = makeAutoreleased<KindOfTimer>();
+    kind->setSprite(square());
+    auto* gauge = makeAutoreleased<Gauge>();
+    Node* plain = Node::create();
+    for (Node* node : {static_cast<Node*>(kind), static_cast<Node*>(gauge), plain}) scene->addChild(node);
+    const std::vector<PercentageDisplay*> shown{timer, kind, gauge};
+    for (Node* node : {static_cast<Node*>(timer), static_cast<Node*>(kind), static_cast<Node*>(gauge), plain})
+        node->runAction(ProgressFromTo::create(2, 100, 20));
+    harness.advance(1);
+    for (const PercentageDisplay* display : shown) EXPECT_NEAR(display->getPercentage(), 60, 1);
+    harness.advance(1.5);
+    for (const PercentageDisplay* display : shown) EXPECT_EQ(display->getPercentage(), 20);
+    EXPECT_EQ(plain->getNumberOfRunningActions(), 0u);
+}
+
 }  // namespace

@@ -92,5 +92,54 @@ TEST_F(SchedulerTest, TimersOfAPausedNodeResumeWithTheTimeTheyHadLeft) {
     EXPECT_EQ(notes, (std::vector<std::string>{"11.0000 fired"}));
 }
 
+// A frame calls the every-frame callbacks scheduled when it starts, in the order scheduled:
+// each change between frames shows at the next frame, and one made during a frame shows at
+// the frame after it, except that a callback removed during a frame is not called again.
+TEST_F(SchedulerTest, EachFrameCallsTheEveryFrameCallbacksOfItsStart) {
+    Node* node = addNode();
+    Node* other = addNode();
+    std::vector<std::string> calls;
+    auto every = [&](Node* on, const std::string& key, std::function<void()> then = {}) {
+        on->schedule(
+            [&calls, key, then](float) {
+                calls.push_back(key);
+                if (then) then();
+            },
+            key);
+    };
+    auto frame = [&] {
+        calls.clear();
+        harness.advance(1.0 / 60);
+        return calls;
+    };
+    using Keys = std::vector<std::string>;
+
+    every(node, "a");
+    EXPECT_EQ(frame(), (Keys{"a"}));
+    every(other, "b");
+    EXPECT_EQ(frame(), (Keys{"a", "b"}));
+    node->unschedule("a");
+    EXPECT_EQ(frame(), (Keys{"b"}));
+    every(node, "a");  // after b now
+    EXPECT_EQ(frame(), (Keys{"b", "a"}));
+    // During a frame: b removes d (after it) and adds c; d is not called, c waits a frame.
+    bool once = true;
+    every(other, "b", [&] {
+        if (std::exchange(once, false)) {
+            node->unschedule("d");
+            every(node, "c");
+        }
+    });
+    every(node, "d");
+    EXPECT_EQ(frame(), (Keys{"a", "b"}));
+    EXPECT_EQ(frame(), (Keys{"a", "b", "c"}));
+    other->unscheduleAllCallbacks();
+    EXPECT_EQ(frame(), (Keys{"a", "c"}));
+    node->pause();
+    EXPECT_EQ(frame(), (Keys{}));
+    node->resume();
+    EXPECT_EQ(frame(), (Keys{"a", "c"}));
+}
+
 }  // namespace
 }  // namespace engine::test

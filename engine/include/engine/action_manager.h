@@ -39,12 +39,12 @@ private:
     double nextEventTime() const;
     // Brings the continuous changes of every active run to `time`.
     void settleAll(double time);
-    // Takes the runs with an event due at or before `time` out of the due order and holds
-    // them, for the scheduler to fire in their creation order and then let go.
-    void takeDue(double time, std::vector<Running*>& due);
+    // Takes the earliest run with an event due at or before `time` out of the due order and
+    // holds it, with its creation order, for the scheduler to fire in that order and then let
+    // go; null when none is due.
+    Running* takeDue(double time, std::uint64_t& order);
     void fire(Running* run, double time);
     void letGo(Running* run);
-    static std::uint64_t order(const Running& run);
 
     void removeAt(std::size_t index);
     void queueNextEvent(Running* run);

@@ -13,6 +13,7 @@
 #include "engine/scheduler.h"
 #include "engine/types.h"
 
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -22,7 +23,12 @@ class Scene;
 
 class Director {
 public:
-    static Director* getInstance();
+    // Asked for by nodes, actions and the game at nearly every step, so the made director is
+    // answered inline.
+    static Director* getInstance() {
+        if (Director* made = instance_.load(std::memory_order_acquire)) return made;
+        return make();
+    }
 
     // --- scenes ---
     void runWithScene(Scene* scene);
@@ -32,7 +38,7 @@ public:
     void popScene();
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return running_.get(); }
-    bool isInTransition() const;
+    bool isInTransition() const { return inTransition_; }
     std::size_t getSceneStackSize() const { return stack_.size(); }
 
     // --- frame loop ---
@@ -96,11 +102,15 @@ public:
 
 private:
     Director() = default;
+    static Director* make();
+    static inline std::atomic<Director*> instance_{nullptr};
     void applySceneChange();
     void purge();
 
     std::vector<RefPtr<Scene>> stack_;
     RefPtr<Scene> running_;
+    // Whether running_ is a transition; asked at every touch, so kept as running_ changes.
+    bool inTransition_ = false;
     RefPtr<Scene> next_;
     bool cleanupRunning_ = false;
     bool animating_ = true;

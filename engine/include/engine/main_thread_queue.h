@@ -3,6 +3,7 @@
 // start of a frame, in the order posted. Work posted while the queue runs (from the main
 // thread or elsewhere) waits for a later pass.
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -14,12 +15,15 @@ public:
     void post(std::function<void()> work);
     // Runs everything posted before the call, oldest first.
     void runPending();
-    bool empty() const;
+    bool empty() const { return !hasPending_.load(std::memory_order_acquire); }
     void clear();
 
 private:
-    mutable std::mutex mutex_;
+    std::mutex mutex_;
     std::deque<std::function<void()>> pending_;
+    // Whether pending_ holds work; changed only under the lock. Nearly every frame finds
+    // nothing posted, and reading it spares that frame the lock.
+    std::atomic<bool> hasPending_{false};
 };
 
 }  // namespace engine

@@ -32,7 +32,11 @@ private:
 // Objects waiting for the end of the frame to drop the reference create() gave them.
 class AutoreleasePool {
 public:
-    static AutoreleasePool& instance();
+    // Reached by every create(), so answered inline.
+    static AutoreleasePool& instance() {
+        static AutoreleasePool pool;
+        return pool;
+    }
     void add(Ref* object) { objects_.push_back(object); }
     void drain();              // releases every pooled reference, including ones added while draining
     std::size_t size() const { return objects_.size(); }
@@ -41,6 +45,11 @@ private:
     std::vector<Ref*> objects_;
     std::vector<Ref*> spare_;  // empty; the storage the next drain hands to objects_
 };
+
+inline Ref* Ref::autorelease() {
+    AutoreleasePool::instance().add(this);
+    return this;
+}
 
 // Makes an object whose one reference is in the pool: T::create() is built on this.
 template <typename T, typename... Args>

@@ -19,7 +19,6 @@
 #include <memory>
 #include <string>
 #include <utility>
-#include <variant>
 #include <vector>
 
 namespace engine {
@@ -79,8 +78,13 @@ private:
     // Takes a timer out of the every-frame list or the due order, for good.
     void forget(Timer& timer);
 
-    // A due run is held by the action manager until the step lets it go.
-    using DueItem = std::variant<RefPtr<Timer>, ActionManager::Running*>;
+    // A timer or a run due at a step, with its creation order; each is held by the step (the
+    // timer's count, the action manager's hold on the run) until the step lets it go.
+    struct DueItem {
+        std::uint64_t order;
+        Timer* timer;
+        ActionManager::Running* run;
+    };
 
     double now_ = 0;
     std::uint64_t order_ = 0;
@@ -89,11 +93,12 @@ private:
     // due time.
     std::vector<RefPtr<Timer>> everyFrame_;
     std::unique_ptr<DueQueue<Timer>> timerQueue_;
-    // Lists made at every step, kept empty between steps so that their storage is reused. A
-    // step takes them and puts them back, so a step run from inside another makes its own.
-    std::vector<RefPtr<Timer>> everyFrameList_;
-    std::vector<ActionManager::Running*> dueRunsList_;
-    std::vector<std::pair<std::uint64_t, DueItem>> dueList_;
+    // The every-frame timers held for the frames to call, made again once the list changes;
+    // a frame holds the one it started with.
+    std::shared_ptr<const std::vector<RefPtr<Timer>>> everyFrameHeld_;
+    // Made at every step, kept empty between steps so that its storage is reused. A step takes
+    // it and puts it back, so a step run from inside another makes its own.
+    std::vector<DueItem> dueList_;
     ActionManager actions_;
     MainThreadQueue queue_;
 };
