@@ -2,10 +2,16 @@
 
 #include "rules/decisions/suit_index.h"
 
+#include <charconv>
+
 namespace ronda::rules {
 namespace {
 
-void add(std::string& line, int number) { line += std::to_string(number); }
+// Written in place: a temporary string per number was a third of a line's cost.
+void add(std::string& line, int number) {
+    char digits[12];
+    line.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+}
 
 void addCard(std::string& line, const Card& card) {
     add(line, card.rank);
