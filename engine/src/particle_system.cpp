@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace engine {
 
@@ -22,15 +23,18 @@ const std::string kFinishKey = "particles.finish";
 constexpr std::size_t kSettledStepsKept = 256;
 constexpr std::size_t kMostPendingSteps = 4096;
 
-// Uniform in [-1, 1], from the process's copy of the C library generator.
-float randomMinus1To1() {
-    return static_cast<float>(CRandom::process().next()) / static_cast<float>(CRandom::kMax) * 2.0f - 1.0f;
-}
+// Uniform in [-1, 1], from the process's copy of the C library generator: the draw over
+// RAND_MAX as a float (2^31), times 2, minus 1. Scaling by powers of two is exact here, so the
+// one product by 2^-30 gives the same floats as the division and the doubling.
+static_assert(static_cast<float>(CRandom::kMax) == 0x1p31f);
+float randomMinus1To1() { return static_cast<float>(CRandom::process().next()) * 0x1p-30f - 1.0f; }
 
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
+// A colour takes one draw per channel, in the order r, g, b, a.
+constexpr std::size_t kColorDraws = 4;
+
 Color4F randomColor(const Color4F& base, const Color4F& variance) {
-    // One draw per channel, in the order r, g, b, a.
     const float r = clamp01(base.r + variance.r * randomMinus1To1());
     const float g = clamp01(base.g + variance.g * randomMinus1To1());
     const float b = clamp01(base.b + variance.b * randomMinus1To1());
@@ -38,9 +42,36 @@ Color4F randomColor(const Color4F& base, const Color4F& variance) {
     return {r, g, b, a};
 }
 
+// Whether base + variance * draw is base itself whatever the draw: a variance of 0 adds a zero,
+// which changes no base but -0 (a draw of one sign makes it +0) and a signalling NaN (quietened).
+bool drawLeavesBase(float base, float variance) {
+    return variance == 0 && !std::isnan(base) && !(base == 0 && std::signbit(base));
+}
+
+// The colour every draw gives from `base` and `variance`, if they leave no channel to chance.
+std::optional<Color4F> colorOfEveryDraw(const Color4F& base, const Color4F& variance) {
+    if (!drawLeavesBase(base.r, variance.r) || !drawLeavesBase(base.g, variance.g) ||
+        !drawLeavesBase(base.b, variance.b) || !drawLeavesBase(base.a, variance.a))
+        return std::nullopt;
+    return Color4F{clamp01(base.r), clamp01(base.g), clamp01(base.b), clamp01(base.a)};
+}
+
+// A particle's colour: drawn, or the one every draw gives (its draws are still taken, so that
+// the generator moves on as it would).
+Color4F drawColor(const std::optional<Color4F>& everyDraw, const Color4F& base, const Color4F& variance) {
+    if (!everyDraw) return randomColor(base, variance);
+    CRandom::process().discard(kColorDraws);
+    return *everyDraw;
+}
+
 std::uint8_t toByte(float channel) { return static_cast<std::uint8_t>(std::lround(clamp01(channel) * 255.0f)); }
 
 }  // namespace
+
+// What the particles emitted in one step share: the settings cannot change during the step.
+struct ParticleSystem::EmissionColors {
+    std::optional<Color4F> start, end;  // the colour every draw gives, where there is one
+};
 
 ParticleSystem* ParticleSystem::createWithTotalParticles(int totalParticles) {
     auto* system = new ParticleSystem();
@@ -54,6 +85,8 @@ ParticleSystem* ParticleSystem::createWithTotalParticles(int totalParticles) {
 
 bool ParticleSystem::initWithTotalParticles(int totalParticles) {
     setTotalParticles(totalParticles);
+    // Room for the steps of a short burst's whole life, which would otherwise grow step by step.
+    pendingSteps_.reserve(kSettledStepsKept);
     setAnchorPoint({0.5f, 0.5f});
     return true;
 }
@@ -68,6 +101,7 @@ void ParticleSystem::setTotalParticles(int total) {
     }
     particles_.reserve(totalParticles_);
     timesToLive_.reserve(totalParticles_);
+    byEnd_.reserve(totalParticles_);
 }
 
 void ParticleSystem::stopSystem() {
@@ -120,9 +154,13 @@ void ParticleSystem::step(float dt) {
     if (active_ && emissionRate_ > 0) {
         const float interval = 1.0f / emissionRate_;
         if (getParticleCount() < totalParticles_) emitCounter_ += dt;
-        while (getParticleCount() < totalParticles_ && emitCounter_ > interval) {
-            emitParticle();
-            emitCounter_ -= interval;
+        if (getParticleCount() < totalParticles_ && emitCounter_ > interval) {
+            const EmissionColors colors{colorOfEveryDraw(startColor_, startColorVar_),
+                                        colorOfEveryDraw(endColor_, endColorVar_)};
+            do {
+                emitParticle(colors);
+                emitCounter_ -= interval;
+            } while (getParticleCount() < totalParticles_ && emitCounter_ > interval);
         }
     }
     if (active_) {
@@ -135,7 +173,8 @@ void ParticleSystem::step(float dt) {
     for (float& left : timesToLive_) left -= dt;
     while (!byEnd_.empty() && timesToLive_[byEnd_.back()] <= 0) byEnd_.pop_back();
     if (particles_.size() > 2 * byEnd_.size()) dropEndedParticles();
-    dropSettledSteps();
+    // Below kSettledStepsKept noted steps there is nothing to drop while particles live.
+    if (getParticleCount() == 0 || pendingSteps_.size() >= kSettledStepsKept) dropSettledSteps();
 }
 
 void ParticleSystem::dropEndedParticles() const {
@@ -186,15 +225,17 @@ void ParticleSystem::dropSettledSteps() {
     for (Particle& particle : particles_) particle.firstPendingStep -= unneeded;
 }
 
-void ParticleSystem::emitParticle() {
-    Particle p;
+void ParticleSystem::emitParticle(const EmissionColors& colors) {
+    // Made in place: a copy of the whole record cost as much as a few draws.
+    const auto place = static_cast<std::uint32_t>(particles_.size());
+    Particle& p = particles_.emplace_back();
     p.origin = {sourcePosition_.x + posVar_.x * randomMinus1To1(), sourcePosition_.y + posVar_.y * randomMinus1To1()};
     p.position = p.origin;
     const float timeToLive = std::max(0.0f, life_ + lifeVar_ * randomMinus1To1());
     const float life = timeToLive > 0 ? timeToLive : 1;  // a particle of no life never changes
 
-    p.color = randomColor(startColor_, startColorVar_);
-    const Color4F end = randomColor(endColor_, endColorVar_);
+    p.color = drawColor(colors.start, startColor_, startColorVar_);
+    const Color4F end = drawColor(colors.end, endColor_, endColorVar_);
     p.deltaColor = {(end.r - p.color.r) / life, (end.g - p.color.g) / life, (end.b - p.color.b) / life,
                     (end.a - p.color.a) / life};
 
@@ -224,7 +265,6 @@ void ParticleSystem::emitParticle() {
     // In its place among the living by its time left, after those that end no sooner: the
     // end or the front at once when it ends soonest (a particle of no life) or latest (when
     // every particle lives as long).
-    const auto place = static_cast<std::uint32_t>(particles_.size());
     if (byEnd_.empty() || timeToLive <= timesToLive_[byEnd_.back()]) {
         byEnd_.push_back(place);
     } else if (timeToLive >= timesToLive_[byEnd_.front()]) {
@@ -234,7 +274,6 @@ void ParticleSystem::emitParticle() {
                                            [&](std::uint32_t other) { return timesToLive_[other] >= timeToLive; }),
                       place);
     }
-    particles_.push_back(p);
     timesToLive_.push_back(timeToLive);
 }
 

@@ -190,8 +190,10 @@ private:
         std::size_t firstPendingStep = 0;
     };
 
+    struct EmissionColors;
+
     void step(float dt);
-    void emitParticle();
+    void emitParticle(const EmissionColors& colors);
     // Drops the particles whose time is up from particles_, keeping the others in order.
     void dropEndedParticles() const;
     void moveParticle(Particle& particle, float dt) const;
