@@ -23,22 +23,33 @@ const std::string kFinishKey = "particles.finish";
 constexpr std::size_t kSettledStepsKept = 256;
 constexpr std::size_t kMostPendingSteps = 4096;
 
-// Uniform in [-1, 1], from the process's copy of the C library generator: the draw over
-// RAND_MAX as a float (2^31), times 2, minus 1. Scaling by powers of two is exact here, so the
-// one product by 2^-30 gives the same floats as the division and the doubling.
+// A draw of the C library generator as a value uniform in [-1, 1]: the draw over RAND_MAX as a
+// float (2^31), times 2, minus 1. Scaling by powers of two is exact here, so the one product by
+// 2^-30 gives the same floats as the division and the doubling.
 static_assert(static_cast<float>(CRandom::kMax) == 0x1p31f);
-float randomMinus1To1() { return static_cast<float>(CRandom::process().next()) * 0x1p-30f - 1.0f; }
+float minus1To1(int draw) { return static_cast<float>(draw) * 0x1p-30f - 1.0f; }
+
+// A particle's stored draws, read in the order they were taken.
+class StoredDraws {
+public:
+    explicit StoredDraws(const int* first) : next_(first) {}
+    float nextMinus1To1() { return minus1To1(*next_++); }
+    void skip(std::size_t count) { next_ += count; }
+
+private:
+    const int* next_;
+};
 
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 // A colour takes one draw per channel, in the order r, g, b, a.
 constexpr std::size_t kColorDraws = 4;
 
-Color4F randomColor(const Color4F& base, const Color4F& variance) {
-    const float r = clamp01(base.r + variance.r * randomMinus1To1());
-    const float g = clamp01(base.g + variance.g * randomMinus1To1());
-    const float b = clamp01(base.b + variance.b * randomMinus1To1());
-    const float a = clamp01(base.a + variance.a * randomMinus1To1());
+Color4F randomColor(const Color4F& base, const Color4F& variance, StoredDraws& draws) {
+    const float r = clamp01(base.r + variance.r * draws.nextMinus1To1());
+    const float g = clamp01(base.g + variance.g * draws.nextMinus1To1());
+    const float b = clamp01(base.b + variance.b * draws.nextMinus1To1());
+    const float a = clamp01(base.a + variance.a * draws.nextMinus1To1());
     return {r, g, b, a};
 }
 
@@ -56,11 +67,11 @@ std::optional<Color4F> colorOfEveryDraw(const Color4F& base, const Color4F& vari
     return Color4F{clamp01(base.r), clamp01(base.g), clamp01(base.b), clamp01(base.a)};
 }
 
-// A particle's colour: drawn, or the one every draw gives (its draws are still taken, so that
-// the generator moves on as it would).
-Color4F drawColor(const std::optional<Color4F>& everyDraw, const Color4F& base, const Color4F& variance) {
-    if (!everyDraw) return randomColor(base, variance);
-    CRandom::process().discard(kColorDraws);
+// A particle's colour: from its draws, or the one every draw gives.
+Color4F drawColor(const std::optional<Color4F>& everyDraw, const Color4F& base, const Color4F& variance,
+                  StoredDraws& draws) {
+    if (!everyDraw) return randomColor(base, variance, draws);
+    draws.skip(kColorDraws);
     return *everyDraw;
 }
 
@@ -68,7 +79,7 @@ std::uint8_t toByte(float channel) { return static_cast<std::uint8_t>(std::lroun
 
 }  // namespace
 
-// What the particles emitted in one step share: the settings cannot change during the step.
+// What the particles shaped together share: the settings cannot change meanwhile.
 struct ParticleSystem::EmissionColors {
     std::optional<Color4F> start, end;  // the colour every draw gives, where there is one
 };
@@ -154,13 +165,9 @@ void ParticleSystem::step(float dt) {
     if (active_ && emissionRate_ > 0) {
         const float interval = 1.0f / emissionRate_;
         if (getParticleCount() < totalParticles_) emitCounter_ += dt;
-        if (getParticleCount() < totalParticles_ && emitCounter_ > interval) {
-            const EmissionColors colors{colorOfEveryDraw(startColor_, startColorVar_),
-                                        colorOfEveryDraw(endColor_, endColorVar_)};
-            do {
-                emitParticle(colors);
-                emitCounter_ -= interval;
-            } while (getParticleCount() < totalParticles_ && emitCounter_ > interval);
+        while (getParticleCount() < totalParticles_ && emitCounter_ > interval) {
+            emitParticle();
+            emitCounter_ -= interval;
         }
     }
     if (active_) {
@@ -196,8 +203,16 @@ void ParticleSystem::dropEndedParticles() const {
 
 void ParticleSystem::applyPendingMoves() const {
     dropEndedParticles();
+    // A particle not yet shaped was emitted in a step still noted.
     if (pendingSteps_.empty()) return;
+    std::optional<EmissionColors> colors;  // worked out for the first particle to shape
     for (Particle& particle : particles_) {
+        if (!particle.shaped) {
+            if (!colors)
+                colors = EmissionColors{colorOfEveryDraw(startColor_, startColorVar_),
+                                        colorOfEveryDraw(endColor_, endColorVar_)};
+            shapeParticle(particle, *colors);
+        }
         for (std::size_t i = particle.firstPendingStep; i < pendingSteps_.size(); ++i)
             moveParticle(particle, pendingSteps_[i]);
         particle.firstPendingStep = 0;
@@ -225,42 +240,25 @@ void ParticleSystem::dropSettledSteps() {
     for (Particle& particle : particles_) particle.firstPendingStep -= unneeded;
 }
 
-void ParticleSystem::emitParticle(const EmissionColors& colors) {
+void ParticleSystem::emitParticle() {
+    // The ended particles make room before the list grows (moving the living ones on costs no
+    // more than growing would).
+    if (particles_.size() == particles_.capacity()) dropEndedParticles();
     // Made in place: a copy of the whole record cost as much as a few draws.
     const auto place = static_cast<std::uint32_t>(particles_.size());
     Particle& p = particles_.emplace_back();
-    p.origin = {sourcePosition_.x + posVar_.x * randomMinus1To1(), sourcePosition_.y + posVar_.y * randomMinus1To1()};
-    p.position = p.origin;
-    const float timeToLive = std::max(0.0f, life_ + lifeVar_ * randomMinus1To1());
-    const float life = timeToLive > 0 ? timeToLive : 1;  // a particle of no life never changes
-
-    p.color = drawColor(colors.start, startColor_, startColorVar_);
-    const Color4F end = drawColor(colors.end, endColor_, endColorVar_);
-    p.deltaColor = {(end.r - p.color.r) / life, (end.g - p.color.g) / life, (end.b - p.color.b) / life,
-                    (end.a - p.color.a) / life};
-
-    p.size = std::max(0.0f, startSize_ + startSizeVar_ * randomMinus1To1());
-    if (endSize_ != START_SIZE_EQUAL_TO_END_SIZE) {
-        const float endSize = std::max(0.0f, endSize_ + endSizeVar_ * randomMinus1To1());
-        p.deltaSize = (endSize - p.size) / life;
-    }
-
-    const float angle = (angle_ + angleVar_ * randomMinus1To1()) * kDegreesToRadians;
-    if (mode_ == Mode::Gravity) {
-        const float speed = speed_ + speedVar_ * randomMinus1To1();
-        p.direction = Vec2{std::cos(angle), std::sin(angle)} * speed;
-        p.radialAccel = radialAccel_ + radialAccelVar_ * randomMinus1To1();
-        p.tangentialAccel = tangentialAccel_ + tangentialAccelVar_ * randomMinus1To1();
-    } else {
-        const float startRadius = startRadius_ + startRadiusVar_ * randomMinus1To1();
-        const float endRadius =
-            endRadius_ == START_RADIUS_EQUAL_TO_END_RADIUS ? startRadius : endRadius_ + endRadiusVar_ * randomMinus1To1();
-        p.radius = startRadius;
-        p.deltaRadius = (endRadius - startRadius) / life;
-        p.angle = angle;
-        p.degreesPerSecond = (rotatePerSecond_ + rotatePerSecondVar_ * randomMinus1To1()) * kDegreesToRadians;
-        p.position = p.origin + Vec2{std::cos(angle), std::sin(angle)} * p.radius;
-    }
+    // The draws in the order the values take them: the start's x and y, the life, then the rest
+    // as shapeParticle() reads them: the two colours, the start size, the end size if it has
+    // one, the angle, and the mode's own.
+    CRandom& random = CRandom::process();
+    p.draws[0] = random.next();
+    p.draws[1] = random.next();
+    const float timeToLive = std::max(0.0f, life_ + lifeVar_ * minus1To1(random.next()));
+    p.life = timeToLive;
+    const std::size_t shapingDraws =
+        2 + 2 * kColorDraws + 1 + (endSize_ != START_SIZE_EQUAL_TO_END_SIZE ? 1 : 0) + 1 +
+        (mode_ == Mode::Gravity ? 3 : 2 + (endRadius_ != START_RADIUS_EQUAL_TO_END_RADIUS ? 1 : 0));
+    for (std::size_t i = 2; i < shapingDraws; ++i) p.draws[i] = random.next();
     p.firstPendingStep = pendingSteps_.size();  // the step being taken, noted after emission
     // In its place among the living by its time left, after those that end no sooner: the
     // end or the front at once when it ends soonest (a particle of no life) or latest (when
@@ -275,6 +273,44 @@ void ParticleSystem::emitParticle(const EmissionColors& colors) {
                       place);
     }
     timesToLive_.push_back(timeToLive);
+}
+
+void ParticleSystem::shapeParticle(Particle& p, const EmissionColors& colors) const {
+    StoredDraws draws(p.draws.data());
+    p.origin = {sourcePosition_.x + posVar_.x * draws.nextMinus1To1(),
+                sourcePosition_.y + posVar_.y * draws.nextMinus1To1()};
+    p.position = p.origin;
+    const float life = p.life > 0 ? p.life : 1;  // a particle of no life never changes
+
+    p.color = drawColor(colors.start, startColor_, startColorVar_, draws);
+    const Color4F end = drawColor(colors.end, endColor_, endColorVar_, draws);
+    p.deltaColor = {(end.r - p.color.r) / life, (end.g - p.color.g) / life, (end.b - p.color.b) / life,
+                    (end.a - p.color.a) / life};
+
+    p.size = std::max(0.0f, startSize_ + startSizeVar_ * draws.nextMinus1To1());
+    if (endSize_ != START_SIZE_EQUAL_TO_END_SIZE) {
+        const float endSize = std::max(0.0f, endSize_ + endSizeVar_ * draws.nextMinus1To1());
+        p.deltaSize = (endSize - p.size) / life;
+    }
+
+    const float angle = (angle_ + angleVar_ * draws.nextMinus1To1()) * kDegreesToRadians;
+    if (mode_ == Mode::Gravity) {
+        const float speed = speed_ + speedVar_ * draws.nextMinus1To1();
+        p.direction = Vec2{std::cos(angle), std::sin(angle)} * speed;
+        p.radialAccel = radialAccel_ + radialAccelVar_ * draws.nextMinus1To1();
+        p.tangentialAccel = tangentialAccel_ + tangentialAccelVar_ * draws.nextMinus1To1();
+    } else {
+        const float startRadius = startRadius_ + startRadiusVar_ * draws.nextMinus1To1();
+        const float endRadius = endRadius_ == START_RADIUS_EQUAL_TO_END_RADIUS
+                                    ? startRadius
+                                    : endRadius_ + endRadiusVar_ * draws.nextMinus1To1();
+        p.radius = startRadius;
+        p.deltaRadius = (endRadius - startRadius) / life;
+        p.angle = angle;
+        p.degreesPerSecond = (rotatePerSecond_ + rotatePerSecondVar_ * draws.nextMinus1To1()) * kDegreesToRadians;
+        p.position = p.origin + Vec2{std::cos(angle), std::sin(angle)} * p.radius;
+    }
+    p.shaped = true;
 }
 
 void ParticleSystem::moveParticle(Particle& p, float dt) const {

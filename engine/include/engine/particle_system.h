@@ -16,14 +16,17 @@
 // many short ones. An auto-removing system of finite duration also has its end due as a
 // timer, so that the harness's jumps from event to event reach its removal.
 //
-// Moving particles is deferred until they are looked at (drawn, listed, or a value that steers
-// them changes): each step's length is noted, and a particle replays the steps it lived
-// through, in order, when its place is needed. Particles that die unseen are never moved, as in
-// a headless run; the ones that are seen get exactly the moves they would have had each step.
+// Shaping and moving particles is deferred until they are looked at (drawn, listed, or a value
+// that shapes or steers them changes): a new particle keeps the draws it was emitted with, past
+// the one for its life, and works out its values from them when its place is first needed; each
+// step's length is noted, and a particle replays the steps it lived through, in order. Particles
+// that die unseen are never shaped nor moved, as in a headless run; the ones that are seen get
+// exactly the values and moves they would have had each step.
 
 #include "engine/node.h"
 #include "engine/texture.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -87,7 +90,7 @@ public:
         sourcePosition_ = position;
     }
     Vec2 getSourcePosition() const { return sourcePosition_; }
-    void setPosVar(Vec2 variance) { posVar_ = variance; }
+    void setPosVar(Vec2 variance) { changeShaping(posVar_, variance); }
     Vec2 getPosVar() const { return posVar_; }
 
     // Seconds a particle lives (never below 0).
@@ -97,28 +100,28 @@ public:
     float getLifeVar() const { return lifeVar_; }
 
     // Degrees; 0 points right, 90 up.
-    void setAngle(float degrees) { angle_ = degrees; }
+    void setAngle(float degrees) { changeShaping(angle_, degrees); }
     float getAngle() const { return angle_; }
-    void setAngleVar(float variance) { angleVar_ = variance; }
+    void setAngleVar(float variance) { changeShaping(angleVar_, variance); }
     float getAngleVar() const { return angleVar_; }
 
     // Side of the square a particle is drawn in, in points.
-    void setStartSize(float size) { startSize_ = size; }
+    void setStartSize(float size) { changeShaping(startSize_, size); }
     float getStartSize() const { return startSize_; }
-    void setStartSizeVar(float variance) { startSizeVar_ = variance; }
+    void setStartSizeVar(float variance) { changeShaping(startSizeVar_, variance); }
     float getStartSizeVar() const { return startSizeVar_; }
-    void setEndSize(float size) { endSize_ = size; }
+    void setEndSize(float size) { changeShaping(endSize_, size); }
     float getEndSize() const { return endSize_; }
-    void setEndSizeVar(float variance) { endSizeVar_ = variance; }
+    void setEndSizeVar(float variance) { changeShaping(endSizeVar_, variance); }
     float getEndSizeVar() const { return endSizeVar_; }
 
-    void setStartColor(const Color4F& color) { startColor_ = color; }
+    void setStartColor(const Color4F& color) { changeShaping(startColor_, color); }
     const Color4F& getStartColor() const { return startColor_; }
-    void setStartColorVar(const Color4F& variance) { startColorVar_ = variance; }
+    void setStartColorVar(const Color4F& variance) { changeShaping(startColorVar_, variance); }
     const Color4F& getStartColorVar() const { return startColorVar_; }
-    void setEndColor(const Color4F& color) { endColor_ = color; }
+    void setEndColor(const Color4F& color) { changeShaping(endColor_, color); }
     const Color4F& getEndColor() const { return endColor_; }
-    void setEndColorVar(const Color4F& variance) { endColorVar_ = variance; }
+    void setEndColorVar(const Color4F& variance) { changeShaping(endColorVar_, variance); }
     const Color4F& getEndColorVar() const { return endColorVar_; }
 
     // --- gravity mode ---
@@ -127,31 +130,31 @@ public:
         gravity_ = gravity;
     }
     Vec2 getGravity() const { return gravity_; }
-    void setSpeed(float speed) { speed_ = speed; }
+    void setSpeed(float speed) { changeShaping(speed_, speed); }
     float getSpeed() const { return speed_; }
-    void setSpeedVar(float variance) { speedVar_ = variance; }
+    void setSpeedVar(float variance) { changeShaping(speedVar_, variance); }
     float getSpeedVar() const { return speedVar_; }
-    void setRadialAccel(float accel) { radialAccel_ = accel; }
+    void setRadialAccel(float accel) { changeShaping(radialAccel_, accel); }
     float getRadialAccel() const { return radialAccel_; }
-    void setRadialAccelVar(float variance) { radialAccelVar_ = variance; }
+    void setRadialAccelVar(float variance) { changeShaping(radialAccelVar_, variance); }
     float getRadialAccelVar() const { return radialAccelVar_; }
-    void setTangentialAccel(float accel) { tangentialAccel_ = accel; }
+    void setTangentialAccel(float accel) { changeShaping(tangentialAccel_, accel); }
     float getTangentialAccel() const { return tangentialAccel_; }
-    void setTangentialAccelVar(float variance) { tangentialAccelVar_ = variance; }
+    void setTangentialAccelVar(float variance) { changeShaping(tangentialAccelVar_, variance); }
     float getTangentialAccelVar() const { return tangentialAccelVar_; }
 
     // --- radius mode ---
-    void setStartRadius(float radius) { startRadius_ = radius; }
+    void setStartRadius(float radius) { changeShaping(startRadius_, radius); }
     float getStartRadius() const { return startRadius_; }
-    void setStartRadiusVar(float variance) { startRadiusVar_ = variance; }
+    void setStartRadiusVar(float variance) { changeShaping(startRadiusVar_, variance); }
     float getStartRadiusVar() const { return startRadiusVar_; }
-    void setEndRadius(float radius) { endRadius_ = radius; }
+    void setEndRadius(float radius) { changeShaping(endRadius_, radius); }
     float getEndRadius() const { return endRadius_; }
-    void setEndRadiusVar(float variance) { endRadiusVar_ = variance; }
+    void setEndRadiusVar(float variance) { changeShaping(endRadiusVar_, variance); }
     float getEndRadiusVar() const { return endRadiusVar_; }
-    void setRotatePerSecond(float degrees) { rotatePerSecond_ = degrees; }
+    void setRotatePerSecond(float degrees) { changeShaping(rotatePerSecond_, degrees); }
     float getRotatePerSecond() const { return rotatePerSecond_; }
-    void setRotatePerSecondVar(float variance) { rotatePerSecondVar_ = variance; }
+    void setRotatePerSecondVar(float variance) { changeShaping(rotatePerSecondVar_, variance); }
     float getRotatePerSecondVar() const { return rotatePerSecondVar_; }
 
     // --- drawing ---
@@ -176,7 +179,14 @@ public:
     std::string describe() const override;
 
 private:
+    // The most draws a particle is shaped from (its life's draw apart).
+    static constexpr std::size_t kShapingDraws = 16;
+
     struct Particle {
+        // Until shaped: the draws it was emitted with, in their order, and its life then.
+        std::array<int, kShapingDraws> draws;
+        float life = 0;
+        bool shaped = false;
         Vec2 origin;         // where it was emitted; radius mode turns about it
         Vec2 position;
         Color4F color, deltaColor;
@@ -192,12 +202,21 @@ private:
 
     struct EmissionColors;
 
+    // A value that shapes new particles: the ones not yet shaped take the old one first.
+    template <typename T>
+    void changeShaping(T& setting, const T& value) {
+        applyPendingMoves();
+        setting = value;
+    }
     void step(float dt);
-    void emitParticle(const EmissionColors& colors);
+    void emitParticle();
+    // Works out a particle's values from its draws, with the settings as they were at its emission.
+    void shapeParticle(Particle& particle, const EmissionColors& colors) const;
     // Drops the particles whose time is up from particles_, keeping the others in order.
     void dropEndedParticles() const;
     void moveParticle(Particle& particle, float dt) const;
-    // Moves every living particle by the steps it has not been moved by yet.
+    // Shapes the living particles not yet shaped, and moves every one by the steps it has not
+    // been moved by yet.
     void applyPendingMoves() const;
     // Drops the noted steps that no living particle still has to be moved by.
     void dropSettledSteps();
