@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <optional>
 
@@ -22,6 +23,11 @@ const std::string kFinishKey = "particles.finish";
 // at all: past that the moves are applied, so a system nobody looks at stays small.
 constexpr std::size_t kSettledStepsKept = 256;
 constexpr std::size_t kMostPendingSteps = 4096;
+// The same for the generator states kept for the particles not yet shaped (252 bytes each).
+constexpr std::size_t kEmissionStartsKept = 64;
+constexpr std::size_t kMostEmissionStarts = 512;
+// The steps a burst of a tenth of a second emits in, and one more.
+constexpr std::size_t kBurstEmissions = 8;
 
 // A draw of the C library generator as a value uniform in [-1, 1]: the draw over RAND_MAX as a
 // float (2^31), times 2, minus 1. Scaling by powers of two is exact here, so the one product by
@@ -29,27 +35,18 @@ constexpr std::size_t kMostPendingSteps = 4096;
 static_assert(static_cast<float>(CRandom::kMax) == 0x1p31f);
 float minus1To1(int draw) { return static_cast<float>(draw) * 0x1p-30f - 1.0f; }
 
-// A particle's stored draws, read in the order they were taken.
-class StoredDraws {
-public:
-    explicit StoredDraws(const int* first) : next_(first) {}
-    float nextMinus1To1() { return minus1To1(*next_++); }
-    void skip(std::size_t count) { next_ += count; }
-
-private:
-    const int* next_;
-};
+float nextMinus1To1(CRandom& draws) { return minus1To1(draws.next()); }
 
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 // A colour takes one draw per channel, in the order r, g, b, a.
 constexpr std::size_t kColorDraws = 4;
 
-Color4F randomColor(const Color4F& base, const Color4F& variance, StoredDraws& draws) {
-    const float r = clamp01(base.r + variance.r * draws.nextMinus1To1());
-    const float g = clamp01(base.g + variance.g * draws.nextMinus1To1());
-    const float b = clamp01(base.b + variance.b * draws.nextMinus1To1());
-    const float a = clamp01(base.a + variance.a * draws.nextMinus1To1());
+Color4F randomColor(const Color4F& base, const Color4F& variance, CRandom& draws) {
+    const float r = clamp01(base.r + variance.r * nextMinus1To1(draws));
+    const float g = clamp01(base.g + variance.g * nextMinus1To1(draws));
+    const float b = clamp01(base.b + variance.b * nextMinus1To1(draws));
+    const float a = clamp01(base.a + variance.a * nextMinus1To1(draws));
     return {r, g, b, a};
 }
 
@@ -69,9 +66,9 @@ std::optional<Color4F> colorOfEveryDraw(const Color4F& base, const Color4F& vari
 
 // A particle's colour: from its draws, or the one every draw gives.
 Color4F drawColor(const std::optional<Color4F>& everyDraw, const Color4F& base, const Color4F& variance,
-                  StoredDraws& draws) {
+                  CRandom& draws) {
     if (!everyDraw) return randomColor(base, variance, draws);
-    draws.skip(kColorDraws);
+    draws.discard(kColorDraws);
     return *everyDraw;
 }
 
@@ -96,8 +93,10 @@ ParticleSystem* ParticleSystem::createWithTotalParticles(int totalParticles) {
 
 bool ParticleSystem::initWithTotalParticles(int totalParticles) {
     setTotalParticles(totalParticles);
-    // Room for the steps of a short burst's whole life, which would otherwise grow step by step.
+    // Room for the steps of a short burst's whole life and the states of its emissions, which
+    // would otherwise grow step by step.
     pendingSteps_.reserve(kSettledStepsKept);
+    emissionStarts_.reserve(kBurstEmissions);
     setAnchorPoint({0.5f, 0.5f});
     return true;
 }
@@ -128,6 +127,7 @@ void ParticleSystem::resetSystem() {
     timesToLive_.clear();
     byEnd_.clear();
     pendingSteps_.clear();
+    clearEmissionStarts();
 }
 
 void ParticleSystem::onEnter() {
@@ -165,9 +165,16 @@ void ParticleSystem::step(float dt) {
     if (active_ && emissionRate_ > 0) {
         const float interval = 1.0f / emissionRate_;
         if (getParticleCount() < totalParticles_) emitCounter_ += dt;
-        while (getParticleCount() < totalParticles_ && emitCounter_ > interval) {
-            emitParticle();
-            emitCounter_ -= interval;
+        if (getParticleCount() < totalParticles_ && emitCounter_ > interval) {
+            // The generator as it stands, for the particles to draw their values again from.
+            emissionStarts_.push_back(CRandom::process());
+            const std::uint32_t draws = drawsPerParticle();
+            std::uint32_t drawsBefore = 0;
+            do {
+                emitParticle(drawsBefore, draws);
+                drawsBefore += draws;
+                emitCounter_ -= interval;
+            } while (getParticleCount() < totalParticles_ && emitCounter_ > interval);
         }
     }
     if (active_) {
@@ -182,6 +189,7 @@ void ParticleSystem::step(float dt) {
     if (particles_.size() > 2 * byEnd_.size()) dropEndedParticles();
     // Below kSettledStepsKept noted steps there is nothing to drop while particles live.
     if (getParticleCount() == 0 || pendingSteps_.size() >= kSettledStepsKept) dropSettledSteps();
+    if (emissionStarts_.size() >= kEmissionStartsKept) dropUsedEmissionStarts();
 }
 
 void ParticleSystem::dropEndedParticles() const {
@@ -206,18 +214,33 @@ void ParticleSystem::applyPendingMoves() const {
     // A particle not yet shaped was emitted in a step still noted.
     if (pendingSteps_.empty()) return;
     std::optional<EmissionColors> colors;  // worked out for the first particle to shape
+    // The particles of one emission follow each other: they draw again from one copy of the
+    // generator, taken from its state before the emission, moved on past the ended ones.
+    std::optional<CRandom> draws;
+    std::uint32_t emission = 0, drawsTaken = 0;
+    const std::uint32_t perParticle = drawsPerParticle();
     for (Particle& particle : particles_) {
         if (!particle.shaped) {
             if (!colors)
                 colors = EmissionColors{colorOfEveryDraw(startColor_, startColorVar_),
                                         colorOfEveryDraw(endColor_, endColorVar_)};
-            shapeParticle(particle, *colors);
+            if (!draws || particle.emission != emission) {
+                assert(particle.emission >= firstEmissionKept_ &&
+                       particle.emission - firstEmissionKept_ < emissionStarts_.size());
+                draws.emplace(emissionStarts_[particle.emission - firstEmissionKept_]);
+                emission = particle.emission;
+                drawsTaken = 0;
+            }
+            draws->discard(particle.drawsBefore - drawsTaken);
+            shapeParticle(particle, *colors, *draws);
+            drawsTaken = particle.drawsBefore + perParticle;
         }
         for (std::size_t i = particle.firstPendingStep; i < pendingSteps_.size(); ++i)
             moveParticle(particle, pendingSteps_[i]);
         particle.firstPendingStep = 0;
     }
     pendingSteps_.clear();
+    clearEmissionStarts();  // every living particle is shaped
 }
 
 void ParticleSystem::dropSettledSteps() {
@@ -226,6 +249,7 @@ void ParticleSystem::dropSettledSteps() {
         particles_.clear();
         timesToLive_.clear();
         pendingSteps_.clear();
+        clearEmissionStarts();
         return;
     }
     if (pendingSteps_.size() >= kMostPendingSteps) {
@@ -240,25 +264,46 @@ void ParticleSystem::dropSettledSteps() {
     for (Particle& particle : particles_) particle.firstPendingStep -= unneeded;
 }
 
-void ParticleSystem::emitParticle() {
-    // The ended particles make room before the list grows (moving the living ones on costs no
-    // more than growing would).
-    if (particles_.size() == particles_.capacity()) dropEndedParticles();
+void ParticleSystem::clearEmissionStarts() const {
+    emissionStarts_.clear();
+    firstEmissionKept_ = 0;
+}
+
+void ParticleSystem::dropUsedEmissionStarts() {
+    // The particles not yet shaped follow the shaped ones, in the order they were emitted: the
+    // first of them was part of the oldest emission still needed.
+    const auto firstUnshaped = std::partition_point(particles_.begin(), particles_.end(),
+                                                    [](const Particle& particle) { return particle.shaped; });
+    const std::uint32_t unneeded = firstUnshaped == particles_.end()
+                                       ? static_cast<std::uint32_t>(emissionStarts_.size())
+                                       : firstUnshaped->emission - firstEmissionKept_;
+    if (unneeded >= kEmissionStartsKept / 2) {
+        emissionStarts_.erase(emissionStarts_.begin(), emissionStarts_.begin() + unneeded);
+        firstEmissionKept_ += unneeded;
+    }
+    // A particle long unshaped keeps every later emission's: shaping them all lets them go.
+    if (emissionStarts_.size() >= kMostEmissionStarts) applyPendingMoves();
+}
+
+std::uint32_t ParticleSystem::drawsPerParticle() const {
+    // The start's x and y, the life, the two colours, the start size, the end size if it has
+    // one, the angle, and the mode's own: the order in which shapeParticle() takes them.
+    return 2 + 1 + 2 * kColorDraws + 1 + (endSize_ != START_SIZE_EQUAL_TO_END_SIZE ? 1 : 0) + 1 +
+           (mode_ == Mode::Gravity ? 3 : 2 + (endRadius_ != START_RADIUS_EQUAL_TO_END_RADIUS ? 1 : 0));
+}
+
+void ParticleSystem::emitParticle(std::uint32_t drawsBefore, std::uint32_t draws) {
     // Made in place: a copy of the whole record cost as much as a few draws.
     const auto place = static_cast<std::uint32_t>(particles_.size());
     Particle& p = particles_.emplace_back();
-    // The draws in the order the values take them: the start's x and y, the life, then the rest
-    // as shapeParticle() reads them: the two colours, the start size, the end size if it has
-    // one, the angle, and the mode's own.
+    // Of its draws only the life is needed now: its end decides the count.
     CRandom& random = CRandom::process();
-    p.draws[0] = random.next();
-    p.draws[1] = random.next();
-    const float timeToLive = std::max(0.0f, life_ + lifeVar_ * minus1To1(random.next()));
+    random.discard(2);
+    const float timeToLive = std::max(0.0f, life_ + lifeVar_ * nextMinus1To1(random));
+    random.discard(draws - 3);
+    p.emission = firstEmissionKept_ + static_cast<std::uint32_t>(emissionStarts_.size() - 1);
+    p.drawsBefore = drawsBefore;
     p.life = timeToLive;
-    const std::size_t shapingDraws =
-        2 + 2 * kColorDraws + 1 + (endSize_ != START_SIZE_EQUAL_TO_END_SIZE ? 1 : 0) + 1 +
-        (mode_ == Mode::Gravity ? 3 : 2 + (endRadius_ != START_RADIUS_EQUAL_TO_END_RADIUS ? 1 : 0));
-    for (std::size_t i = 2; i < shapingDraws; ++i) p.draws[i] = random.next();
     p.firstPendingStep = pendingSteps_.size();  // the step being taken, noted after emission
     // In its place among the living by its time left, after those that end no sooner: the
     // end or the front at once when it ends soonest (a particle of no life) or latest (when
@@ -275,11 +320,10 @@ void ParticleSystem::emitParticle() {
     timesToLive_.push_back(timeToLive);
 }
 
-void ParticleSystem::shapeParticle(Particle& p, const EmissionColors& colors) const {
-    StoredDraws draws(p.draws.data());
-    p.origin = {sourcePosition_.x + posVar_.x * draws.nextMinus1To1(),
-                sourcePosition_.y + posVar_.y * draws.nextMinus1To1()};
+void ParticleSystem::shapeParticle(Particle& p, const EmissionColors& colors, CRandom& draws) const {
+    p.origin = {sourcePosition_.x + posVar_.x * nextMinus1To1(draws), sourcePosition_.y + posVar_.y * nextMinus1To1(draws)};
     p.position = p.origin;
+    draws.discard(1);  // its life, known from its emission
     const float life = p.life > 0 ? p.life : 1;  // a particle of no life never changes
 
     p.color = drawColor(colors.start, startColor_, startColorVar_, draws);
@@ -287,27 +331,27 @@ void ParticleSystem::shapeParticle(Particle& p, const EmissionColors& colors) co
     p.deltaColor = {(end.r - p.color.r) / life, (end.g - p.color.g) / life, (end.b - p.color.b) / life,
                     (end.a - p.color.a) / life};
 
-    p.size = std::max(0.0f, startSize_ + startSizeVar_ * draws.nextMinus1To1());
+    p.size = std::max(0.0f, startSize_ + startSizeVar_ * nextMinus1To1(draws));
     if (endSize_ != START_SIZE_EQUAL_TO_END_SIZE) {
-        const float endSize = std::max(0.0f, endSize_ + endSizeVar_ * draws.nextMinus1To1());
+        const float endSize = std::max(0.0f, endSize_ + endSizeVar_ * nextMinus1To1(draws));
         p.deltaSize = (endSize - p.size) / life;
     }
 
-    const float angle = (angle_ + angleVar_ * draws.nextMinus1To1()) * kDegreesToRadians;
+    const float angle = (angle_ + angleVar_ * nextMinus1To1(draws)) * kDegreesToRadians;
     if (mode_ == Mode::Gravity) {
-        const float speed = speed_ + speedVar_ * draws.nextMinus1To1();
+        const float speed = speed_ + speedVar_ * nextMinus1To1(draws);
         p.direction = Vec2{std::cos(angle), std::sin(angle)} * speed;
-        p.radialAccel = radialAccel_ + radialAccelVar_ * draws.nextMinus1To1();
-        p.tangentialAccel = tangentialAccel_ + tangentialAccelVar_ * draws.nextMinus1To1();
+        p.radialAccel = radialAccel_ + radialAccelVar_ * nextMinus1To1(draws);
+        p.tangentialAccel = tangentialAccel_ + tangentialAccelVar_ * nextMinus1To1(draws);
     } else {
-        const float startRadius = startRadius_ + startRadiusVar_ * draws.nextMinus1To1();
+        const float startRadius = startRadius_ + startRadiusVar_ * nextMinus1To1(draws);
         const float endRadius = endRadius_ == START_RADIUS_EQUAL_TO_END_RADIUS
                                     ? startRadius
-                                    : endRadius_ + endRadiusVar_ * draws.nextMinus1To1();
+                                    : endRadius_ + endRadiusVar_ * nextMinus1To1(draws);
         p.radius = startRadius;
         p.deltaRadius = (endRadius - startRadius) / life;
         p.angle = angle;
-        p.degreesPerSecond = (rotatePerSecond_ + rotatePerSecondVar_ * draws.nextMinus1To1()) * kDegreesToRadians;
+        p.degreesPerSecond = (rotatePerSecond_ + rotatePerSecondVar_ * nextMinus1To1(draws)) * kDegreesToRadians;
         p.position = p.origin + Vec2{std::cos(angle), std::sin(angle)} * p.radius;
     }
     p.shaped = true;

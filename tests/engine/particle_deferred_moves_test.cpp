@@ -16,6 +16,9 @@ struct DeferredCase {
     const char* name;
     ParticleSystem::Mode mode;
     float life;        // seconds a particle lives
+    float lifeVar;     // and how far from that
+    int total;         // the most particles at once
+    float rate;        // particles a second
     double seconds;    // how long the system runs, as a count of frames of 1/60 s
     bool unevenFrames; // those frames of 1/60 s, or of lengths from 1/240 s to a fifth of a second
 };
@@ -56,11 +59,11 @@ protected:
     std::vector<ParticleSystem::ParticleView> run(bool lookEveryFrame) {
         const DeferredCase& c = GetParam();
         CRandom::process().seed(23);
-        ParticleSystem* system = ParticleSystem::createWithTotalParticles(40);
+        ParticleSystem* system = ParticleSystem::createWithTotalParticles(c.total);
         system->setEmitterMode(c.mode);
-        system->setEmissionRate(12);
+        system->setEmissionRate(c.rate);
         system->setLife(c.life);
-        system->setLifeVar(c.life / 10);
+        system->setLifeVar(c.lifeVar);
         system->setAngleVar(60);
         system->setSpeed(80);
         system->setSpeedVar(20);
@@ -105,15 +108,19 @@ TEST_P(ParticleDeferredMoves, LookingEveryFrameOrOnlyAtTheEndGivesTheSameParticl
 // Lives longer than two thirds of the run keep particles alive through both changes; the long
 // runs keep many steps pending, past the point where the system applies the moves to stay
 // small, and short lives over a long run pass the point where it drops the steps no living
-// particle needs.
+// particle needs; emitting at every step while the first particles live keeps a state of the
+// generator for each step, past the point where the system shapes its particles to stay small;
+// and many particles a step, some of no life, leave gaps among those of one step.
 constexpr DeferredCase kDeferredCases[] = {
-    {"Gravity", ParticleSystem::Mode::Gravity, 3.5f, 4, false},
-    {"Radius", ParticleSystem::Mode::Radius, 3.5f, 4, false},
-    {"GravityUnevenFrames", ParticleSystem::Mode::Gravity, 3.5f, 4, true},
-    {"RadiusUnevenFrames", ParticleSystem::Mode::Radius, 3.5f, 4, true},
-    {"GravityLongLivesLongRun", ParticleSystem::Mode::Gravity, 250, 210, false},
-    {"RadiusLongLivesLongRun", ParticleSystem::Mode::Radius, 250, 210, false},
-    {"GravityShortLivesLongRun", ParticleSystem::Mode::Gravity, 3, 30, false},
+    {"Gravity", ParticleSystem::Mode::Gravity, 3.5f, 0.35f, 40, 12, 4, false},
+    {"Radius", ParticleSystem::Mode::Radius, 3.5f, 0.35f, 40, 12, 4, false},
+    {"GravityUnevenFrames", ParticleSystem::Mode::Gravity, 3.5f, 0.35f, 40, 12, 4, true},
+    {"RadiusUnevenFrames", ParticleSystem::Mode::Radius, 3.5f, 0.35f, 40, 12, 4, true},
+    {"GravityLongLivesLongRun", ParticleSystem::Mode::Gravity, 250, 25, 40, 12, 210, false},
+    {"RadiusLongLivesLongRun", ParticleSystem::Mode::Radius, 250, 25, 40, 12, 210, false},
+    {"GravityShortLivesLongRun", ParticleSystem::Mode::Gravity, 3, 0.3f, 40, 12, 30, false},
+    {"GravityEmittingEveryStepLongLives", ParticleSystem::Mode::Gravity, 100, 0, 2000, 60, 30, false},
+    {"RadiusBurstsOfMixedLives", ParticleSystem::Mode::Radius, 0.4f, 2, 100, 1000, 4, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ParticleDeferredMoves, ::testing::ValuesIn(kDeferredCases),

@@ -17,16 +17,17 @@
 // timer, so that the harness's jumps from event to event reach its removal.
 //
 // Shaping and moving particles is deferred until they are looked at (drawn, listed, or a value
-// that shapes or steers them changes): a new particle keeps the draws it was emitted with, past
-// the one for its life, and works out its values from them when its place is first needed; each
-// step's length is noted, and a particle replays the steps it lived through, in order. Particles
-// that die unseen are never shaped nor moved, as in a headless run; the ones that are seen get
-// exactly the values and moves they would have had each step.
+// that shapes or steers them changes): a new particle takes its draws but keeps only its life;
+// the generator as it stood before a step's emission is kept, and a particle draws its values
+// again from a copy of it when its place is first needed. Each step's length is noted, and a
+// particle replays the steps it lived through, in order. Particles that die unseen are never
+// shaped nor moved, as in a headless run; the ones that are seen get exactly the values and
+// moves they would have had each step.
 
+#include "engine/c_random.h"
 #include "engine/node.h"
 #include "engine/texture.h"
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -179,12 +180,10 @@ public:
     std::string describe() const override;
 
 private:
-    // The most draws a particle is shaped from (its life's draw apart).
-    static constexpr std::size_t kShapingDraws = 16;
-
     struct Particle {
-        // Until shaped: the draws it was emitted with, in their order, and its life then.
-        std::array<int, kShapingDraws> draws;
+        // Until shaped: where its draws are (the number of the emission it was part of, see
+        // emissionStarts_, and the draws of that emission before its own), and its life then.
+        std::uint32_t emission = 0, drawsBefore = 0;
         float life = 0;
         bool shaped = false;
         Vec2 origin;         // where it was emitted; radius mode turns about it
@@ -209,9 +208,12 @@ private:
         setting = value;
     }
     void step(float dt);
-    void emitParticle();
-    // Works out a particle's values from its draws, with the settings as they were at its emission.
-    void shapeParticle(Particle& particle, const EmissionColors& colors) const;
+    // The draws a particle takes when emitted, its life's among them.
+    std::uint32_t drawsPerParticle() const;
+    void emitParticle(std::uint32_t drawsBefore, std::uint32_t draws);
+    // Works out a particle's values from its draws, taken again from `draws`, with the settings
+    // as they were at its emission.
+    void shapeParticle(Particle& particle, const EmissionColors& colors, CRandom& draws) const;
     // Drops the particles whose time is up from particles_, keeping the others in order.
     void dropEndedParticles() const;
     void moveParticle(Particle& particle, float dt) const;
@@ -220,6 +222,9 @@ private:
     void applyPendingMoves() const;
     // Drops the noted steps that no living particle still has to be moved by.
     void dropSettledSteps();
+    // Drops the generator states that no particle still has to be shaped from.
+    void dropUsedEmissionStarts();
+    void clearEmissionStarts() const;
 
     int totalParticles_ = 1;
     // Mutable: the deferred moves are applied when a const reader looks at the particles.
@@ -238,6 +243,10 @@ private:
     mutable std::vector<std::uint32_t> newPlaces_;
     // Lengths of the steps taken since the moves were last applied, oldest first.
     mutable std::vector<float> pendingSteps_;
+    // The generator before each emission that particles not yet shaped were part of, oldest
+    // first; the first is that of the emission numbered firstEmissionKept_.
+    mutable std::vector<CRandom> emissionStarts_;
+    mutable std::uint32_t firstEmissionKept_ = 0;
     bool active_ = true;
     float elapsed_ = 0;
     float emitCounter_ = 0;
