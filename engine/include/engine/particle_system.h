@@ -16,11 +16,15 @@
 // many short ones. An auto-removing system of finite duration also has its end due as a
 // timer, so that the harness's jumps from event to event reach its removal.
 //
-// Moving particles is deferred until they are looked at (drawn, listed, or a value that steers
-// them changes): each step's length is noted, and a particle replays the steps it lived
-// through, in order, when its place is needed. Particles that die unseen are never moved, as in
-// a headless run; the ones that are seen get exactly the moves they would have had each step.
+// Shaping and moving particles is deferred until they are looked at (drawn, listed, or a value
+// that shapes or steers them changes): a new particle takes its draws but keeps only its life;
+// the generator as it stood before a step's emission is kept, and a particle draws its values
+// again from a copy of it when its place is first needed. Each step's length is noted, and a
+// particle replays the steps it lived through, in order. Particles that die unseen are never
+// shaped nor moved, as in a headless run; the ones that are seen get exactly the values and
+// moves they would have had each step.
 
+#include "engine/c_random.h"
 #include "engine/node.h"
 #include "engine/texture.h"
 
@@ -87,7 +91,7 @@ public:
         sourcePosition_ = position;
     }
     Vec2 getSourcePosition() const { return sourcePosition_; }
-    void setPosVar(Vec2 variance) { posVar_ = variance; }
+    void setPosVar(Vec2 variance) { changeShaping(posVar_, variance); }
     Vec2 getPosVar() const { return posVar_; }
 
     // Seconds a particle lives (never below 0).
@@ -97,28 +101,28 @@ public:
     float getLifeVar() const { return lifeVar_; }
 
     // Degrees; 0 points right, 90 up.
-    void setAngle(float degrees) { angle_ = degrees; }
+    void setAngle(float degrees) { changeShaping(angle_, degrees); }
     float getAngle() const { return angle_; }
-    void setAngleVar(float variance) { angleVar_ = variance; }
+    void setAngleVar(float variance) { changeShaping(angleVar_, variance); }
     float getAngleVar() const { return angleVar_; }
 
     // Side of the square a particle is drawn in, in points.
-    void setStartSize(float size) { startSize_ = size; }
+    void setStartSize(float size) { changeShaping(startSize_, size); }
     float getStartSize() const { return startSize_; }
-    void setStartSizeVar(float variance) { startSizeVar_ = variance; }
+    void setStartSizeVar(float variance) { changeShaping(startSizeVar_, variance); }
     float getStartSizeVar() const { return startSizeVar_; }
-    void setEndSize(float size) { endSize_ = size; }
+    void setEndSize(float size) { changeShaping(endSize_, size); }
     float getEndSize() const { return endSize_; }
-    void setEndSizeVar(float variance) { endSizeVar_ = variance; }
+    void setEndSizeVar(float variance) { changeShaping(endSizeVar_, variance); }
     float getEndSizeVar() const { return endSizeVar_; }
 
-    void setStartColor(const Color4F& color) { startColor_ = color; }
+    void setStartColor(const Color4F& color) { changeShaping(startColor_, color); }
     const Color4F& getStartColor() const { return startColor_; }
-    void setStartColorVar(const Color4F& variance) { startColorVar_ = variance; }
+    void setStartColorVar(const Color4F& variance) { changeShaping(startColorVar_, variance); }
     const Color4F& getStartColorVar() const { return startColorVar_; }
-    void setEndColor(const Color4F& color) { endColor_ = color; }
+    void setEndColor(const Color4F& color) { changeShaping(endColor_, color); }
     const Color4F& getEndColor() const { return endColor_; }
-    void setEndColorVar(const Color4F& variance) { endColorVar_ = variance; }
+    void setEndColorVar(const Color4F& variance) { changeShaping(endColorVar_, variance); }
     const Color4F& getEndColorVar() const { return endColorVar_; }
 
     // --- gravity mode ---
@@ -127,31 +131,31 @@ public:
         gravity_ = gravity;
     }
     Vec2 getGravity() const { return gravity_; }
-    void setSpeed(float speed) { speed_ = speed; }
+    void setSpeed(float speed) { changeShaping(speed_, speed); }
     float getSpeed() const { return speed_; }
-    void setSpeedVar(float variance) { speedVar_ = variance; }
+    void setSpeedVar(float variance) { changeShaping(speedVar_, variance); }
     float getSpeedVar() const { return speedVar_; }
-    void setRadialAccel(float accel) { radialAccel_ = accel; }
+    void setRadialAccel(float accel) { changeShaping(radialAccel_, accel); }
     float getRadialAccel() const { return radialAccel_; }
-    void setRadialAccelVar(float variance) { radialAccelVar_ = variance; }
+    void setRadialAccelVar(float variance) { changeShaping(radialAccelVar_, variance); }
     float getRadialAccelVar() const { return radialAccelVar_; }
-    void setTangentialAccel(float accel) { tangentialAccel_ = accel; }
+    void setTangentialAccel(float accel) { changeShaping(tangentialAccel_, accel); }
     float getTangentialAccel() const { return tangentialAccel_; }
-    void setTangentialAccelVar(float variance) { tangentialAccelVar_ = variance; }
+    void setTangentialAccelVar(float variance) { changeShaping(tangentialAccelVar_, variance); }
     float getTangentialAccelVar() const { return tangentialAccelVar_; }
 
     // --- radius mode ---
-    void setStartRadius(float radius) { startRadius_ = radius; }
+    void setStartRadius(float radius) { changeShaping(startRadius_, radius); }
     float getStartRadius() const { return startRadius_; }
-    void setStartRadiusVar(float variance) { startRadiusVar_ = variance; }
+    void setStartRadiusVar(float variance) { changeShaping(startRadiusVar_, variance); }
     float getStartRadiusVar() const { return startRadiusVar_; }
-    void setEndRadius(float radius) { endRadius_ = radius; }
+    void setEndRadius(float radius) { changeShaping(endRadius_, radius); }
     float getEndRadius() const { return endRadius_; }
-    void setEndRadiusVar(float variance) { endRadiusVar_ = variance; }
+    void setEndRadiusVar(float variance) { changeShaping(endRadiusVar_, variance); }
     float getEndRadiusVar() const { return endRadiusVar_; }
-    void setRotatePerSecond(float degrees) { rotatePerSecond_ = degrees; }
+    void setRotatePerSecond(float degrees) { changeShaping(rotatePerSecond_, degrees); }
     float getRotatePerSecond() const { return rotatePerSecond_; }
-    void setRotatePerSecondVar(float variance) { rotatePerSecondVar_ = variance; }
+    void setRotatePerSecondVar(float variance) { changeShaping(rotatePerSecondVar_, variance); }
     float getRotatePerSecondVar() const { return rotatePerSecondVar_; }
 
     // --- drawing ---
@@ -177,6 +181,11 @@ public:
 
 private:
     struct Particle {
+        // Until shaped: where its draws are (the number of the emission it was part of, see
+        // emissionStarts_, and the draws of that emission before its own), and its life then.
+        std::uint32_t emission = 0, drawsBefore = 0;
+        float life = 0;
+        bool shaped = false;
         Vec2 origin;         // where it was emitted; radius mode turns about it
         Vec2 position;
         Color4F color, deltaColor;
@@ -190,15 +199,32 @@ private:
         std::size_t firstPendingStep = 0;
     };
 
+    struct EmissionColors;
+
+    // A value that shapes new particles: the ones not yet shaped take the old one first.
+    template <typename T>
+    void changeShaping(T& setting, const T& value) {
+        applyPendingMoves();
+        setting = value;
+    }
     void step(float dt);
-    void emitParticle();
+    // The draws a particle takes when emitted, its life's among them.
+    std::uint32_t drawsPerParticle() const;
+    void emitParticle(std::uint32_t drawsBefore, std::uint32_t draws);
+    // Works out a particle's values from its draws, taken again from `draws`, with the settings
+    // as they were at its emission.
+    void shapeParticle(Particle& particle, const EmissionColors& colors, CRandom& draws) const;
     // Drops the particles whose time is up from particles_, keeping the others in order.
     void dropEndedParticles() const;
     void moveParticle(Particle& particle, float dt) const;
-    // Moves every living particle by the steps it has not been moved by yet.
+    // Shapes the living particles not yet shaped, and moves every one by the steps it has not
+    // been moved by yet.
     void applyPendingMoves() const;
     // Drops the noted steps that no living particle still has to be moved by.
     void dropSettledSteps();
+    // Drops the generator states that no particle still has to be shaped from.
+    void dropUsedEmissionStarts();
+    void clearEmissionStarts() const;
 
     int totalParticles_ = 1;
     // Mutable: the deferred moves are applied when a const reader looks at the particles.
@@ -217,6 +243,10 @@ private:
     mutable std::vector<std::uint32_t> newPlaces_;
     // Lengths of the steps taken since the moves were last applied, oldest first.
     mutable std::vector<float> pendingSteps_;
+    // The generator before each emission that particles not yet shaped were part of, oldest
+    // first; the first is that of the emission numbered firstEmissionKept_.
+    mutable std::vector<CRandom> emissionStarts_;
+    mutable std::uint32_t firstEmissionKept_ = 0;
     bool active_ = true;
     float elapsed_ = 0;
     float emitCounter_ = 0;
