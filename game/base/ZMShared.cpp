@@ -50,11 +50,6 @@ const std::string& ZMShared::PREFIX_ENCRYPT() { return ZMInstallSettings::get().
 
 int ZMShared::SECRET_KEY_INT() { return ZMInstallSettings::get().secretKeyInt; }
 
-ZMShared* ZMShared::getInstance() {
-    static ZMShared* const instance = new ZMShared();  // lives until the process ends
-    return instance;
-}
-
 ZMShared::ZMShared()
     : emptyCard(std::make_unique<ZMCardBean>("", 0)),
       testDevices(std::begin(kTestDevices), std::end(kTestDevices)) {

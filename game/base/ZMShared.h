@@ -77,8 +77,12 @@ public:
         "Abbas,Anis,Hassan,Karim,Omar,Rafik,Saad,Kamal,Sami,Abdelhak,Abdelkarim,Fouad,Habib,Amina,"
         "Aziza,Imane,Jamila,Nadia,Souhaila,Yasmine,Leila,Dounia,Amal,Aya";
 
-    // The first call creates the record (and with it the 35 built-in computer names).
-    static ZMShared* getInstance();
+    // The first call creates the record (and with it the 35 built-in computer names). Inline:
+    // the table's handlers ask for it a few thousand times a match.
+    static ZMShared* getInstance() {
+        static ZMShared* const instance = new ZMShared();  // lives until the process ends
+        return instance;
+    }
 
     // A record as at creation; the game uses getInstance(), tests build their own.
     ZMShared();

@@ -7,6 +7,7 @@
 #include "rules/decisions/card.h"
 
 #include <array>
+#include <string_view>
 #include <vector>
 
 class ZMCardBean;
@@ -20,8 +21,15 @@ private:
     static constexpr int kSuits = 4;
     static constexpr int kRanks = 13;  // ranks 1 to 12, and 0 for nothing
 
+    static std::array<std::string_view, kSuits> sheetNames();
+    // `candidate` is the card of `suit` and `rank`.
+    bool isCard(const ZMCardBean* candidate, int suit, int rank) const;
+    // The lookup when the remembered place does not hold the card: the index is made again.
+    ZMCardBean* findAfresh(const std::vector<ZMCardBean*>& deck, int suit, int rank);
     void rebuild(const std::vector<ZMCardBean*>& deck);
 
+    // The sheet names by suit, read once rather than at every lookup.
+    std::array<std::string_view, kSuits> sheets_ = sheetNames();
     // Positions in the deck by suit and rank; -1 where no card was seen.
     std::array<int, kSuits * kRanks> positions_ = filled(-1);
 

@@ -30,7 +30,11 @@ class ZMPlayerBean;
 
 class ZMFunctions {
 public:
-    static ZMFunctions* getInstance();
+    // Inline, as the handlers ask for it at every touch and callback.
+    static ZMFunctions* getInstance() {
+        static ZMFunctions* const instance = new ZMFunctions();  // lives until the process ends
+        return instance;
+    }
 
     // Points gathered by the capture in progress.
     static inline int scoreValue = 0;
@@ -281,6 +285,8 @@ private:
     engine::RefPtr<engine::Action> clockStep_;
     double clockStepDue_ = 0;
     std::vector<ronda::rules::Event> clockEvents_;
+    // Room for the playthrough line of the event being shown, kept from event to event.
+    std::string playthroughLine_;
     // The match's turn clock in seconds, which the ring shows; none for no limit.
     std::optional<float> turnSeconds_;
     // What a seat's ring runs at each of its turns, made at its first turn of a match and

@@ -35,21 +35,23 @@ void ZMFunctions::showAnswerCount(ZMCardZone* zone) {
     for (std::size_t i = 0; i < s.countLabels.size(); ++i) {
         engine::Label* label = s.countLabels[i].get();
         if (!label) continue;
-        std::vector<engine::FiniteTimeAction*> steps;
-        if (kCountStarts[i] > 0) steps.push_back(engine::DelayTime::create(kCountStarts[i]));
+        // Made in the order they run; the steps a label does not need stay null, which the
+        // sequence skips.
+        engine::FiniteTimeAction* wait = kCountStarts[i] > 0 ? engine::DelayTime::create(kCountStarts[i]) : nullptr;
+        engine::FiniteTimeAction* hideEarlier = nullptr;
         if (i > 0) {
             // Each label takes the place of the ones before it.
-            steps.push_back(engine::CallFunc::create([i] {
+            hideEarlier = engine::CallFunc::create([i] {
                 const auto& labels = ZMShared::getInstance()->countLabels;
                 for (std::size_t k = 0; k < i; ++k) hideLabel(labels[k].get());
-            }));
+            });
         }
-        steps.push_back(engine::Place::create(at));
-        steps.push_back(engine::Show::create());
-        steps.push_back(engine::Spawn::create(engine::FadeOut::create(kCountFade),
-                                              engine::ScaleTo::create(kCountGrow, kCountScale)));
-        steps.push_back(engine::Hide::create());
-        label->runAction(engine::Sequence::create(steps));
+        engine::FiniteTimeAction* place = engine::Place::create(at);
+        engine::FiniteTimeAction* show = engine::Show::create();
+        engine::FiniteTimeAction* grow =
+            engine::Spawn::create(engine::FadeOut::create(kCountFade), engine::ScaleTo::create(kCountGrow, kCountScale));
+        engine::FiniteTimeAction* hide = engine::Hide::create();
+        label->runAction(engine::Sequence::create(wait, hideEarlier, place, show, grow, hide));
     }
 }
 

@@ -189,9 +189,11 @@ void ZMFunctions::runCoreClock() {
 
 void ZMFunctions::showCoreEvents(const std::vector<Event>& events) {
     bool dealt = false;
-    std::string line;
     for (const Event& event : events) {
         if (!match_) return;  // the table closed on the way
+        // The line is written out before the event shows, so events shown on the way (a
+        // nested call) may reuse its room.
+        std::string& line = playthroughLine_;
         line.clear();
         if (ZMPlaythrough::isActive() && ronda::rules::playthroughLine(event, *match_, line)) ZMPlaythrough::line(line);
         showCoreEvent(event, dealt);

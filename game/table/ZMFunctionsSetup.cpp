@@ -86,11 +86,6 @@ void addCockroach() {
 
 }  // namespace
 
-ZMFunctions* ZMFunctions::getInstance() {
-    static ZMFunctions* const instance = new ZMFunctions();  // lives until the process ends
-    return instance;
-}
-
 int ZMFunctions::cardnature(const std::string& name) { return ronda::rules::suitIndex(name); }
 
 std::string ZMFunctions::cardnaturerevers(int index) { return std::string(ronda::rules::suitSheetName(index)); }

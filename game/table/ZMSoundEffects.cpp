@@ -13,16 +13,19 @@ namespace ZMSoundEffects {
 namespace {
 
 // Every play of a line asks for the same path while the sound folder stays: each is built
-// once, and built again once the folder changes.
+// once, and built again once the folder changes. The line played last is looked at first, as
+// a card's flight plays the same line again and again.
 const std::string& knownPath(std::string_view line) {
     static std::string knownExt;
     static std::vector<std::pair<std::string, std::string>> known;  // line, path
+    static std::size_t last = 0;
     if (const std::string& ext = ZMShared::getInstance()->soundExt; ext != knownExt) {
         knownExt = ext;
         known.clear();
     }
-    for (const auto& [knownLine, full] : known)
-        if (knownLine == line) return full;
+    if (last < known.size() && known[last].first == line) return known[last].second;
+    for (last = 0; last < known.size(); ++last)
+        if (known[last].first == line) return known[last].second;
     return known.emplace_back(std::string(line), path(line)).second;
 }
 

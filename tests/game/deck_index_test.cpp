@@ -67,6 +67,12 @@ TEST(DeckIndex, FollowsThePackAsItChanges) {
     agrees("shuffled");
     pack = Pack::whole();
     agrees("built again from new cards");
+    // Asked first, before a card that is in no pack makes the index look again.
+    pack.deck[10]->setFileName("oros2");
+    EXPECT_EQ(index.find(pack.deck, {1, 1}), nullptr) << "a card renamed in place, to a name as long";
+    pack.deck[11]->setCode(3);
+    EXPECT_EQ(index.find(pack.deck, {1, 2}), nullptr) << "a card given another rank in place";
+    agrees("cards renamed and re-ranked in place");
     pack.deck.erase(pack.deck.begin() + 12, pack.deck.end());
     agrees("cut short");
     pack.add("oros1", 5);

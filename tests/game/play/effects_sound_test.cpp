@@ -74,18 +74,22 @@ TEST(TableSounds, ALinePlaysFromTheSoundFolderInUse) {
     const std::string kept = t.s.soundExt;
     ZMFunctions::sndeffects = true;
     engine::AudioEngine::getInstance()->clearRecordedRequests();
+    // A line again, another, and the first again: each time its own path in the folder of now.
     for (const char* ext : {"mp3", "ogg", "mp3"}) {
         t.s.soundExt = ext;
         ZMSoundEffects::play(ZMSoundEffects::kDraw);
         ZMSoundEffects::play(ZMSoundEffects::kZorbatHawahed);
+        ZMSoundEffects::play(ZMSoundEffects::kZorbatHawahed);
+        ZMSoundEffects::play(ZMSoundEffects::kDraw);
     }
     ZMFunctions::sndeffects = false;
     ZMSoundEffects::play(ZMSoundEffects::kDraw);
     t.s.soundExt = kept;
-    EXPECT_EQ(PlayTable::effectsPlayed(),
-              (std::vector<std::string>{"snds/mp3/draw.mp3", "snds/mp3/zorbat/_ha_wa7d.mp3", "snds/ogg/draw.ogg",
-                                        "snds/ogg/zorbat/_ha_wa7d.ogg", "snds/mp3/draw.mp3",
-                                        "snds/mp3/zorbat/_ha_wa7d.mp3"}));
+    std::vector<std::string> expected;
+    for (const char* ext : {"mp3", "ogg", "mp3"})
+        for (const char* line : {"draw", "zorbat/_ha_wa7d", "zorbat/_ha_wa7d", "draw"})
+            expected.push_back(std::string("snds/") + ext + "/" + line + "." + ext);
+    EXPECT_EQ(PlayTable::effectsPlayed(), expected);
 }
 
 TEST(TableSounds, TheDealingSoundFollowsTheStoredSetting) {
