@@ -47,17 +47,22 @@ void DrawNode::drawSolidCircle(Vec2 centre, float radius, const Color4B& color, 
     // and large discs cheap.
     if (segments <= 0) segments = std::clamp(static_cast<int>(2 * 3.14159265f * radius), 16, kMostKeptSegments);
     const int first = static_cast<int>(vertices_.size());
-    // Grown once: a dot grew both lists a few times over.
-    makeRoom(vertices_, 1 + static_cast<std::size_t>(segments));
-    makeRoom(indices_, 3 * static_cast<std::size_t>(segments));
+    const std::size_t count = static_cast<std::size_t>(segments);
+    // Grown once (a dot grew both lists a few times over), then written in place.
+    makeRoom(vertices_, 1 + count);
+    makeRoom(indices_, 3 * count);
     addVertex(centre, color);
     std::vector<Vec2> unkept;
-    for (const Vec2& step : unitCircle(segments, unkept))
-        addVertex({centre.x + radius * step.x, centre.y + radius * step.y}, color);
+    const std::vector<Vec2>& steps = unitCircle(segments, unkept);
+    vertices_.resize(vertices_.size() + count);
+    ColoredVertex* vertex = vertices_.data() + first + 1;
+    for (const Vec2& step : steps) *vertex++ = {{centre.x + radius * step.x, centre.y + radius * step.y}, color, {}};
+    indices_.resize(indices_.size() + 3 * count);
+    int* index = indices_.data() + indices_.size() - 3 * count;
     for (int i = 0; i < segments; ++i) {
-        indices_.push_back(first);
-        indices_.push_back(first + 1 + i);
-        indices_.push_back(first + 1 + (i + 1) % segments);
+        *index++ = first;
+        *index++ = first + 1 + i;
+        *index++ = first + 1 + (i + 1) % segments;
     }
 }
 

@@ -100,7 +100,7 @@ TEST_F(DrawNodeTest, CirclePointsAreExactlyTheCentrePlusTheRadiusTurnedByEachSte
                               {{100, 100}, 500, 0}, {{1, 2}, 4, 3},        {{-1, -2}, 4, 3},    {{5, 5}, 8, 96},
                               {{5, 5}, 8, 97},     {{0.1f, 0.2f}, 9, 250}, {{0.1f, 0.2f}, 9, 250}};
     DrawNode* node = DrawNode::create();
-    std::size_t first = 0;
+    std::size_t first = 0, firstIndex = 0;
     for (const Circle& c : circles) {
         SCOPED_TRACE(testing::Message() << "radius " << c.radius << ", segments " << c.segments);
         node->drawSolidCircle(c.centre, c.radius, kGreen, c.segments);
@@ -116,9 +116,19 @@ TEST_F(DrawNodeTest, CirclePointsAreExactlyTheCentrePlusTheRadiusTurnedByEachSte
             ASSERT_EQ(at.x, c.centre.x + c.radius * std::cos(angle)) << "point " << i;
             ASSERT_EQ(at.y, c.centre.y + c.radius * std::sin(angle)) << "point " << i;
         }
+        // A fan of triangles from the centre round the rim and back to its first point.
+        const auto& indices = node->getIndices();
+        const int centre = static_cast<int>(first);
+        ASSERT_EQ(indices.size(), firstIndex + 3 * static_cast<std::size_t>(segments));
+        for (int i = 0; i < segments; ++i) {
+            const std::size_t at = firstIndex + 3 * static_cast<std::size_t>(i);
+            ASSERT_EQ(indices[at], centre);
+            ASSERT_EQ(indices[at + 1], centre + 1 + i);
+            ASSERT_EQ(indices[at + 2], centre + 1 + (i + 1) % segments);
+        }
         first = vertices.size();
+        firstIndex = indices.size();
     }
-    ASSERT_EQ(node->getIndices().size(), 3 * (first - std::size(circles)));
 }
 
 }  // namespace
