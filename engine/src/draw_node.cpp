@@ -1,6 +1,7 @@
 #include "engine/draw_node.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace engine {
@@ -13,6 +14,27 @@ void makeRoom(List& list, std::size_t more) {
     list.reserve(std::max(list.size() + more, 2 * list.capacity()));
 }
 
+constexpr int kMostKeptSegments = 96;  // the most drawSolidCircle picks for itself
+
+void makeUnitCircle(int segments, std::vector<Vec2>& points) {
+    points.resize(static_cast<std::size_t>(segments));
+    for (int i = 0; i < segments; ++i) {
+        const float angle = 2 * 3.14159265f * static_cast<float>(i) / static_cast<float>(segments);
+        points[static_cast<std::size_t>(i)] = {std::cos(angle), std::sin(angle)};
+    }
+}
+
+// The cosine and sine of each step round a circle of `segments` steps. Dots are drawn by the
+// hundred (ten to each seat's time-out strip at every table) with the few counts that their
+// radii pick, so those are worked out once; the values are the same whichever way they come.
+// Main thread only, like the nodes.
+const std::vector<Vec2>& unitCircle(int segments, std::vector<Vec2>& unkept) {
+    static std::array<std::vector<Vec2>, kMostKeptSegments + 1> kept;
+    std::vector<Vec2>& points = segments <= kMostKeptSegments ? kept[static_cast<std::size_t>(segments)] : unkept;
+    if (points.empty()) makeUnitCircle(segments, points);
+    return points;
+}
+
 }  // namespace
 
 DrawNode* DrawNode::create() { return createInitialized<DrawNode>(); }
@@ -23,20 +45,24 @@ void DrawNode::drawSolidCircle(Vec2 centre, float radius, const Color4B& color, 
     if (!(radius > 0)) return;
     // About one segment per point of circumference, within bounds that keep small dots round
     // and large discs cheap.
-    if (segments <= 0) segments = std::clamp(static_cast<int>(2 * 3.14159265f * radius), 16, 96);
+    if (segments <= 0) segments = std::clamp(static_cast<int>(2 * 3.14159265f * radius), 16, kMostKeptSegments);
     const int first = static_cast<int>(vertices_.size());
-    // Grown once: a dot grew both lists a few times over.
-    makeRoom(vertices_, 1 + static_cast<std::size_t>(segments));
-    makeRoom(indices_, 3 * static_cast<std::size_t>(segments));
+    const std::size_t count = static_cast<std::size_t>(segments);
+    // Grown once (a dot grew both lists a few times over), then written in place.
+    makeRoom(vertices_, 1 + count);
+    makeRoom(indices_, 3 * count);
     addVertex(centre, color);
+    std::vector<Vec2> unkept;
+    const std::vector<Vec2>& steps = unitCircle(segments, unkept);
+    vertices_.resize(vertices_.size() + count);
+    ColoredVertex* vertex = vertices_.data() + first + 1;
+    for (const Vec2& step : steps) *vertex++ = {{centre.x + radius * step.x, centre.y + radius * step.y}, color, {}};
+    indices_.resize(indices_.size() + 3 * count);
+    int* index = indices_.data() + indices_.size() - 3 * count;
     for (int i = 0; i < segments; ++i) {
-        const float angle = 2 * 3.14159265f * static_cast<float>(i) / static_cast<float>(segments);
-        addVertex({centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)}, color);
-    }
-    for (int i = 0; i < segments; ++i) {
-        indices_.push_back(first);
-        indices_.push_back(first + 1 + i);
-        indices_.push_back(first + 1 + (i + 1) % segments);
+        *index++ = first;
+        *index++ = first + 1 + i;
+        *index++ = first + 1 + (i + 1) % segments;
     }
 }
 

@@ -7,6 +7,8 @@
 #include "engine/scheduler.h"
 
 #include <algorithm>
+#include <array>
+#include <new>
 
 namespace engine {
 namespace {
@@ -14,12 +16,87 @@ namespace {
 Scheduler& scheduler() { return *Director::getInstance()->getScheduler(); }
 ActionManager& actionManager() { return scheduler().getActionManager(); }
 
-// The children as they are now, kept alive while callbacks of theirs change the tree.
-std::vector<RefPtr<Node>> snapshot(const std::vector<Node*>& children) {
-    return {children.begin(), children.end()};
-}
+// The children as they are now, each kept alive while callbacks of theirs change the tree.
+// The life-cycle walks take one at every node they reach; a few children stay on the stack
+// instead of in a list allocated for each walk, and a leaf costs nothing.
+class ChildrenSnapshot {
+public:
+    explicit ChildrenSnapshot(const std::vector<Node*>& children) : size_(children.size()) {
+        if (size_ > kNear) {
+            far_.assign(children.begin(), children.end());
+        } else {
+            std::copy(children.begin(), children.end(), near_);
+        }
+        for (Node* child : *this) child->retain();
+    }
+    ~ChildrenSnapshot() {
+        for (Node* child : *this) child->release();
+    }
+    ChildrenSnapshot(const ChildrenSnapshot&) = delete;
+    ChildrenSnapshot& operator=(const ChildrenSnapshot&) = delete;
+
+    Node* const* begin() const { return size_ > kNear ? far_.data() : near_; }
+    Node* const* end() const { return begin() + size_; }
+
+private:
+    static constexpr std::size_t kNear = 12;
+    std::size_t size_;
+    Node* near_[kNear];
+    std::vector<Node*> far_;
+};
 
 }  // namespace
+
+// --- storage ---
+
+namespace {
+
+// Kept blocks by size, in steps of 16 bytes up to 1 KiB (every node of the engine and the
+// game); larger ones come from the heap each time. A kept block holds the link to the next
+// one of its size. Each thread keeps what it destroyed, so no lock is needed; the lists have
+// no destructor, since nodes held by statics are destroyed after the thread's own objects.
+constexpr std::size_t kNodeStep = 16;
+constexpr std::size_t kLargestKeptNode = 1024;
+
+struct KeptNodeBlock {
+    KeptNodeBlock* next;
+};
+
+thread_local std::array<KeptNodeBlock*, kLargestKeptNode / kNodeStep> keptNodeBlocks{};
+
+std::size_t nodeSizeClass(std::size_t bytes) { return (bytes - 1) / kNodeStep; }
+
+}  // namespace
+
+// The address sanitizer sees every node come from and go back to the heap, so that a use of
+// a destroyed node is still reported.
+void* Node::operator new(std::size_t bytes) {
+#if !defined(__SANITIZE_ADDRESS__)
+    if (bytes <= kLargestKeptNode) {
+        KeptNodeBlock*& head = keptNodeBlocks[nodeSizeClass(bytes)];
+        if (KeptNodeBlock* block = head) {
+            head = block->next;
+            return block;
+        }
+        return ::operator new((nodeSizeClass(bytes) + 1) * kNodeStep);
+    }
+#endif
+    return ::operator new(bytes);
+}
+
+void Node::operator delete(void* block, std::size_t bytes) {
+    if (!block) return;
+#if !defined(__SANITIZE_ADDRESS__)
+    if (bytes <= kLargestKeptNode) {
+        KeptNodeBlock*& head = keptNodeBlocks[nodeSizeClass(bytes)];
+        head = ::new (block) KeptNodeBlock{head};
+        return;
+    }
+#endif
+    ::operator delete(block);
+}
+
+// --- construction and destruction ---
 
 Node* Node::create() { return createInitialized<Node>(); }
 
@@ -172,16 +249,21 @@ Node* Node::getChildByTag(int tag) const {
 void Node::detachChild(Node* child, bool cleanup) {
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it == children_.end()) return;
+    std::size_t at = static_cast<std::size_t>(it - children_.begin());
     RefPtr<Node> keep(child);
     if (child->running_) {
         child->onExitTransitionDidStart();
         child->onExit();
     }
     if (cleanup) child->cleanup();
-    // onExit or cleanup may have changed the children; find it again.
-    it = std::find(children_.begin(), children_.end(), child);
-    if (it == children_.end()) return;
-    children_.erase(it);
+    // onExit or cleanup may have changed the children; a child is among them once at most, so
+    // finding it where it was is enough, and otherwise it is looked for again.
+    if (at >= children_.size() || children_[at] != child) {
+        it = std::find(children_.begin(), children_.end(), child);
+        if (it == children_.end()) return;
+        at = static_cast<std::size_t>(it - children_.begin());
+    }
+    children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(at));
     child->parent_ = nullptr;
     child->release();
 }
@@ -195,7 +277,7 @@ void Node::removeChild(Node* child, bool cleanup) {
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
-    for (const auto& child : snapshot(children_)) detachChild(child.get(), cleanup);
+    for (Node* child : ChildrenSnapshot(children_)) detachChild(child, cleanup);
 }
 
 // --- life cycle ---
@@ -203,33 +285,33 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
 void Node::onEnter() {
     transitionFinished_ = false;
     running_ = true;
-    for (const auto& child : snapshot(children_))
+    for (Node* child : ChildrenSnapshot(children_))
         if (child->parent_ == this) child->onEnter();
     resume();
 }
 
 void Node::onEnterTransitionDidFinish() {
     transitionFinished_ = true;
-    for (const auto& child : snapshot(children_))
+    for (Node* child : ChildrenSnapshot(children_))
         if (child->parent_ == this) child->onEnterTransitionDidFinish();
 }
 
 void Node::onExitTransitionDidStart() {
-    for (const auto& child : snapshot(children_))
+    for (Node* child : ChildrenSnapshot(children_))
         if (child->parent_ == this) child->onExitTransitionDidStart();
 }
 
 void Node::onExit() {
     pause();
     running_ = false;
-    for (const auto& child : snapshot(children_))
+    for (Node* child : ChildrenSnapshot(children_))
         if (child->parent_ == this) child->onExit();
 }
 
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
-    for (const auto& child : snapshot(children_)) child->cleanup();
+    for (Node* child : ChildrenSnapshot(children_)) child->cleanup();
 }
 
 // --- drawing ---

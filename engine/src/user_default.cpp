@@ -129,11 +129,6 @@ void syncDirectory(const std::string& dir) {
 
 }  // namespace
 
-UserDefault* UserDefault::getInstance() {
-    static UserDefault instance;
-    return &instance;
-}
-
 void UserDefault::setDirectory(std::string_view directory) {
     std::lock_guard lock(mutex_);
     directory_ = directory;
@@ -258,9 +253,16 @@ bool UserDefault::saveLocked() {
     return !unsaved_;
 }
 
+bool UserDefault::alreadyStored(std::string_view key, const std::string& value) const {
+    if (unsaved_) return false;
+    auto it = values_.find(key);
+    return it != values_.end() && it->second == value;
+}
+
 bool UserDefault::set(std::string_view key, std::string value) {
     std::lock_guard lock(mutex_);
     ensureLoaded();
+    if (alreadyStored(key, value)) return true;
     values_.insert_or_assign(std::string(key), std::move(value));
     return saveLocked();
 }
@@ -271,6 +273,7 @@ std::string UserDefault::updateStringForKey(std::string_view key,
     ensureLoaded();
     auto it = values_.find(key);
     std::string value = change(it == values_.end() ? nullptr : &it->second);
+    if (alreadyStored(key, value)) return value;
     values_.insert_or_assign(std::string(key), value);
     saveLocked();
     return value;
@@ -282,10 +285,7 @@ bool UserDefault::flush() {
     return !unsaved_ || saveLocked();
 }
 
-bool UserDefault::hasUnsavedChanges() {
-    // The tables ask at every frame. Nothing pending needs neither the lock nor a look at
-    // where the store lives: a store read anew starts with nothing pending too.
-    if (!unsaved_.load(std::memory_order_acquire)) return false;
+bool UserDefault::unsavedInCurrentStore() {
     std::lock_guard lock(mutex_);
     ensureLoaded();
     return unsaved_;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -85,6 +86,49 @@ TEST_F(DrawNodeTest, OpacityFadesTheShapesAndClearRemovesThem) {
     EXPECT_EQ(node->getDrawnBounds(), Rect());
     draw(*scene);
     EXPECT_EQ(inkOfAnything(), PixelBox{});
+}
+
+// Circle points come from steps worked out once for each count; every circle, the first of
+// its count or not, lands exactly where its own cosines and sines put it.
+TEST_F(DrawNodeTest, CirclePointsAreExactlyTheCentrePlusTheRadiusTurnedByEachStep) {
+    struct Circle {
+        Vec2 centre;
+        float radius;
+        int segments;  // 0: picked from the radius
+    };
+    const Circle circles[] = {{{0, 0}, 1, 0},      {{12.5f, -3}, 2.5f, 0}, {{-7, 40}, 30, 0},   {{3, 3}, 2.5f, 0},
+                              {{100, 100}, 500, 0}, {{1, 2}, 4, 3},        {{-1, -2}, 4, 3},    {{5, 5}, 8, 96},
+                              {{5, 5}, 8, 97},     {{0.1f, 0.2f}, 9, 250}, {{0.1f, 0.2f}, 9, 250}};
+    DrawNode* node = DrawNode::create();
+    std::size_t first = 0, firstIndex = 0;
+    for (const Circle& c : circles) {
+        SCOPED_TRACE(testing::Message() << "radius " << c.radius << ", segments " << c.segments);
+        node->drawSolidCircle(c.centre, c.radius, kGreen, c.segments);
+        const int segments =
+            c.segments > 0 ? c.segments : std::clamp(static_cast<int>(2 * 3.14159265f * c.radius), 16, 96);
+        const auto& vertices = node->getVertices();
+        ASSERT_EQ(vertices.size(), first + 1 + static_cast<std::size_t>(segments));
+        EXPECT_EQ(vertices[first].position.x, c.centre.x);
+        EXPECT_EQ(vertices[first].position.y, c.centre.y);
+        for (int i = 0; i < segments; ++i) {
+            const float angle = 2 * 3.14159265f * static_cast<float>(i) / static_cast<float>(segments);
+            const Vec2 at = vertices[first + 1 + static_cast<std::size_t>(i)].position;
+            ASSERT_EQ(at.x, c.centre.x + c.radius * std::cos(angle)) << "point " << i;
+            ASSERT_EQ(at.y, c.centre.y + c.radius * std::sin(angle)) << "point " << i;
+        }
+        // A fan of triangles from the centre round the rim and back to its first point.
+        const auto& indices = node->getIndices();
+        const int centre = static_cast<int>(first);
+        ASSERT_EQ(indices.size(), firstIndex + 3 * static_cast<std::size_t>(segments));
+        for (int i = 0; i < segments; ++i) {
+            const std::size_t at = firstIndex + 3 * static_cast<std::size_t>(i);
+            ASSERT_EQ(indices[at], centre);
+            ASSERT_EQ(indices[at + 1], centre + 1 + i);
+            ASSERT_EQ(indices[at + 2], centre + 1 + (i + 1) % segments);
+        }
+        first = vertices.size();
+        firstIndex = indices.size();
+    }
 }
 
 }  // namespace

@@ -7,10 +7,14 @@
 #include "engine/actions_interval.h"
 #include "engine/layer.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <numeric>
+#include <thread>
 
 namespace engine::test {
 namespace {
@@ -318,6 +322,121 @@ TEST_F(NodeTest, CleanupIsRecursive) {
     root->cleanup();
     harness.advance(2);
     EXPECT_TRUE(notes.empty());
+}
+
+// Notes its exit, then runs `hook`; marks its destruction.
+class ExitHook : public Node {
+public:
+    ExitHook(int id, std::vector<int>& exits, bool& destroyed) : id_(id), exits_(exits), destroyed_(destroyed) {}
+    ~ExitHook() override { destroyed_ = true; }
+    void onExit() override {
+        Node::onExit();
+        exits_.push_back(id_);
+        if (hook) hook();
+    }
+    std::function<void()> hook;
+
+private:
+    int id_;
+    std::vector<int>& exits_;
+    bool& destroyed_;
+};
+
+TEST_F(NodeTest, AWalkSkipsChildrenTakenAwayDuringItAndKeepsThemAliveUntilItEnds) {
+    for (int count : {1, 3, 12, 13, 40}) {
+        SCOPED_TRACE(testing::Message() << count << " children");
+        std::vector<int> exits;
+        auto destroyed = std::make_unique<bool[]>(static_cast<std::size_t>(count));
+        Node* parent = addNode();
+        std::vector<ExitHook*> children;
+        for (int i = 0; i < count; ++i) {
+            auto* child = new ExitHook(i, exits, destroyed[static_cast<std::size_t>(i)]);
+            parent->addChild(child);
+            child->release();  // the parent's reference is the only one
+            children.push_back(child);
+        }
+        // Each even child takes its next sibling away as it exits and adds a new child.
+        for (int i = 0; i + 1 < count; i += 2) {
+            children[static_cast<std::size_t>(i)]->hook = [parent, next = children[static_cast<std::size_t>(i) + 1],
+                                                           &gone = destroyed[static_cast<std::size_t>(i) + 1]] {
+                parent->removeChild(next, true);
+                EXPECT_FALSE(gone) << "the walk still holds it";
+                parent->addChild(Node::create());
+            };
+        }
+        parent->removeFromParent();
+        std::vector<int> everyOnce(static_cast<std::size_t>(count));
+        std::iota(everyOnce.begin(), everyOnce.end(), 0);
+        EXPECT_EQ(exits, everyOnce);
+        for (int i = 0; i < count; ++i) EXPECT_EQ(destroyed[static_cast<std::size_t>(i)], i % 2 == 1) << "child " << i;
+        EXPECT_EQ(parent->getChildrenCount(), static_cast<std::size_t>(count / 2 + (count + 1) / 2));
+        harness.advance(0);
+        for (int i = 0; i < count; ++i) EXPECT_TRUE(destroyed[static_cast<std::size_t>(i)]) << "child " << i;
+    }
+}
+
+// A node carrying `Bytes` bytes of its own, all set to one value.
+template <std::size_t Bytes>
+class Payload : public Node {
+public:
+    explicit Payload(unsigned char fill) { bytes_.fill(fill); }
+    bool whole(unsigned char fill) const {
+        return std::all_of(bytes_.begin(), bytes_.end(), [fill](unsigned char b) { return b == fill; });
+    }
+
+private:
+    std::array<unsigned char, Bytes> bytes_;
+};
+
+// Node blocks are kept for the next nodes: nodes of every size, made where others of every
+// size were destroyed, on this thread or another, never share a byte.
+TEST_F(NodeTest, NodesMadeWhereOthersWereDestroyedAreWholeAndApart) {
+    struct Live {
+        std::function<bool()> whole;
+        RefPtr<Node> node;
+        std::size_t bytes;
+    };
+    std::vector<Live> live;
+    std::uint32_t draw = 7;
+    const auto next = [&draw] { return draw = draw * 1103515245u + 12345u, (draw >> 16) & 0x7fff; };
+    const auto make = [&](unsigned char fill) {
+        const auto add = [&]<std::size_t Bytes>(Payload<Bytes>* node) {
+            live.push_back({[node, fill] { return node->whole(fill); }, RefPtr<Node>(node), sizeof(*node)});
+            node->release();
+        };
+        switch (next() % 5) {
+            case 0: add(new Payload<1>(fill)); break;
+            case 1: add(new Payload<24>(fill)); break;
+            case 2: add(new Payload<200>(fill)); break;
+            case 3: add(new Payload<830>(fill)); break;  // about the largest kept
+            default: add(new Payload<2000>(fill)); break;  // larger than any kept block
+        }
+    };
+    const auto check = [&] {
+        std::vector<std::pair<const char*, const char*>> spans;
+        for (const Live& l : live) {
+            ASSERT_TRUE(l.whole());
+            const char* at = reinterpret_cast<const char*>(l.node.get());
+            spans.emplace_back(at, at + l.bytes);
+        }
+        std::sort(spans.begin(), spans.end());
+        for (std::size_t i = 1; i < spans.size(); ++i) ASSERT_LE(spans[i - 1].second, spans[i].first);
+    };
+    for (int round = 0; round < 20; ++round) {
+        while (live.size() < 60) make(static_cast<unsigned char>(next()));
+        check();
+        for (int i = 0; i < 30; ++i) live.erase(live.begin() + static_cast<std::ptrdiff_t>(next() % live.size()));
+        check();
+    }
+    // Made and dropped on another thread, some of them this thread's.
+    std::thread other([&] {
+        for (int i = 0; i < 30; ++i) live.erase(live.begin() + static_cast<std::ptrdiff_t>(next() % live.size()));
+        while (live.size() < 60) make(static_cast<unsigned char>(next()));
+        check();
+    });
+    other.join();
+    while (live.size() < 90) make(static_cast<unsigned char>(next()));
+    check();
 }
 
 }  // namespace

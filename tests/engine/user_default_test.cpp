@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,6 +26,14 @@ std::string readFile(const fs::path& path) {
 
 void writeFile(const fs::path& path, std::string_view bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The file's bytes and inode: a write renames a new file over the store, which changes the
+// inode even when the bytes stay the same.
+std::string fileIdentity(const fs::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return {};
+    return readFile(path) + "@" + std::to_string(info.st_ino);
 }
 
 std::string everyByte() {
@@ -225,6 +235,44 @@ TEST_F(UserDefaultTest, AFailedWriteIsKeptInMemoryAndRetriedAtTheNextChangeAndAt
     EXPECT_TRUE(store->flush());
     reopen();
     EXPECT_EQ(store->getStringForKey("oncoins"), "470");
+}
+
+TEST_F(UserDefaultTest, AValueWrittenAgainAsItIsStoredLeavesTheFileAsItIsUnlessAWriteFailed) {
+    ASSERT_TRUE(store->setStringForKey("auth", "AN"));
+    ASSERT_TRUE(store->setIntegerForKey("coins", 500));
+    std::string written = fileIdentity(storePath);
+
+    // The same values again, by every way in: the file is not written (a write renames a new
+    // file over it, which changes its inode).
+    EXPECT_TRUE(store->setStringForKey("auth", "AN"));
+    EXPECT_TRUE(store->setIntegerForKey("coins", 500));
+    EXPECT_EQ(store->updateStringForKey("coins", [](const std::string* stored) { return *stored; }), "500");
+    EXPECT_EQ(fileIdentity(storePath), written);
+
+    // A changed value, an empty one where none was stored, and an update that changes: each written.
+    for (const auto& change : std::vector<std::function<void()>>{
+             [&] { EXPECT_TRUE(store->setStringForKey("auth", "FB")); },
+             [&] { EXPECT_TRUE(store->setStringForKey("table", "")); },
+             [&] { store->updateStringForKey("coins", [](const std::string*) { return std::string("490"); }); }}) {
+        change();
+        EXPECT_NE(fileIdentity(storePath), written);
+        written = fileIdentity(storePath);
+    }
+    reopen();
+    EXPECT_EQ(store->getStringForKey("auth"), "FB");
+    EXPECT_EQ(store->getStringForKey("table", "none"), "");
+    EXPECT_EQ(store->getIntegerForKey("coins"), 490);
+
+    // After a failed write the file lacks a value: writing it again unchanged tries again.
+    const fs::path blocker = fs::path(storePath.string() + ".tmp");
+    fs::create_directory(blocker);
+    writeFile(blocker / "keep", "x");
+    EXPECT_FALSE(store->setStringForKey("auth", "AN"));
+    fs::remove_all(blocker);
+    EXPECT_TRUE(store->setStringForKey("auth", "AN"));
+    EXPECT_FALSE(store->hasUnsavedChanges());
+    reopen();
+    EXPECT_EQ(store->getStringForKey("auth"), "AN");
 }
 
 // What is pending belongs to the store it failed to reach: once the store is read from

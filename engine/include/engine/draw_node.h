@@ -25,6 +25,9 @@ public:
 
     // The smallest rectangle holding every shape, in node space; empty when there is none.
     Rect getDrawnBounds() const;
+    // The shapes' triangles: three indices into the vertices each.
+    const std::vector<ColoredVertex>& getVertices() const { return vertices_; }
+    const std::vector<int>& getIndices() const { return indices_; }
 
     void draw(Renderer& renderer, const AffineTransform& world) override;
 

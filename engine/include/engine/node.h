@@ -39,6 +39,10 @@ public:
     static Node* create();
     // Public so that subclasses work with createInitialized; use create(), never the stack.
     Node() = default;
+    // Tables, dialogs and their cards make and drop nodes by the thousand: the blocks of
+    // destroyed nodes are kept by size for the next ones (see node.cpp).
+    static void* operator new(std::size_t bytes);
+    static void operator delete(void* block, std::size_t bytes);
     virtual bool init() { return true; }
 
     // --- geometry ---

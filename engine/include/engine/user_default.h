@@ -4,6 +4,8 @@
 //
 // Every write reaches the disk before it returns, atomically (a temporary file is written,
 // synced and renamed over the store), so a crash leaves either the old store or the new one.
+// A value written again as it is stored, with nothing pending, is on the disk already and
+// writes nothing (the tables store the same choices at every match).
 // A write that fails (a full disk, a read-only directory) keeps the value in memory, is
 // reported by hasUnsavedChanges() and is tried again at the next write and at flush().
 // A store file that was read and does not parse (or is not a regular file at all) is set aside
@@ -26,7 +28,11 @@ class UserDefault {
 public:
     static constexpr const char* kFileName = "UserDefault.store";
 
-    static UserDefault* getInstance();
+    // Asked at every frame (through hasUnsavedChanges), so answered inline.
+    static UserDefault* getInstance() {
+        static UserDefault instance;
+        return &instance;
+    }
 
     // Values are kept as text ("true"/"false", decimal). A missing key, or a value that does
     // not read as the asked type, gives the default; reading never writes.
@@ -48,8 +54,10 @@ public:
     // Writes what an earlier failed write left in memory; true when the store on disk holds
     // every value (nothing was pending, or the retry succeeded).
     bool flush();
-    // Whether some value is only in memory because its write failed.
-    bool hasUnsavedChanges();
+    // Whether some value is only in memory because its write failed. The tables ask at every
+    // frame: nothing pending needs neither the lock nor a look at where the store lives, since
+    // a store read anew starts with nothing pending too.
+    bool hasUnsavedChanges() { return unsaved_.load(std::memory_order_acquire) && unsavedInCurrentStore(); }
     // Copies the store file as it is on disk to "<file>.<label>-<time>" and returns that path
     // (empty, with a log line, when there is no file or the copy failed). For a store that is
     // about to be written by a program that cannot read its values.
@@ -67,10 +75,13 @@ public:
 private:
     UserDefault() = default;
     void ensureLoaded();
+    bool unsavedInCurrentStore();
     void load();
     void setAside(const std::string& reason);
     std::string freeNameBeside(std::string_view label) const;
     bool set(std::string_view key, std::string value);
+    // With mutex_ held: whether the file already holds `value` for `key`.
+    bool alreadyStored(std::string_view key, const std::string& value) const;
     // With mutex_ held: writes values_ and records whether it failed.
     bool saveLocked();
     bool save() const;
