@@ -11,9 +11,9 @@
 namespace engine {
 
 // One run of an action on a node. The node is not retained: its destructor removes its runs.
-// Held by the manager's list while it lasts and by the scheduler while it is due; runs start
+// Held by the manager's lists while it lasts and by the scheduler while it is due; runs start
 // and end with every animation, so they live in action storage.
-struct ActionManager::Running {
+struct ActionRun {
     static void* operator new(std::size_t bytes) { return action_storage::allocate(bytes); }
     static void operator delete(void* block, std::size_t bytes) { action_storage::release(block, bytes); }
 
@@ -25,9 +25,15 @@ struct ActionManager::Running {
     RefPtr<ActionRunState> run{new ActionRunState};
     // The due order's key and place, and whether settling may move the node before then.
     double due = Action::NEVER;
-    std::size_t queueSlot = DueQueue<Running>::kNotQueued;
+    std::size_t queueSlot = DueQueue<ActionRun>::kNotQueued;
     bool moving = false;
-    std::uint32_t holds = 1;  // the list's
+    // Its neighbours among all runs and among its node's, both in creation order, while listed.
+    bool listed = false;
+    ActionRun* previous = nullptr;
+    ActionRun* next = nullptr;
+    ActionRun* previousOfNode = nullptr;
+    ActionRun* nextOfNode = nullptr;
+    std::uint32_t holds = 1;  // the lists'
 };
 
 ActionManager::ActionManager(Scheduler& clock) : clock_(clock), queue_(std::make_unique<DueQueue<Running>>()) {}
@@ -35,9 +41,38 @@ ActionManager::ActionManager(Scheduler& clock) : clock_(clock), queue_(std::make
 ActionManager::~ActionManager() {
     queue_->clear();
     moving_.clear();
-    std::vector<Running*> runs = std::exchange(runs_, {});
-    for (Running* run : runs) run->action->managed_ = false;
-    for (Running* run : runs) delete run;
+    // The targets are alive (a node removes its runs as it goes) and may outlive the manager.
+    Running* run = std::exchange(first_, nullptr);
+    last_ = nullptr;
+    for (Running* r = run; r; r = r->next) {
+        r->action->managed_ = false;
+        r->target->firstRun_ = r->target->lastRun_ = nullptr;
+        r->target->actionRuns_ = 0;
+    }
+    while (run) delete std::exchange(run, run->next);
+}
+
+void ActionManager::link(Running* run) {
+    Node* target = run->target;
+    run->listed = true;
+    run->previous = last_;
+    (last_ ? last_->next : first_) = run;
+    last_ = run;
+    run->previousOfNode = target->lastRun_;
+    (target->lastRun_ ? target->lastRun_->nextOfNode : target->firstRun_) = run;
+    target->lastRun_ = run;
+    ++target->actionRuns_;
+}
+
+void ActionManager::unlink(Running* run) {
+    Node* target = run->target;
+    run->listed = false;
+    (run->previous ? run->previous->next : first_) = run->next;
+    (run->next ? run->next->previous : last_) = run->previous;
+    (run->previousOfNode ? run->previousOfNode->nextOfNode : target->firstRun_) = run->nextOfNode;
+    (run->nextOfNode ? run->nextOfNode->previousOfNode : target->lastRun_) = run->previousOfNode;
+    run->previous = run->next = run->previousOfNode = run->nextOfNode = nullptr;
+    --target->actionRuns_;
 }
 
 void ActionManager::letGo(Running* run) {
@@ -67,7 +102,6 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         log::error("actions: this action is already running; create another one");
         return;
     }
-    ++target->actionRuns_;
     action->managed_ = true;
     auto* run = new Running;
     run->action = action;
@@ -78,15 +112,13 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         action->start(target, clock_.getTime(), run->run.get());
         queueNextEvent(run);
     }
-    runs_.push_back(run);
+    link(run);
 }
 
-void ActionManager::removeAt(std::size_t index) {
-    Running* run = runs_[index];
-    runs_.erase(runs_.begin() + static_cast<std::ptrdiff_t>(index));
+void ActionManager::remove(Running* run) {
+    unlink(run);
     queue_->remove(run);
     setMoving(run, false);
-    --run->target->actionRuns_;
     run->action->managed_ = false;
     run->run->stopped = true;
     if (run->state != Running::State::Waiting && !run->action->isDone()) run->action->stop();
@@ -96,41 +128,46 @@ void ActionManager::removeAt(std::size_t index) {
 void ActionManager::removeAction(Action* action) {
     // An action has one run at most, and the one stopped is nearly always among the newest.
     // The action is only compared, never read: it may be gone already.
-    for (std::size_t i = runs_.size(); i-- > 0;)
-        if (runs_[i]->action.get() == action) return removeAt(i);
+    for (Running* run = last_; run; run = run->previous)
+        if (run->action.get() == action) return remove(run);
 }
 
 void ActionManager::removeActionByTag(int tag, const Node* target) {
-    for (std::size_t i = 0; i < runs_.size(); ++i)
-        if (runs_[i]->target == target && runs_[i]->action->getTag() == tag) return removeAt(i);
+    if (!target) return;
+    for (Running* run = target->firstRun_; run; run = run->nextOfNode)
+        if (run->action->getTag() == tag) return remove(run);
 }
 
 void ActionManager::removeAllActionsFromTarget(const Node* target) {
     if (!target || target->actionRuns_ == 0) return;
-    // Counted here rather than read from the target after each removal: letting a run go may
-    // destroy the target. A run started meanwhile is not one this call was asked to stop.
-    std::size_t left = target->actionRuns_;
-    for (std::size_t i = runs_.size(); i-- > 0 && left > 0;)
-        if (i < runs_.size() && runs_[i]->target == target) {
-            removeAt(i);
-            --left;
-        }
+    // Newest first. Letting a run go may run destructors that stop other runs or start new
+    // ones, so the walk starts again from the node's newest run after each, skipping those
+    // started meanwhile: they are not ones this call was asked to stop. The node itself stays:
+    // it is either held by the caller or being destroyed, and then its own lists outlive this.
+    const std::uint64_t newest = target->lastRun_->order;
+    for (;;) {
+        Running* run = target->lastRun_;
+        while (run && run->order > newest) run = run->previousOfNode;
+        if (!run) return;
+        remove(run);
+    }
 }
 
 void ActionManager::removeAllActions() {
-    while (!runs_.empty()) removeAt(runs_.size() - 1);
+    while (last_) remove(last_);
 }
 
 std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
-    return static_cast<std::size_t>(std::count_if(runs_.begin(), runs_.end(), [target](const Running* run) {
-        return run->target == target && !run->action->isDone();
-    }));
+    std::size_t running = 0;
+    if (target)
+        for (const Running* run = target->firstRun_; run; run = run->nextOfNode) running += !run->action->isDone();
+    return running;
 }
 
 void ActionManager::pauseTarget(const Node* target) {
-    if (!target || target->actionRuns_ == 0) return;
-    for (Running* run : runs_) {
-        if (run->target != target || run->state != Running::State::Active) continue;
+    if (!target) return;
+    for (Running* run = target->firstRun_; run; run = run->nextOfNode) {
+        if (run->state != Running::State::Active) continue;
         run->state = Running::State::Paused;
         run->pausedAt = clock_.getTime();
         run->run->paused = true;
@@ -140,10 +177,9 @@ void ActionManager::pauseTarget(const Node* target) {
 }
 
 void ActionManager::resumeTarget(const Node* target) {
-    if (!target || target->actionRuns_ == 0) return;
+    if (!target) return;
     const double now = clock_.getTime();
-    for (Running* run : runs_) {
-        if (run->target != target) continue;
+    for (Running* run = target->firstRun_; run; run = run->nextOfNode) {
         if (run->state == Running::State::Waiting) {
             run->state = Running::State::Active;
             run->action->start(run->target, now, run->run.get());
@@ -190,10 +226,8 @@ void ActionManager::fire(Running* run, double time) {
     queue_->remove(run);
     setMoving(run, false);
     run->run->stopped = true;
-    auto it = std::find(runs_.begin(), runs_.end(), run);
-    if (it == runs_.end()) return;
-    runs_.erase(it);
-    --run->target->actionRuns_;
+    if (!run->listed) return;
+    unlink(run);
     run->action->managed_ = false;
     letGo(run);
 }

@@ -14,7 +14,7 @@ T* autoreleased(T* action) {
 }
 
 std::uint8_t opacityAt(float from, std::uint8_t to, float progress) {
-    return static_cast<std::uint8_t>(std::lround(lerpTo(from, to, progress)));
+    return static_cast<std::uint8_t>(roundChannel(lerpTo(from, to, progress)));
 }
 
 }  // namespace
@@ -120,7 +120,7 @@ void TintTo::start(Node* target, double time, ActionRunState* run) {
 
 void TintTo::update(float progress) {
     auto channel = [progress](std::uint8_t a, std::uint8_t b) {
-        return static_cast<std::uint8_t>(std::lround(lerpTo(a, b, progress)));
+        return static_cast<std::uint8_t>(roundChannel(lerpTo(a, b, progress)));
     };
     target_->setColor({channel(from_.r, to_.r), channel(from_.g, to_.g), channel(from_.b, to_.b)});
 }

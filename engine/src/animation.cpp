@@ -30,18 +30,18 @@ Animate* Animate::create(Animation* animation) {
 
 void Animate::start(Node* target, double time, ActionRunState* run) {
     ActionInterval::start(target, time, run);
+    display_ = dynamic_cast<FrameDisplay*>(target);
     shown_ = -1;
 }
 
 void Animate::update(float progress) {
-    auto* display = dynamic_cast<FrameDisplay*>(target_);
-    if (!display || !animation_ || animation_->getFrames().empty() || animation_->getLoops() == 0) return;
+    if (!display_ || !animation_ || animation_->getFrames().empty() || animation_->getLoops() == 0) return;
     const auto& frames = animation_->getFrames();
     const long count = static_cast<long>(frames.size() * animation_->getLoops());
     const long index = std::min(count - 1, static_cast<long>(std::floor(progress * count)));
     if (index == shown_) return;
     shown_ = index;
-    display->setDisplayFrame(frames[static_cast<std::size_t>(index) % frames.size()].get());
+    display_->setDisplayFrame(frames[static_cast<std::size_t>(index) % frames.size()].get());
 }
 
 }  // namespace engine

@@ -28,8 +28,11 @@ public:
     void place(Item* item, double due) {
         item->due = std::isnan(due) ? std::numeric_limits<double>::infinity() : due;
         if (item->queueSlot == kNotQueued) {
+            // Last in the heap, it has nothing below it.
             item->queueSlot = heap_.size();
             heap_.push_back(item);
+            climb(item->queueSlot);
+            return;
         }
         settle(item->queueSlot);
     }
@@ -60,15 +63,24 @@ private:
         item->queueSlot = slot;
     }
 
-    // Moves the item at `slot` up or down to where it belongs.
-    void settle(std::size_t slot) {
+    // Moves the item at `slot` up to where it belongs; whether it moved.
+    bool climb(std::size_t slot) {
         Item* item = heap_[slot];
+        const std::size_t from = slot;
         while (slot > 0) {
             const std::size_t parent = (slot - 1) / 2;
             if (!before(item, heap_[parent])) break;
             put(slot, heap_[parent]);
             slot = parent;
         }
+        put(slot, item);
+        return slot != from;
+    }
+
+    // Moves the item at `slot` up or down to where it belongs.
+    void settle(std::size_t slot) {
+        if (climb(slot)) return;
+        Item* item = heap_[slot];
         for (;;) {
             std::size_t child = 2 * slot + 1;
             if (child >= heap_.size()) break;

@@ -354,7 +354,12 @@ void Node::stopAction(Action* action) {
 
 void Node::stopActionByTag(int tag) { actionManager().removeActionByTag(tag, this); }
 
-void Node::stopAllActions() { actionManager().removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    if (actionRuns_ == 0) return;
+    // Held while its runs go: letting one go may drop the last reference to this node.
+    RefPtr<Node> keep(this);
+    actionManager().removeAllActionsFromTarget(this);
+}
 
 std::size_t Node::getNumberOfRunningActions() const {
     return actionManager().getNumberOfRunningActionsInTarget(this);

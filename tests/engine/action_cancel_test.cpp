@@ -156,5 +156,57 @@ TEST_F(ActionCancel, ActionsOfANodeOffStageWaitForItToEnter) {
     EXPECT_EQ(notes, (std::vector<std::string>{"6.0000 fired"}));
 }
 
+// The last reference to a node held by its own runs' callbacks: stopping them lets it go while
+// its runs are still being stopped, and every one of them stops, none of another node's.
+TEST_F(ActionCancel, ANodeHeldOnlyByItsOwnRunsGoesWhenTheyStop) {
+    struct Watched : Node {
+        bool* gone = nullptr;
+        ~Watched() override { *gone = true; }
+    };
+    bool gone = false;
+    RefPtr<Watched> held = makeAutoreleased<Watched>();
+    held->gone = &gone;
+    scene->addChild(held.get());
+    Node* other = addNode();
+    held->runAction(MoveBy::create(5, {10, 0}));  // stopped last, after the node would have gone
+    for (int i = 0; i < 3; ++i) {
+        held->runAction(Sequence::create(DelayTime::create(1), CallFunc::create([this, keep = held] { note("held"); })));
+        other->runAction(Sequence::create(DelayTime::create(2), CallFunc::create([this] { note("other"); })));
+    }
+    Watched* node = held.get();
+    held = nullptr;
+    node->removeFromParentAndCleanup(false);  // now only its runs hold it
+    harness.advance(0.5);
+    ASSERT_FALSE(gone);
+    node->stopAllActions();
+    EXPECT_TRUE(gone);
+    harness.advance(3);
+    EXPECT_EQ(notes, (std::vector<std::string>{"2.0000 other", "2.0000 other", "2.0000 other"}));
+}
+
+// Each node's runs in the order they started, among another node's: a tag stops the node's
+// oldest run with it, and pausing and resuming one node leaves the other's runs alone.
+TEST_F(ActionCancel, TagsAndPausesReachOnlyTheNodesOwnRunsOldestFirst) {
+    Node* a = addNode();
+    Node* b = addNode();
+    auto noteAt = [this](float seconds, std::string what) {
+        return Sequence::create(DelayTime::create(seconds), CallFunc::create([this, what] { note(what); }));
+    };
+    b->runAction(noteAt(1, "b1"))->setTag(5);
+    a->runAction(noteAt(1, "a1"))->setTag(5);
+    a->runAction(noteAt(2, "a2"))->setTag(5);
+    b->runAction(noteAt(2, "b2"))->setTag(5);
+    a->runAction(noteAt(3, "a3"));
+    a->stopActionByTag(5);
+    b->pause();
+    harness.advance(0.5);
+    b->resume();
+    a->pause();
+    harness.advance(4);
+    a->resume();
+    harness.advance(4);
+    EXPECT_EQ(notes, (std::vector<std::string>{"1.5000 b1", "2.5000 b2", "6.0000 a2", "7.0000 a3"}));
+}
+
 }  // namespace
 }  // namespace engine::test

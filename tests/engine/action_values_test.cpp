@@ -9,6 +9,9 @@
 #include "engine/actions_progress.h"
 #include "engine/animation.h"
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 
 namespace engine::test {
@@ -158,6 +161,31 @@ TEST_F(ActionValues, RepeatForeverKeepsGoingAndZeroLengthRunsOnce) {
     EXPECT_EQ(passes, 4);
     EXPECT_EQ(instant, 1);
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+}
+
+// Fades and tints round their channels without the library call; every value they can reach
+// must round as std::lround does, the halves and their neighbours above all.
+TEST(ChannelRounding, MatchesTheLibrarysRounding) {
+    auto expectSame = [](float value) {
+        ASSERT_EQ(roundChannel(value), std::lround(value)) << std::hexfloat << value;
+    };
+    for (int whole = -2; whole <= 257; ++whole)
+        for (float centre : {static_cast<float>(whole), whole + 0.5f}) {
+            float up = centre, down = centre;
+            for (int step = 0; step < 300; ++step) {
+                expectSame(up);
+                expectSame(down);
+                up = std::nextafter(up, 1000.0f);
+                down = std::nextafter(down, -1000.0f);
+            }
+        }
+    // And a spread over every size of float up to 256 (bit patterns, a prime stride apart).
+    for (std::uint32_t bits = 0; bits <= 0x43800000u; bits += 997) {
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        expectSame(value);
+        expectSame(-value);
+    }
 }
 
 }  // namespace

@@ -142,4 +142,13 @@ inline float lerpTo(float a, float b, float progress) {
     return progress >= 1 ? b : a + (b - a) * progress;
 }
 
+// std::lround for a colour or opacity channel's value (0 to 255), without the library call
+// that fades and tints made at every frame. Halves go away from zero; the fraction of a float
+// of that size is exact, so the result is lround's.
+inline long roundChannel(float value) {
+    const long whole = static_cast<long>(value);
+    const float fraction = value - static_cast<float>(whole);
+    return whole + (fraction >= 0.5f) - (fraction <= -0.5f);
+}
+
 }  // namespace engine

@@ -11,6 +11,7 @@ namespace engine {
 
 class Action;
 class Node;
+struct ActionRun;
 class Scheduler;
 template <typename Item>
 class DueQueue;
@@ -34,7 +35,7 @@ public:
 
 private:
     friend class Scheduler;
-    struct Running;
+    using Running = ActionRun;
 
     double nextEventTime() const;
     // Brings the continuous changes of every active run to `time`.
@@ -46,13 +47,16 @@ private:
     void fire(Running* run, double time);
     void letGo(Running* run);
 
-    void removeAt(std::size_t index);
+    void remove(Running* run);
+    void link(Running* run);
+    void unlink(Running* run);
     void queueNextEvent(Running* run);
     void setMoving(Running* run, bool moving);
 
     Scheduler& clock_;
-    // In creation order, which is also the order in which they settle.
-    std::vector<Running*> runs_;
+    // Every run, in creation order (each node also lists its own, in the same order).
+    Running* first_ = nullptr;
+    Running* last_ = nullptr;
     // The active runs by the time of their next event.
     std::unique_ptr<DueQueue<Running>> queue_;
     // The active runs that settling may move, in creation order.

@@ -45,6 +45,8 @@ private:
     explicit Animate(Animation* animation);
     void update(float progress) override;
     RefPtr<Animation> animation_;
+    // The target as a frame display, found once at the start: a node's type never changes.
+    FrameDisplay* display_ = nullptr;
     long shown_ = -1;
 };
 

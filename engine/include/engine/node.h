@@ -19,6 +19,7 @@
 namespace engine {
 
 class Action;
+struct ActionRun;
 
 // Builds a T, runs its init(args...), and hands it out autoreleased; null when init() fails.
 template <typename T, typename... Args>
@@ -218,9 +219,11 @@ private:
     std::vector<Node*> children_;  // each retained
     bool running_ = false;
     bool transitionFinished_ = false;
-    // The action manager's count of this node's runs: for the many nodes that run none (never,
-    // or no longer), stopping, pausing and destroying them need not search the running actions.
+    // The action manager's list of this node's runs, in creation order, and their count:
+    // stopping, pausing and resuming a node walk its own runs, not every running action.
     friend class ActionManager;
+    ActionRun* firstRun_ = nullptr;
+    ActionRun* lastRun_ = nullptr;
     std::size_t actionRuns_ = 0;
 };
 
