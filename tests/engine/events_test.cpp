@@ -84,6 +84,19 @@ TEST_F(EventsTest, GlobalZOverridesTreeOrder) {
     EXPECT_EQ(notes, (Notes{"back began", "back ended"}));
 }
 
+// The listened nodes in the order a touch must reach them: the reverse of the drawing walk
+// (which skips hidden subtrees), by global z first.
+std::vector<Node*> frontToBack(Node* scene, const std::vector<Node*>& listened) {
+    std::vector<Node*> drawn;
+    scene->walkDrawingOrder([&](Node& node, const AffineTransform&) { drawn.push_back(&node); });
+    std::vector<Node*> expected;
+    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it)
+        if (std::find(listened.begin(), listened.end(), *it) != listened.end()) expected.push_back(*it);
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const Node* a, const Node* b) { return a->getGlobalZOrder() > b->getGlobalZOrder(); });
+    return expected;
+}
+
 TEST_F(EventsTest, TouchOrderIsTheReverseDrawingOrderInRandomTrees) {
     // Listeners on nodes of random trees (negative, equal and positive local z, a few global
     // z, hidden subtrees, listeners on parents and children alike) are offered a touch in the
@@ -107,29 +120,10 @@ TEST_F(EventsTest, TouchOrderIsTheReverseDrawingOrderInRandomTrees) {
             listener->onTouchBegan = [](Touch*, Event*) { return false; };
             dispatcher().addEventListenerWithSceneGraphPriority(listener, nodes[i]);
         }
-        std::vector<Node*> drawn;
-        scene->walkDrawingOrder([&](Node& node, const AffineTransform&) { drawn.push_back(&node); });
-        std::vector<Node*> expected;
-        for (auto it = drawn.rbegin(); it != drawn.rend(); ++it)
-            if (std::find(listened.begin(), listened.end(), *it) != listened.end()) expected.push_back(*it);
-        std::stable_sort(expected.begin(), expected.end(),
-                         [](const Node* a, const Node* b) { return a->getGlobalZOrder() > b->getGlobalZOrder(); });
-        ASSERT_EQ(dispatcher().touchNodesFrontToBack(), expected) << "tree " << tree;
+        ASSERT_EQ(dispatcher().touchNodesFrontToBack(), frontToBack(scene, listened)) << "tree " << tree;
     }
 }
 
-// The listened nodes in the order a touch must reach them: the reverse of the drawing walk
-// (which skips hidden subtrees), by global z first.
-std::vector<Node*> frontToBack(Node* scene, const std::vector<Node*>& listened) {
-    std::vector<Node*> drawn;
-    scene->walkDrawingOrder([&](Node& node, const AffineTransform&) { drawn.push_back(&node); });
-    std::vector<Node*> expected;
-    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it)
-        if (std::find(listened.begin(), listened.end(), *it) != listened.end()) expected.push_back(*it);
-    std::stable_sort(expected.begin(), expected.end(),
-                     [](const Node* a, const Node* b) { return a->getGlobalZOrder() > b->getGlobalZOrder(); });
-    return expected;
-}
 
 TEST_F(EventsTest, TheTouchOrderFollowsEveryChangeToTheTreeAndTheListeners) {
     // One tree changed between orderings (re-parented, re-ordered, hidden and shown, taken off
