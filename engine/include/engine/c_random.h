@@ -75,8 +75,8 @@ constexpr void CRandom::seed(unsigned seed) {
         if (word < 0) word += 2147483647;
         seeded[i] = static_cast<std::uint32_t>(word);
     }
-    // glibc's table read from its rear pointer, which starts three words behind the front,
-    // oldest first: the order refill() keeps them in.
+    // In glibc's table the oldest word is the one its front pointer starts at, three words on;
+    // from there round to the newest, word 2: the order refill() keeps them in.
     for (int i = 0; i < kWords; ++i) words_[i] = seeded[(i + kSeparation) % kWords];
     next_ = kWords;
     discard(kSeedingDiscards);
