@@ -23,7 +23,7 @@ const std::string kFinishKey = "particles.finish";
 // at all: past that the moves are applied, so a system nobody looks at stays small.
 constexpr std::size_t kSettledStepsKept = 256;
 constexpr std::size_t kMostPendingSteps = 4096;
-// The same for the generator states kept for the particles not yet shaped (252 bytes each).
+// The same for the generator states kept for the particles not yet shaped (128 bytes each).
 constexpr std::size_t kEmissionStartsKept = 64;
 constexpr std::size_t kMostEmissionStarts = 512;
 // The steps a burst of a tenth of a second emits in, and one more.

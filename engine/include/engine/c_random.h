@@ -30,7 +30,7 @@ public:
     // The next value, as rand() would give it.
     constexpr int next() {
         if (next_ == kWords) refill();
-        return outputs_[next_++];
+        return output(next_++);
     }
 
     // Takes `count` values and drops them.
@@ -44,19 +44,19 @@ private:
     // The seeding drops this many values, ten rounds of the words.
     static constexpr int kSeedingDiscards = 10 * kWords;
 
-    // The next 31 values: one round of the feedback over every word, in the order glibc's two
-    // pointers visit them (a round starts with its front pointer three words ahead of its rear).
+    // The words are kept in the order they were made, oldest first, so that a round of the
+    // feedback makes them in place: word i becomes itself (r[n - 31]) plus the one three before
+    // it (r[n - 3]), the first three of a round adding the last three of the round before, not
+    // yet overwritten. A value is its word without the lowest bit: no copy of the outputs.
     constexpr void refill() {
-        for (int rear = 0; rear < kWords; ++rear) {
-            const int front = rear + kSeparation < kWords ? rear + kSeparation : rear + kSeparation - kWords;
-            words_[front] += words_[rear];
-            outputs_[rear] = static_cast<int>(words_[front] >> 1);
-        }
+        for (int i = 0; i < kSeparation; ++i) words_[i] += words_[i + kWords - kSeparation];
+        for (int i = kSeparation; i < kWords; ++i) words_[i] += words_[i - kSeparation];
         next_ = 0;
     }
 
+    constexpr int output(int word) const { return static_cast<int>(words_[word] >> 1); }
+
     std::array<std::uint32_t, kWords> words_{};
-    std::array<int, kWords> outputs_{};
     int next_ = kWords;
 };
 
@@ -65,15 +65,19 @@ constexpr void CRandom::seed(unsigned seed) {
     // The first word is the seed; each next one its predecessor times 16807 modulo 2^31 - 1,
     // by Schrage's method on a signed 32-bit word, as glibc does it (so a seed of 2^31 or more
     // goes in as a negative word).
+    std::array<std::uint32_t, kWords> seeded{};
     std::int32_t word = static_cast<std::int32_t>(seed);
-    words_[0] = static_cast<std::uint32_t>(word);
+    seeded[0] = static_cast<std::uint32_t>(word);
     for (int i = 1; i < kWords; ++i) {
         const long hi = word / 127773;
         const long lo = word % 127773;
         word = static_cast<std::int32_t>(16807 * lo - 2836 * hi);
         if (word < 0) word += 2147483647;
-        words_[i] = static_cast<std::uint32_t>(word);
+        seeded[i] = static_cast<std::uint32_t>(word);
     }
+    // In glibc's table the oldest word is the one its front pointer starts at, three words on;
+    // from there round to the newest, word 2: the order refill() keeps them in.
+    for (int i = 0; i < kWords; ++i) words_[i] = seeded[(i + kSeparation) % kWords];
     next_ = kWords;
     discard(kSeedingDiscards);
 }
