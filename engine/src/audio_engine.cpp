@@ -20,7 +20,7 @@ AudioEngine::~AudioEngine() = default;
 
 void AudioEngine::end() { device_.reset(); }
 
-std::string AudioEngine::resolve(std::string_view path) {
+const std::string& AudioEngine::resolve(std::string_view path) {
     // The same few sounds play again and again: a relative name found is remembered until
     // the file lookups say that files have moved. A name not found is looked up every time.
     FileUtils* files = FileUtils::getInstance();
@@ -32,13 +32,13 @@ std::string AudioEngine::resolve(std::string_view path) {
         }
         if (const auto found = foundPaths_.find(path); found != foundPaths_.end()) return found->second;
     }
-    std::string fullPath = files->fullPathForFilename(path);
-    if (fullPath.empty()) {
+    lookedUp_ = files->fullPathForFilename(path);
+    if (lookedUp_.empty()) {
         if (reportedMissing_.emplace(path).second) log::warn("sound \"{}\" not found", path);
-        return fullPath;
+        return lookedUp_;
     }
-    if (remembers) foundPaths_.emplace(std::string(path), fullPath);
-    return fullPath;
+    if (remembers) return foundPaths_.emplace(std::string(path), lookedUp_).first->second;
+    return lookedUp_;
 }
 
 void AudioEngine::record(AudioRequest request) {
@@ -49,15 +49,15 @@ int AudioEngine::playEffect(std::string_view path, bool loop, float pitch, float
     gain = std::clamp(gain, 0.0f, 1.0f);
     pan = std::clamp(pan, -1.0f, 1.0f);
     record({AudioRequest::Kind::PlayEffect, std::string(path), loop, gain, pitch, pan});
-    std::string fullPath = resolve(path);
-    if (fullPath.empty()) return kInvalidId;
-    if (device_ && !device_->playEffect(fullPath, loop, pan, gain)) {
+    const std::string* fullPath = &resolve(path);
+    if (fullPath->empty()) return kInvalidId;
+    if (device_ && !device_->playEffect(*fullPath, loop, pan, gain)) {
         // The remembered file may have gone since it was found: look for it afresh once.
         const auto remembered = foundPaths_.find(path);
         if (remembered == foundPaths_.end()) return kInvalidId;
         foundPaths_.erase(remembered);
-        fullPath = resolve(path);
-        if (fullPath.empty() || !device_->playEffect(fullPath, loop, pan, gain)) return kInvalidId;
+        fullPath = &resolve(path);
+        if (fullPath->empty() || !device_->playEffect(*fullPath, loop, pan, gain)) return kInvalidId;
     }
     return nextEffectId_++;
 }
@@ -69,7 +69,7 @@ void AudioEngine::stopAllEffects() {
 
 void AudioEngine::playBackgroundMusic(std::string_view path, bool loop) {
     record({AudioRequest::Kind::PlayMusic, std::string(path), loop, musicVolume_});
-    const std::string fullPath = resolve(path);
+    const std::string& fullPath = resolve(path);
     if (!device_) return;
     if (fullPath.empty())
         device_->stopMusic();

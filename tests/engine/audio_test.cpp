@@ -88,6 +88,32 @@ TEST_F(AudioTest, ARelativeNameIsFoundOnceItAppearsAndLostOnceItsRemovalIsAnnoun
     EXPECT_EQ(audio->playEffect("snds/mp3/later.mp3"), AudioEngine::kInvalidId);
 }
 
+TEST_F(AudioTest, ARememberedNameFollowsTheSearchPathsAndThePackage) {
+    const fs::path elsewhere = media_test::makeTempDir();
+    media_test::writeText(dir / "snds/mp3/moved.mp3", "");
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string savedPackage = files->getPackagePath();
+    const media_test::ScopedSearchPath search(dir);
+    const auto plays = [&] { return audio->playEffect("snds/mp3/moved.mp3") != AudioEngine::kInvalidId; };
+
+    EXPECT_TRUE(plays());
+    EXPECT_TRUE(plays());  // remembered
+    files->setSearchPaths({elsewhere.string()});
+    EXPECT_FALSE(plays());
+    files->setSearchPaths({dir.string()});
+    EXPECT_TRUE(plays());
+    files->setSearchPaths({});
+    files->setPackagePath(elsewhere.string());
+    EXPECT_FALSE(plays());
+    files->setPackagePath(dir.string());
+    EXPECT_TRUE(plays());
+    files->setPackagePath(elsewhere.string());
+    EXPECT_FALSE(plays());
+
+    files->setPackagePath(savedPackage);
+    fs::remove_all(elsewhere);
+}
+
 TEST_F(AudioTest, AMissingFileIsLoggedOnce) {
     const std::string missing = path("snds/mp3/never-there.mp3");
     testing::internal::CaptureStderr();

@@ -8,11 +8,11 @@
 // paths (files copied in or moved announce it there). Main thread only.
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -61,7 +61,8 @@ public:
 private:
     AudioEngine();
     ~AudioEngine();
-    std::string resolve(std::string_view path);
+    // The full path, or empty when not found; valid until the next call.
+    const std::string& resolve(std::string_view path);
     void record(AudioRequest request);
 
     std::unique_ptr<MixerDevice> device_;
@@ -69,8 +70,15 @@ private:
     int nextEffectId_ = 1;
     std::vector<AudioRequest> requests_;
     std::set<std::string, std::less<>> reportedMissing_;
+    // Looks names up by string_view without making a string.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
     // Relative names found, with their full paths, while FileUtils's generation stands.
-    std::map<std::string, std::string, std::less<>> foundPaths_;
+    std::unordered_map<std::string, std::string, NameHash, std::equal_to<>> foundPaths_;
+    // What resolve gives for a name it does not remember.
+    std::string lookedUp_;
     std::uint64_t foundGeneration_ = 0;
 };
 
