@@ -57,7 +57,7 @@ void Scheduler::add(RefPtr<Timer> timer, bool paused) {
         everyFrameHeld_.reset();
     } else if (!paused)
         timerQueue_->place(timer.get(), timer->due);
-    timersByTarget_[timer->target].push_back(std::move(timer));
+    timers_.push_back(std::move(timer));
 }
 
 void Scheduler::forget(Timer& timer) {
@@ -93,62 +93,52 @@ void Scheduler::scheduleOnce(std::function<void(float)> callback, const void* ta
     add(std::move(timer), paused);
 }
 
-Scheduler::Timer* Scheduler::find(const std::string& key, const void* target) const {
-    auto list = timersByTarget_.find(target);
-    if (list == timersByTarget_.end()) return nullptr;
-    auto it = std::find_if(list->second.begin(), list->second.end(), [&key](const auto& t) { return t->key == key; });
-    return it == list->second.end() ? nullptr : it->get();
-}
-
 void Scheduler::removeTimer(const Timer* timer) {
-    auto list = timersByTarget_.find(timer->target);
-    if (list == timersByTarget_.end()) return;
-    auto& timers = list->second;
-    auto it = std::find_if(timers.begin(), timers.end(), [timer](const auto& t) { return t.get() == timer; });
-    if (it == timers.end()) return;
-    // Held until the lists are settled: its callback may hold the last reference to a node
-    // whose going away unschedules more.
-    RefPtr<Timer> gone = std::move(*it);
-    forget(*gone);
-    timers.erase(it);
-    if (timers.empty()) timersByTarget_.erase(list);
+    auto it = std::find_if(timers_.begin(), timers_.end(), [timer](const auto& t) { return t.get() == timer; });
+    if (it == timers_.end()) return;
+    forget(**it);
+    timers_.erase(it);
 }
 
 void Scheduler::unschedule(const std::string& key, const void* target) {
-    if (Timer* timer = find(key, target)) removeTimer(timer);
+    auto it = std::find_if(timers_.begin(), timers_.end(),
+                           [&](const auto& t) { return t->target == target && t->key == key; });
+    if (it != timers_.end()) removeTimer(it->get());
 }
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
-    auto list = timersByTarget_.find(target);
-    if (list == timersByTarget_.end()) return;
-    // Out of the map before any timer goes, for the same reason as in removeTimer.
-    const std::vector<RefPtr<Timer>> gone = std::move(list->second);
-    timersByTarget_.erase(list);
-    for (const auto& timer : gone) forget(*timer);
+    // Every node asks when it leaves the stage, and most have no timers.
+    auto ofTarget = [target](const auto& t) { return t->target == target; };
+    auto first = std::find_if(timers_.begin(), timers_.end(), ofTarget);
+    if (first == timers_.end()) return;
+    for (auto it = first; it != timers_.end(); ++it)
+        if (ofTarget(*it)) forget(**it);
+    timers_.erase(std::remove_if(first, timers_.end(), ofTarget), timers_.end());
 }
 
-bool Scheduler::isScheduled(const std::string& key, const void* target) const { return find(key, target) != nullptr; }
+bool Scheduler::isScheduled(const std::string& key, const void* target) const {
+    return std::any_of(timers_.begin(), timers_.end(),
+                       [&](const auto& t) { return t->target == target && t->key == key; });
+}
 
 void Scheduler::pauseTarget(const void* target) {
-    if (auto list = timersByTarget_.find(target); list != timersByTarget_.end())
-        for (auto& timer : list->second) {
-            if (timer->state != Timer::State::Active) continue;
-            timer->state = Timer::State::Paused;
-            timer->pausedAt = now_;
-            timerQueue_->remove(timer.get());
-        }
+    for (auto& timer : timers_) {
+        if (timer->target != target || timer->state != Timer::State::Active) continue;
+        timer->state = Timer::State::Paused;
+        timer->pausedAt = now_;
+        timerQueue_->remove(timer.get());
+    }
     actions_.pauseTarget(static_cast<const Node*>(target));
 }
 
 void Scheduler::resumeTarget(const void* target) {
-    if (auto list = timersByTarget_.find(target); list != timersByTarget_.end())
-        for (auto& timer : list->second) {
-            if (timer->state == Timer::State::Active) continue;
-            if (timer->state == Timer::State::Waiting) timer->due = now_ + timer->period;
-            if (timer->state == Timer::State::Paused) timer->due += now_ - timer->pausedAt;
-            timer->state = Timer::State::Active;
-            if (timer->kind != Timer::Kind::EveryFrame) timerQueue_->place(timer.get(), timer->due);
-        }
+    for (auto& timer : timers_) {
+        if (timer->target != target || timer->state == Timer::State::Active) continue;
+        if (timer->state == Timer::State::Waiting) timer->due = now_ + timer->period;
+        if (timer->state == Timer::State::Paused) timer->due += now_ - timer->pausedAt;
+        timer->state = Timer::State::Active;
+        if (timer->kind != Timer::Kind::EveryFrame) timerQueue_->place(timer.get(), timer->due);
+    }
     actions_.resumeTarget(static_cast<const Node*>(target));
 }
 
@@ -229,9 +219,8 @@ void Scheduler::fireDue(double time) {
 }
 
 void Scheduler::reset() {
-    const auto gone = std::exchange(timersByTarget_, {});
-    for (const auto& [target, timers] : gone)
-        for (const auto& timer : timers) timer->cancelled = true;
+    for (auto& timer : timers_) timer->cancelled = true;
+    timers_.clear();
     everyFrame_.clear();
     everyFrameHeld_.reset();
     timerQueue_->clear();

@@ -18,7 +18,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -76,8 +75,6 @@ private:
     // Settles the running actions at `time`, then fires the actions and timers due then, in order.
     void fireDue(double time);
     void removeTimer(const Timer* timer);
-    // The target's timer of that key, or null.
-    Timer* find(const std::string& key, const void* target) const;
     // Takes a timer out of the every-frame list or the due order, for good.
     void forget(Timer& timer);
 
@@ -91,10 +88,7 @@ private:
 
     double now_ = 0;
     std::uint64_t order_ = 0;
-    // Each target's timers in the order they were scheduled, so that pausing, resuming and
-    // forgetting a target touch only its own and a target without timers (most nodes) costs a
-    // look-up. A target has an entry only while it has timers.
-    std::unordered_map<const void*, std::vector<RefPtr<Timer>>> timersByTarget_;
+    std::vector<RefPtr<Timer>> timers_;
     // The every-frame timers, in the order they were scheduled, and the active timed ones by
     // due time.
     std::vector<RefPtr<Timer>> everyFrame_;
