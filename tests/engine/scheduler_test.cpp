@@ -141,5 +141,75 @@ TEST_F(SchedulerTest, EachFrameCallsTheEveryFrameCallbacksOfItsStart) {
     EXPECT_EQ(frame(), (Keys{"a", "c"}));
 }
 
+// Each node's timers are paused, resumed and forgotten on their own, including ones scheduled
+// and unscheduled by another node's callback, while the others keep their times and order.
+TEST_F(SchedulerTest, PausingResumingAndForgettingANodeTouchOnlyItsTimers) {
+    Node* a = addNode();
+    Node* b = addNode();
+    Node* c = addNode();
+    RefPtr<Node> d = Node::create();  // off stage: its timers wait
+    auto tick = [this](Node* on, const std::string& key, float every) {
+        on->schedule([this, key](float) { note(key); }, every, key);
+    };
+    tick(a, "a1", 1);
+    bool first = true;
+    b->schedule(
+        [&](float) {
+            note("b1");
+            if (!std::exchange(first, false)) return;
+            a->scheduleOnce([this](float) { note("a3"); }, 0.5f, "a3");
+            c->unschedule("c1");  // due at this same moment, after b1
+            tick(d.get(), "d1", 1);
+        },
+        1, "b1");
+    a->scheduleOnce([this](float) { note("a2"); }, 2.5f, "a2");
+    tick(c, "c1", 1);
+    tick(c, "c2", 1.5f);
+
+    harness.advance(1.25, 0.25);
+    a->pause();                     // a1 0.75 left, a2 1.25, a3 0.25
+    harness.advance(2, 0.25);       // to 3.25
+    a->resume();
+    b->unscheduleAllCallbacks();
+    c->pause();                     // c2 due at 4.5: 1.25 left
+    d->unscheduleAllCallbacks();    // never on stage, so never called
+    harness.advance(1.5, 0.25);     // to 4.75
+    c->resume();
+    harness.advance(1.5, 0.25);     // to 6.25
+
+    EXPECT_EQ(notes, (std::vector<std::string>{
+                         "1.0000 a1", "1.0000 b1", "1.5000 c2", "2.0000 b1", "3.0000 b1",
+                         "3.0000 c2", "3.5000 a3", "4.0000 a1", "4.5000 a2", "5.0000 a1", "6.0000 a1",
+                         "6.0000 c2"}));
+    const Scheduler& scheduler = *Director::getInstance()->getScheduler();
+    EXPECT_TRUE(scheduler.isScheduled("a1", a));
+    EXPECT_FALSE(scheduler.isScheduled("a3", a));
+    EXPECT_FALSE(scheduler.isScheduled("b1", b));
+    EXPECT_FALSE(scheduler.isScheduled("c1", c));
+    EXPECT_TRUE(scheduler.isScheduled("c2", c));
+    EXPECT_FALSE(scheduler.isScheduled("d1", d.get()));
+}
+
+// A node that goes takes its timers with it, even when it left without a cleanup, and the
+// others keep theirs.
+TEST_F(SchedulerTest, ADestroyedNodesTimersGoWithIt) {
+    const Scheduler& scheduler = *Director::getInstance()->getScheduler();
+    Node* stays = addNode();
+    stays->schedule([this](float) { note("stays"); }, 1, "tick");
+    RefPtr<Node> goes = Node::create();
+    scene->addChild(goes);
+    goes->schedule([this](float) { note("goes"); }, 1, "tick");
+    goes->scheduleOnce([this](float) { note("goes once"); }, 1.5f, "once");
+    harness.advance(1.25, 0.25);
+    goes->removeFromParentAndCleanup(false);
+    const void* was = goes.get();
+    ASSERT_TRUE(scheduler.isScheduled("tick", was));
+    goes = nullptr;
+    EXPECT_FALSE(scheduler.isScheduled("tick", was));
+    EXPECT_FALSE(scheduler.isScheduled("once", was));
+    harness.advance(1, 0.25);
+    EXPECT_EQ(notes, (std::vector<std::string>{"1.0000 stays", "1.0000 goes", "2.0000 stays"}));
+}
+
 }  // namespace
 }  // namespace engine::test
