@@ -4,6 +4,7 @@
 #include "engine/file_utils.h"
 #include "engine/font.h"
 #include "engine/text_layout.h"
+#include "font_fixture.h"
 #include "image_fixture.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +19,8 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kLatinFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kArabicFont = "/usr/share/fonts/opentype/lemonada/Lemonada-SemiBold.otf";
+using media_test::kArabicFont;
+using media_test::kLatinFont;
 
 struct Laid {
     std::string text;
@@ -146,12 +147,8 @@ TEST(TextLayoutCache, ARunIsMeasuredOnceWhateverTheLayoutAroundIt) {
 // now, never in what it opened when a layout of the same text was kept.
 TEST(TextLayoutCache, FollowsTheFontANameOpensNow) {
     FileUtils* files = FileUtils::getInstance();
-    const std::filesystem::path dir = media_test::makeTempDir();
-    std::filesystem::create_directories(dir / "high/fonts");
-    std::filesystem::create_directories(dir / "low/fonts");
-    std::filesystem::copy_file(kLatinFont, dir / "low/fonts/face.ttf");
-    const std::vector<std::string> saved = files->getSearchPaths();
-    files->setSearchPaths({(dir / "high").string(), (dir / "low").string()});
+    const media_test::HighLowFontFolders folders;
+    const std::filesystem::path& dir = folders.dir;
     TextLayoutCache cache;
     Laid laid{"Tringa and ronda paid", {}, 1};
     laid.style.font = "fonts/face.ttf";
@@ -188,8 +185,6 @@ TEST(TextLayoutCache, FollowsTheFontANameOpensNow) {
     FontCache::getInstance()->clear();
     check("the fonts reopened");
 
-    files->setSearchPaths(saved);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

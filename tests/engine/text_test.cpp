@@ -1,6 +1,7 @@
 #include "engine/file_utils.h"
 #include "engine/font.h"
 #include "engine/text_layout.h"
+#include "font_fixture.h"
 #include "image_fixture.h"
 
 #include <gtest/gtest.h>
@@ -13,9 +14,8 @@ using media_test::pixelAt;
 
 namespace {
 
-constexpr const char* kLatinFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-// The game's font: Latin and Arabic.
-constexpr const char* kArabicFont = "/usr/share/fonts/opentype/lemonada/Lemonada-SemiBold.otf";
+using media_test::kArabicFont;
+using media_test::kLatinFont;
 
 TextStyle style(float size = 20, const char* font = kLatinFont) {
     TextStyle s;
@@ -82,12 +82,8 @@ TEST(FontCache, AFoundFontFileIsLookedUpAgainWhenFilesAreSaidToHaveMoved) {
     // Search paths "high" then "low"; the face is first only in "low".
     FontCache* fonts = FontCache::getInstance();
     FileUtils* files = FileUtils::getInstance();
-    const std::filesystem::path dir = media_test::makeTempDir();
-    std::filesystem::create_directories(dir / "high/fonts");
-    std::filesystem::create_directories(dir / "low/fonts");
-    std::filesystem::copy_file(kLatinFont, dir / "low/fonts/face.ttf");
-    const std::vector<std::string> saved = files->getSearchPaths();
-    files->setSearchPaths({(dir / "high").string(), (dir / "low").string()});
+    const media_test::HighLowFontFolders folders;
+    const std::filesystem::path& dir = folders.dir;
     TTF_Font* low = fonts->getFont("fonts/face.ttf", 21);
     ASSERT_TRUE(low);
     EXPECT_EQ(fonts->getFont("fonts/face.ttf", 21), low);
@@ -109,8 +105,6 @@ TEST(FontCache, AFoundFontFileIsLookedUpAgainWhenFilesAreSaidToHaveMoved) {
     files->forgetFoundPaths();
     EXPECT_EQ(fonts->getFont("fonts/face.ttf", 21), low);
 
-    files->setSearchPaths(saved);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(TextLayout, SizeFollowsTheTextLinesAndTabs) {
